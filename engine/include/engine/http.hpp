@@ -1,0 +1,41 @@
+// Non-blocking HTTP GET and downloads; answers are delivered on the event thread from poll().
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+    bool network_error = false;  // no answer, time-out, refused, bad address, cut transfer
+    std::string error;           // description of the network error
+    long status = 0;
+    HttpHeaders headers;         // every answer header, names exactly as sent
+    std::string body;            // requests only; empty for downloads
+    // Value of the first header with this exact name, or nullptr.
+    const std::string* header(const std::string& name) const {
+        for (auto& [k, v] : headers)
+            if (k == name) return &v;
+        return nullptr;
+    }
+};
+
+class Http {
+public:
+    virtual ~Http() = default;
+    virtual void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
+                     std::function<void(const HttpResponse&)> on_done) = 0;
+    // Into `file_path`, replaced only by a complete 200 answer (written aside, then renamed).
+    virtual void download(const std::string& url, const HttpHeaders& headers,
+                          const std::string& file_path, double timeout_s,
+                          std::function<void(const HttpResponse&)> on_done) = 0;
+    // Drives transfers and delivers finished answers, in arrival order.
+    virtual void poll() = 0;
+    virtual size_t in_flight() const = 0;
+};
+
+}  // namespace engine

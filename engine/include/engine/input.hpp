@@ -1,0 +1,42 @@
+// Touch dispatch: front-to-back hit testing, consumption, focus (capture), taps.
+#pragma once
+
+#include <functional>
+
+#include "engine/display.hpp"
+#include "engine/events.hpp"
+
+namespace engine {
+
+class Input {
+public:
+    explicit Input(Stage& stage);
+
+    // Raw touch from the back end or the driver (content units). While one touch is down,
+    // others are ignored. Touches are dropped while `blocked` answers true (transitions).
+    void touch(TouchPhase phase, double x, double y, int id, double time_ms);
+
+    // Every later event of the current touch goes to `object`, wherever the finger is.
+    void set_focus(DisplayObject* object);
+    void release_focus() { set_focus(nullptr); }
+    DisplayObject* focus() const { return focus_.get(); }
+
+    // Only objects under this root take part (the top overlay when one is shown); null: stage.
+    std::function<Group*()> dispatch_root;
+    std::function<bool()> blocked;
+    std::function<void(std::exception_ptr)> on_error;
+    // A touch ending within this distance (content units) and time of its start is a tap.
+    double tap_distance = 10;
+    double tap_time_ms = 500;
+
+private:
+    bool dispatch_touch(const TouchEvent& e);
+    bool dispatch_tap(const TapEvent& e);
+    Stage& stage_;
+    Handle<DisplayObject> focus_;
+    bool down_ = false;
+    int active_id_ = 0;
+    double start_x_ = 0, start_y_ = 0, start_time_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The software renderer: draws the stage into a frame buffer of the screen's pixel size with
+// cairo. Keeps device-resolution rasters of pictures and redraws only what changed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/raster.hpp"
+#include "engine/screen.hpp"
+
+namespace engine {
+
+class Renderer {
+public:
+    explicit Renderer(const Screen& screen);
+    ~Renderer();
+
+    // Carries out pending canvas requests, then draws the frame (damaged regions only).
+    void render(Stage& stage);
+    // Carries out pending canvas requests under `root` without drawing a frame.
+    void process_canvases(Group& root);
+    const Raster& frame() const;
+    // Forget the damage history: the next render draws everything.
+    void invalidate_all();
+
+    // A new image holding `object` as shown (mask applied) over its content bounds, at full
+    // device resolution; null for an empty box.
+    std::unique_ptr<Image> capture(const DisplayObject& object);
+    std::unique_ptr<Image> capture_stage(const Stage& stage);
+    // Pixels of `object` as shown, at device resolution (the content of a capture).
+    std::shared_ptr<Raster> rasterize(const DisplayObject& object);
+    bool save_png(const DisplayObject& object, const std::string& path);
+    bool save_jpeg(const DisplayObject& object, const std::string& path, double quality);
+    bool screenshot_png(const std::string& path);
+
+    struct Stats {
+        int objects_drawn = 0;
+        int regions = 0;
+        double damaged_pixels = 0;
+    };
+    const Stats& last_stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

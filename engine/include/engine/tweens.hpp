@@ -1,0 +1,63 @@
+// Tweens of display properties, advanced once per frame. A tween whose object died stops quietly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/handle.hpp"
+
+namespace engine {
+
+enum class Easing { linear, in_quad, out_quad, in_out_quad };
+
+// Target values; unset properties are left alone.
+struct TweenTo {
+    std::optional<double> x, y, alpha, rotation, x_scale, y_scale, width, height;
+};
+
+class Tween {
+public:
+    void cancel() { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
+    Handle<Tween> handle() { return {this, life_}; }
+
+private:
+    friend class Tweens;
+    Handle<DisplayObject> target_;
+    TweenTo to_, from_;
+    double start_ = 0, duration_ = 0, delay_ = 0;
+    bool started_ = false, cancelled_ = false;
+    Easing easing_ = Easing::linear;
+    std::function<void(DisplayObject&)> on_complete_;
+    Lifeline life_;
+};
+
+struct TweenOptions {
+    double time = 500;  // ms
+    double delay = 0;
+    Easing easing = Easing::linear;
+    std::function<void(DisplayObject&)> on_complete;
+};
+
+class Tweens {
+public:
+    Handle<Tween> to(DisplayObject& target, TweenTo values, TweenOptions options);
+    void cancel(const Handle<Tween>& tween);
+    void cancel_all(const DisplayObject& target);
+    void cancel_all();
+    void update(double now_ms);
+    double now() const { return now_; }
+    size_t active_count() const;
+    std::function<void(std::exception_ptr)> on_error;
+
+private:
+    double now_ = 0;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+};
+
+double ease(Easing easing, double t);  // t in 0..1
+
+}  // namespace engine
