@@ -1,0 +1,18 @@
+// The content generator's parts; each writes its share of the resource directory.
+#pragma once
+
+#include <string>
+
+namespace content {
+
+// Every scene catalogue (json/<scene>.json), mask and paint-mask table, picture in all three
+// variants, brush and the social images.
+void generate_pictures(const std::string& out_dir);
+// json/audio.json and every sound file.
+void generate_sounds(const std::string& out_dir);
+// particle_effects/*.json and their textures.
+void generate_emitters(const std::string& out_dir);
+// Contact sheets and scene previews at 1x (on request).
+void generate_previews(const std::string& out_dir);
+
+}  // namespace content
