@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     content::generate_pictures(out);
     content::generate_emitters(out);
     content::generate_sounds(out);
-    if (previews) content::generate_previews(out);
+    if (previews)
+        content::generate_previews(out);
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     Assets(const Screen& screen, std::string resource_dir, std::string temp_dir);
 
     const std::string& resource_dir() const { return resource_dir_; }
@@ -34,7 +34,7 @@ public:
     // A mask from exactly that file (no variant lookup: the caller picks the variant).
     std::optional<Mask> new_mask(const std::string& relative, Dir dir = Dir::resource);
 
-private:
+  private:
     struct Cache;
     const Screen& screen_;
     std::string resource_dir_, temp_dir_;

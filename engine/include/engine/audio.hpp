@@ -9,7 +9,7 @@ namespace engine {
 using SoundId = int;  // > 0; 0 means none
 
 class Audio {
-public:
+  public:
     static constexpr int channel_count = 32;
     virtual ~Audio() = default;
     // Decodes the whole file (WAV, Ogg Vorbis); 0 with a console line when missing or bad.

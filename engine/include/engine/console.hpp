@@ -7,14 +7,17 @@
 namespace engine {
 
 class Console {
-public:
+  public:
     Console();
-    void print(const std::string& line) const { if (output_) output_(line); }
+    void print(const std::string& line) const {
+        if (output_)
+            output_(line);
+    }
     // Replaces the output function (one that does nothing switches console output off).
     void set_output(std::function<void(const std::string&)> output) { output_ = std::move(output); }
     void disable() { output_ = nullptr; }
 
-private:
+  private:
     std::function<void(const std::string&)> output_;
 };
 

@@ -40,7 +40,7 @@ struct ObjectData {
 };
 
 class DisplayObject {
-public:
+  public:
     explicit DisplayObject(ObjectKind kind);
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -113,7 +113,8 @@ public:
     template <class T>
     T* data() const {
         for (auto& d : data_)
-            if (auto* p = dynamic_cast<T*>(d.get())) return p;
+            if (auto* p = dynamic_cast<T*>(d.get()))
+                return p;
         return nullptr;
     }
     template <class T, class... Args>
@@ -150,11 +151,11 @@ public:
     // Bumped on every change that alters what this object draws (renderer's damage tracking).
     uint64_t revision() const { return revision_; }
 
-protected:
+  protected:
     void changed();            // content or transform changed: mark dirty up the tree
     void transform_changed();  // also invalidates cached world transforms below
 
-private:
+  private:
     friend class Group;
     ObjectKind kind_;
     Group* parent_ = nullptr;
@@ -162,10 +163,10 @@ private:
     double x_ = 0, y_ = 0, rotation_ = 0, x_scale_ = 1, y_scale_ = 1;
     double anchor_x_ = 0.5, anchor_y_ = 0.5;
 
-protected:
+  protected:
     double width_ = 0, height_ = 0;
 
-private:
+  private:
     double alpha_ = 1;
     bool visible_ = true, hit_testable_ = false, hit_test_masked_ = true;
     Color fill_{1, 1, 1, 1};
@@ -181,7 +182,7 @@ private:
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group();
     ~Group() override;
 
@@ -210,7 +211,9 @@ public:
     void clear();
 
     size_t child_count() const { return children_.size(); }
-    DisplayObject* child_at(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    DisplayObject* child_at(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     size_t index_of(const DisplayObject* child) const;  // child_count() when absent
     void move_child(DisplayObject* child, size_t index);
 
@@ -224,7 +227,7 @@ public:
 
     Stage* stage();  // the root when it is a Stage, else nullptr
 
-private:
+  private:
     void insert_object(std::unique_ptr<DisplayObject> child, size_t index);
     Bounds content_bounds_local() const;
     std::vector<std::unique_ptr<DisplayObject>> children_;
@@ -232,38 +235,38 @@ private:
 
 // The root group. Holds objects removed during a dispatch until collect() frees them.
 class Stage : public Group {
-public:
+  public:
     void defer_destroy(std::unique_ptr<DisplayObject> object);
     void collect();  // called by the runtime after every dispatch and frame
 
-private:
+  private:
     std::vector<std::unique_ptr<DisplayObject>> graveyard_;
 };
 
 class Image : public DisplayObject {
-public:
+  public:
     // Shown at width x height content units; raster may be null (draws nothing).
     Image(std::shared_ptr<const Raster> raster, double width, double height, std::string path = {});
     const std::shared_ptr<const Raster>& raster() const { return raster_; }
     void set_raster(std::shared_ptr<const Raster> r);
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::shared_ptr<const Raster> raster_;
     std::string path_;
 };
 
 class Rect : public DisplayObject {
-public:
+  public:
     Rect(double width, double height, double corner_radius = 0);
     double corner_radius() const { return radius_; }
 
-private:
+  private:
     double radius_;
 };
 
 class Circle : public DisplayObject {
-public:
+  public:
     explicit Circle(double radius);
     double radius() const { return width_ / 2; }
     void set_radius(double r) { set_size(2 * r, 2 * r); }
@@ -271,7 +274,7 @@ public:
 
 // Embossed or plain text drawn through pango. Measured once per change of text or style.
 class Text : public DisplayObject {
-public:
+  public:
     struct Style {
         std::string font = "DejaVu Sans Bold";
         double size = 16;
@@ -286,7 +289,7 @@ public:
     const Style& style() const { return style_; }
     void set_color(Color c);
 
-private:
+  private:
     void measure();
     std::string text_;
     Style style_;
@@ -296,7 +299,7 @@ private:
 // groups have their origin at the canvas centre. Requests are carried out at the next frame,
 // a full redraw before an append pass.
 class Canvas : public DisplayObject {
-public:
+  public:
     Canvas(double width, double height);
     ~Canvas() override;
     Group& retained() { return *retained_; }
@@ -314,7 +317,7 @@ public:
     void set_pixels(std::unique_ptr<Pixels> p);
     void requests_done();  // clears the flags, moves pending children to retained
 
-private:
+  private:
     std::unique_ptr<Group> retained_, pending_;
     std::unique_ptr<Pixels> pixels_;
     bool full_redraw_ = false, append_ = false;
@@ -323,7 +326,7 @@ private:
 // Objects that draw themselves (particle emitters). The renderer hands them a cairo context
 // already set to the object's transform in device pixels.
 class CustomDrawable : public DisplayObject {
-public:
+  public:
     explicit CustomDrawable(ObjectKind kind = ObjectKind::custom) : DisplayObject(kind) {}
     // `cr` is a cairo_t*; kept opaque here so users of the tree need no cairo headers.
     virtual void draw(void* cr, double alpha) const = 0;

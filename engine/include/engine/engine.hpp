@@ -37,7 +37,7 @@ struct EngineServices {
 };
 
 class Engine {
-public:
+  public:
     static constexpr double frame_ms = 1000.0 / 60.0;
 
     Engine(EngineOptions options, EngineServices services);
@@ -75,7 +75,7 @@ public:
     std::function<bool(const KeyEvent&)> on_key;  // answers whether it handled the key
     std::function<void(const SystemEvent&)> on_system_event;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -14,8 +14,9 @@ struct TouchEvent {
     double x = 0, y = 0;              // content units
     double x_start = 0, y_start = 0;  // where this touch began
     int id = 0;
-    double time = 0;                     // engine clock, ms
-    DisplayObject* target = nullptr;     // the object the event is delivered to (valid during dispatch)
+    double time = 0;  // engine clock, ms
+    DisplayObject* target =
+        nullptr;  // the object the event is delivered to (valid during dispatch)
 };
 
 struct TapEvent {

@@ -33,12 +33,14 @@ struct Bounds {
     }
     // Boxes that overlap or touch intersect.
     bool intersects(const Bounds& o) const {
-        return !empty() && !o.empty() && x_min <= o.x_max && o.x_min <= x_max &&
-               y_min <= o.y_max && o.y_min <= y_max;
+        return !empty() && !o.empty() && x_min <= o.x_max && o.x_min <= x_max && y_min <= o.y_max &&
+               o.y_min <= y_max;
     }
     Bounds united(const Bounds& o) const {
-        if (empty()) return o;
-        if (o.empty()) return *this;
+        if (empty())
+            return o;
+        if (o.empty())
+            return *this;
         return {std::min(x_min, o.x_min), std::min(y_min, o.y_min), std::max(x_max, o.x_max),
                 std::max(y_max, o.y_max)};
     }
@@ -71,13 +73,15 @@ struct Affine {
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     std::optional<Affine> inverted() const {
         const double det = a * d - b * c;
-        if (std::abs(det) < 1e-12) return std::nullopt;
-        return Affine{d / det,  -b / det, -c / det,
-                      a / det,  (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+        if (std::abs(det) < 1e-12)
+            return std::nullopt;
+        return Affine{
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
     // Box of a local rectangle after this transform.
     Bounds map_bounds(const Bounds& local) const {
-        if (local.empty()) return {};
+        if (local.empty())
+            return {};
         Bounds r;
         for (Point p : {Point{local.x_min, local.y_min}, Point{local.x_max, local.y_min},
                         Point{local.x_min, local.y_max}, Point{local.x_max, local.y_max}})

@@ -10,19 +10,19 @@ namespace engine {
 
 // Embedded in every object that hands out handles; dies with its owner.
 class Lifeline {
-public:
+  public:
     Lifeline() : token_(std::make_shared<char>(0)) {}
     Lifeline(const Lifeline&) : token_(std::make_shared<char>(0)) {}
     Lifeline& operator=(const Lifeline&) { return *this; }
     std::weak_ptr<char> watch() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* object, const Lifeline& life) : ptr_(object), alive_(life.watch()) {}
     template <class U>
@@ -31,10 +31,7 @@ public:
     T* get() const { return alive_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    U& operator*() const {
-        return *get();
-    }
+    requires(!std::is_void_v<U>) U& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool expired() const { return alive_.expired(); }
     void reset() { *this = Handle(); }
@@ -48,7 +45,7 @@ public:
         return h;
     }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;

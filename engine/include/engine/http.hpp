@@ -14,18 +14,19 @@ struct HttpResponse {
     bool network_error = false;  // no answer, time-out, refused, bad address, cut transfer
     std::string error;           // description of the network error
     long status = 0;
-    HttpHeaders headers;         // every answer header, names exactly as sent
-    std::string body;            // requests only; empty for downloads
+    HttpHeaders headers;  // every answer header, names exactly as sent
+    std::string body;     // requests only; empty for downloads
     // Value of the first header with this exact name, or nullptr.
     const std::string* header(const std::string& name) const {
         for (auto& [k, v] : headers)
-            if (k == name) return &v;
+            if (k == name)
+                return &v;
         return nullptr;
     }
 };
 
 class Http {
-public:
+  public:
     virtual ~Http() = default;
     virtual void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
                      std::function<void(const HttpResponse&)> on_done) = 0;

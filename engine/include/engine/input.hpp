@@ -9,7 +9,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     explicit Input(Stage& stage);
 
     // Raw touch from the back end or the driver (content units). While one touch is down,
@@ -29,7 +29,7 @@ public:
     double tap_distance = 10;
     double tap_time_ms = 500;
 
-private:
+  private:
     bool dispatch_touch(const TouchEvent& e);
     bool dispatch_tap(const TapEvent& e);
     Stage& stage_;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Emitter : public CustomDrawable {
-public:
+  public:
     Emitter() : CustomDrawable(ObjectKind::emitter) {}
     virtual void start() = 0;
     virtual void stop() = 0;  // no new particles; live ones finish their life
@@ -24,7 +24,7 @@ public:
 };
 
 class Particles {
-public:
+  public:
     Particles(Random& random, Assets& assets);
     ~Particles();
     // From a parameter table; texture_dir holds its textureFileName. Null (and a log line)
@@ -36,7 +36,7 @@ public:
     void update(double dt_ms);
     std::function<void(const std::string&)> on_log;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

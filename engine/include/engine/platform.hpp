@@ -12,7 +12,7 @@ struct SystemInfo {
     std::string target_store;  // the store the build was made for
     std::string version;
     std::string device_id;
-    std::string platform;      // "Android", "iOS", "Linux", ...
+    std::string platform;  // "Android", "iOS", "Linux", ...
     std::string app_name;
 };
 
@@ -33,7 +33,7 @@ struct RatingRequest {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual const SystemInfo& info() const = 0;
 

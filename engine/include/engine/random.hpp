@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
     // Whole number in [lo, hi], both included.
@@ -18,7 +18,7 @@ public:
     double real() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
     double real(double lo, double hi) { return lo + (hi - lo) * real(); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

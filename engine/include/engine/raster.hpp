@@ -10,7 +10,7 @@ namespace engine {
 
 // Premultiplied ARGB32 in native byte order (cairo's CAIRO_FORMAT_ARGB32), row-major.
 class Raster {
-public:
+  public:
     Raster(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -24,7 +24,7 @@ public:
     };
     Rgba rgba(int x, int y) const;
 
-private:
+  private:
     int width_, height_;
     std::vector<uint32_t> pixels_;
 };

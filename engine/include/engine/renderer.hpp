@@ -12,7 +12,7 @@
 namespace engine {
 
 class Renderer {
-public:
+  public:
     explicit Renderer(const Screen& screen);
     ~Renderer();
 
@@ -41,7 +41,7 @@ public:
     };
     const Stats& last_stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -18,7 +18,7 @@ enum class ScenePhase { will, did };  // before the scene appears / after it has
 enum class SceneEffect { none, fade, slide_left, slide_right };
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     virtual void create(Group& view, const SceneParams& params) = 0;
     virtual void show(ScenePhase, const SceneParams&) {}
@@ -27,14 +27,14 @@ public:
     const std::string& name() const { return name_; }
     Group* view() const { return view_.get(); }
 
-private:
+  private:
     friend class Scenes;
     std::string name_;
     Handle<Group> view_;
 };
 
 class Scenes {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
     explicit Scenes(Stage& stage, class Tweens& tweens);
 
@@ -43,8 +43,8 @@ public:
 
     // Goes to a scene: the old one hides, the new one (created on first use) shows. Answers
     // false, changing nothing, when no scene of that name is registered.
-    bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade,
-               double time_ms = 0, SceneParams params = {});
+    bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade, double time_ms = 0,
+               SceneParams params = {});
     // destroy runs, the view is deleted and the scene object dropped (built afresh next time).
     void remove(const std::string& name);
     // Deletes only the view (destroy runs); the scene object and its state survive.
@@ -64,7 +64,7 @@ public:
     std::function<void(const std::string&)> on_log;
     std::function<void(std::exception_ptr)> on_error;
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 struct Screen {
-    int pixel_width = 720, pixel_height = 1280;   // device pixels
+    int pixel_width = 720, pixel_height = 1280;        // device pixels
     double content_width = 400, content_height = 600;  // content units asked for
 
     // Device pixels per content unit (uniform, letterboxed).

@@ -13,18 +13,18 @@ namespace engine {
 class Timer;
 
 struct TimerEvent {
-    int count = 0;         // firings so far, this one included (1 for the first)
+    int count = 0;        // firings so far, this one included (1 for the first)
     Handle<Timer> timer;  // may be cancelled from the callback
 };
 
 class Timer {
-public:
+  public:
     void cancel() { cancelled_ = true; }
     bool cancelled() const { return cancelled_; }
     int count() const { return count_; }
     Handle<Timer> handle() { return {this, life_}; }
 
-private:
+  private:
     friend class Timers;
     double delay_ = 0, next_due_ = 0;
     int iterations_ = 1;  // 0: without end
@@ -37,7 +37,7 @@ private:
 };
 
 class Timers {
-public:
+  public:
     // Fires after delay ms, `iterations` times (0: until cancelled). A timer bound to an owner
     // (any handle) stops quietly once the owner has died.
     Handle<Timer> start(double delay_ms, std::function<void(const TimerEvent&)> on_timer,
@@ -58,7 +58,7 @@ public:
     // Exceptions escaping a callback go here (the runtime's unhandled-error hook).
     std::function<void(std::exception_ptr)> on_error;
 
-private:
+  private:
     void bind(const Handle<Timer>& timer, Handle<void> owner);
     double now_ = 0;
     std::vector<std::unique_ptr<Timer>> timers_;

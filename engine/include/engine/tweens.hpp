@@ -19,12 +19,12 @@ struct TweenTo {
 };
 
 class Tween {
-public:
+  public:
     void cancel() { cancelled_ = true; }
     bool cancelled() const { return cancelled_; }
     Handle<Tween> handle() { return {this, life_}; }
 
-private:
+  private:
     friend class Tweens;
     Handle<DisplayObject> target_;
     TweenTo to_, from_;
@@ -43,7 +43,7 @@ struct TweenOptions {
 };
 
 class Tweens {
-public:
+  public:
     Handle<Tween> to(DisplayObject& target, TweenTo values, TweenOptions options);
     void cancel(const Handle<Tween>& tween);
     void cancel_all(const DisplayObject& target);
@@ -53,7 +53,7 @@ public:
     size_t active_count() const;
     std::function<void(std::exception_ptr)> on_error;
 
-private:
+  private:
     double now_ = 0;
     std::vector<std::unique_ptr<Tween>> tweens_;
 };
