@@ -1,0 +1,81 @@
+// The automation driver: runs a script of commands, one per line, against an engine whose
+// platform records its native dialogs. Coordinates are content units, times milliseconds.
+//
+//   wait MS | touch PHASE X Y | tap X Y | drag X1 Y1 X2 Y2 MS | tap-key KEY
+//   drag-key KEY X2 Y2 MS | goto SCENE | key NAME | suspend | resume | exit | alert N
+//   type TEXT | network-settle MS | screenshot FILE | dump FILE | quit
+//
+// Blank lines and lines starting with # are skipped. The whole script is read before anything
+// runs, so a malformed line stops it before its first command.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+
+namespace engine {
+
+struct DriverCommand {
+    int line = 0;      // 1-based line number in the script
+    std::string text;  // the line as written
+    std::string name;  // "wait", "tap", ...
+    std::vector<double> numbers;
+    std::string word;  // touch phase, key, scene, file name or typed text
+};
+
+struct DriverParse {
+    std::vector<DriverCommand> commands;
+    std::string error;  // empty when every line was understood
+};
+
+DriverParse parse_driver_script(std::string_view script);
+
+class Driver {
+  public:
+    Driver(Engine& engine, HeadlessPlatform& platform);
+
+    // 0 when the script ran to its end or to `quit`; 1 after a line that could not be run
+    // (message through on_message, also kept in error()).
+    int run_file(const std::string& path);
+    int run_script(std::string_view script);
+    const std::string& error() const { return error_; }
+    bool quit() const { return quit_; }
+
+    // The state object that `dump` writes.
+    nlohmann::ordered_json dump_state();
+
+    // `goto SCENE`, for a registered scene: the game goes there with its usual fade. Without a
+    // hook the scene is entered without an effect.
+    std::function<void(const std::string& scene)> on_goto;
+    // Fills the game's sections of a dump: identity, state, sounds, analytics.
+    std::function<void(nlohmann::ordered_json&)> on_dump;
+    // After every frame the driver advances (a window presents it); null in headless runs.
+    std::function<void()> on_frame;
+    // Error messages; the default writes them to standard error.
+    std::function<void(const std::string&)> on_message;
+
+  private:
+    int fail(const DriverCommand& command, const std::string& reason);
+    // Empty on success, else why the command could not be run.
+    std::string execute(const DriverCommand& command);
+    std::string touch_key(const DriverCommand& command);
+    std::string settle_network(double ms);
+    void frame();
+    void advance(double ms);
+    void send_touch(TouchPhase phase, double x, double y);
+    void tap(double x, double y);
+    void drag(double x1, double y1, double x2, double y2, double ms);
+
+    Engine& engine_;
+    HeadlessPlatform& platform_;
+    std::string error_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Command-line options of the game's executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool help = false;
+    int screen_width = 720, screen_height = 1280;  // device pixels
+    std::string script;                            // empty: no driver
+    std::string resource_dir, temp_dir;            // empty: the build's defaults
+    uint64_t seed = 0;
+    bool seed_given = false;
+    // Simulator settings overriding the build's defaults for this run.
+    std::optional<std::string> store, version, package, platform;
+};
+
+struct LaunchParse {
+    std::optional<LaunchOptions> options;  // none when the arguments are wrong
+    std::string error;                     // what is wrong, for the user
+};
+
+// `args` without the program name; `default_seed` is used when --seed is absent.
+LaunchParse parse_launch_options(const std::vector<std::string>& args, uint64_t default_seed);
+// The same from main's arguments, seeding from the current time.
+LaunchParse parse_launch_options(int argc, const char* const* argv);
+
+std::string launch_usage(std::string_view program);
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/driver.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "files.hpp"
+
+namespace engine {
+namespace {
+
+int frames_for(double ms) {
+    // The tolerance keeps exact multiples of a frame (100 ms = 6 frames) from rounding up.
+    return int(std::ceil(ms / Engine::frame_ms - 1e-9));
+}
+
+TouchPhase phase_named(const std::string& name) {
+    if (name == "moved")
+        return TouchPhase::moved;
+    if (name == "ended")
+        return TouchPhase::ended;
+    if (name == "cancelled")
+        return TouchPhase::cancelled;
+    return TouchPhase::began;
+}
+
+bool shown(const DisplayObject& object) {
+    for (const DisplayObject* o = &object; o; o = o->parent())
+        if (!o->visible() || o->alpha() <= 0)
+            return false;
+    return true;
+}
+
+const std::string& catalogue_key(const DisplayObject& object) {
+    return object.key.empty() ? object.file_name : object.key;
+}
+
+}  // namespace
+
+Driver::Driver(Engine& engine, HeadlessPlatform& platform)
+    : on_message([](const std::string& m) { std::cerr << m << '\n'; }),
+      engine_(engine),
+      platform_(platform) {}
+
+int Driver::run_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error_ = "cannot read the script " + path;
+        if (on_message)
+            on_message(error_);
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return run_script(text.str());
+}
+
+int Driver::run_script(std::string_view script) {
+    auto parsed = parse_driver_script(script);
+    if (!parsed.error.empty()) {
+        error_ = parsed.error;
+        if (on_message)
+            on_message(error_);
+        return 1;
+    }
+    for (const auto& command : parsed.commands) {
+        if (auto reason = execute(command); !reason.empty())
+            return fail(command, reason);
+        if (quit_)
+            break;
+        if (platform_.exit_requested()) {
+            engine_.dispatch_system({SystemEventType::exit});
+            quit_ = true;
+            break;
+        }
+    }
+    return 0;
+}
+
+int Driver::fail(const DriverCommand& command, const std::string& reason) {
+    error_ = "line " + std::to_string(command.line) + ": \"" + command.text + "\": " + reason;
+    if (on_message)
+        on_message(error_);
+    return 1;
+}
+
+void Driver::frame() {
+    engine_.step_frame(bool(on_frame));
+    if (on_frame)
+        on_frame();
+}
+
+void Driver::advance(double ms) {
+    for (int i = frames_for(ms); i > 0; --i)
+        frame();
+}
+
+void Driver::send_touch(TouchPhase phase, double x, double y) {
+    engine_.guarded([&] { engine_.input().touch(phase, x, y, 1, engine_.now()); });
+}
+
+void Driver::tap(double x, double y) {
+    send_touch(TouchPhase::began, x, y);
+    frame();
+    send_touch(TouchPhase::ended, x, y);
+}
+
+void Driver::drag(double x1, double y1, double x2, double y2, double ms) {
+    send_touch(TouchPhase::began, x1, y1);
+    const int steps = std::max(1, frames_for(ms));
+    for (int i = 1; i <= steps; ++i) {
+        frame();
+        const double t = double(i) / steps;
+        send_touch(TouchPhase::moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    frame();
+    send_touch(TouchPhase::ended, x2, y2);
+}
+
+std::string Driver::touch_key(const DriverCommand& command) {
+    const Screen& screen = engine_.screen();
+    const Bounds on_screen = Bounds::of(screen.screen_origin_x(), screen.screen_origin_y(),
+                                        screen.screen_origin_x() + screen.actual_content_width(),
+                                        screen.screen_origin_y() + screen.actual_content_height());
+    const DisplayObject* found = nullptr;
+    Point centre;
+    // Depth-first order is drawing order: the last match is the frontmost.
+    for (const DisplayObject* object : descendants(engine_.stage())) {
+        if (catalogue_key(*object) != command.word || !shown(*object))
+            continue;
+        const Bounds box = object->content_bounds();
+        const Point c{box.center_x(), box.center_y()};
+        if (box.empty() || !on_screen.contains(c))
+            continue;
+        found = object;
+        centre = c;
+    }
+    if (!found)
+        return "no visible object with the key \"" + command.word + "\" on screen";
+    if (command.name == "tap-key") {
+        tap(centre.x, centre.y);
+    } else {
+        const auto& n = command.numbers;
+        drag(centre.x, centre.y, n[0], n[1], n[2]);
+    }
+    return {};
+}
+
+std::string Driver::settle_network(double ms) {
+    auto* held = dynamic_cast<HeadlessHttp*>(&engine_.http());
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    for (;;) {
+        engine_.guarded([&] { held ? held->deliver() : engine_.http().poll(); });
+        engine_.stage().collect();
+        if (engine_.http().in_flight() == 0 || std::chrono::steady_clock::now() >= deadline)
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string Driver::execute(const DriverCommand& c) {
+    const auto& n = c.numbers;
+    if (c.name == "wait") {
+        advance(n[0]);
+    } else if (c.name == "touch") {
+        send_touch(phase_named(c.word), n[0], n[1]);
+    } else if (c.name == "tap") {
+        tap(n[0], n[1]);
+    } else if (c.name == "drag") {
+        drag(n[0], n[1], n[2], n[3], n[4]);
+    } else if (c.name == "tap-key" || c.name == "drag-key") {
+        return touch_key(c);
+    } else if (c.name == "goto") {
+        if (!engine_.scenes().has_scene(c.word))
+            return "no scene named \"" + c.word + "\"";
+        engine_.guarded([&] {
+            if (on_goto)
+                on_goto(c.word);
+            else
+                engine_.scenes().go_to(c.word, SceneEffect::none);
+        });
+    } else if (c.name == "key") {
+        engine_.dispatch_key({c.word.c_str(), true});
+    } else if (c.name == "suspend" || c.name == "resume" || c.name == "exit") {
+        const auto type = c.name == "suspend"  ? SystemEventType::suspend
+                          : c.name == "resume" ? SystemEventType::resume
+                                               : SystemEventType::exit;
+        engine_.dispatch_system({type});
+    } else if (c.name == "alert") {
+        if (!platform_.alert_open())
+            return "no alert is open";
+        bool answered = true;
+        engine_.guarded([&] { answered = platform_.answer_alert(int(n[0])); });
+        if (!answered)
+            return "the open alert has " + std::to_string(platform_.open_alert()->buttons.size()) +
+                   " buttons";
+    } else if (c.name == "type") {
+        if (!platform_.text_field_open())
+            return "no text field is open";
+        platform_.set_text_field_text(c.word);
+    } else if (c.name == "network-settle") {
+        return settle_network(n[0]);
+    } else if (c.name == "screenshot") {
+        engine_.renderer().render(engine_.stage());
+        if (!engine_.renderer().screenshot_png(c.word))
+            return "cannot write the screenshot " + c.word;
+    } else if (c.name == "dump") {
+        if (!platform_files::write_atomically(c.word, dump_state().dump(2) + "\n"))
+            return "cannot write the dump " + c.word;
+    } else if (c.name == "quit") {
+        quit_ = true;
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/headless.hpp"
+
+namespace engine {
+namespace {
+
+constexpr const char* headless_device_id = "00000000-0000-4000-8000-000000000000";
+
+}  // namespace
+
+std::string real_platform_name() {
+    return SDL_GetPlatform();
+}
+
+HeadlessPlatform::HeadlessPlatform(SystemInfo info) : info_(std::move(info)) {
+    if (info_.device_id.empty())
+        info_.device_id = headless_device_id;
+    if (info_.platform.empty())
+        info_.platform = real_platform_name();
+}
+
+void HeadlessPlatform::show_alert(AlertRequest request, std::function<void(int)> on_answer) {
+    alerts_.push_back({std::move(request), std::move(on_answer)});
+    if (alerts_.size() == 1)
+        native_ui_changed();
+}
+
+const AlertRequest* HeadlessPlatform::open_alert() const {
+    return alerts_.empty() ? nullptr : &alerts_.front().request;
+}
+
+bool HeadlessPlatform::answer_alert(int button) {
+    if (alerts_.empty() || button < 1 || size_t(button) > alerts_.front().request.buttons.size())
+        return false;
+    auto on_answer = std::move(alerts_.front().on_answer);
+    alerts_.pop_front();
+    native_ui_changed();
+    if (on_answer)
+        on_answer(button);
+    return true;
+}
+
+void HeadlessPlatform::show_text_field(TextFieldRequest request) {
+    text_field_ = request;
+    text_.clear();
+    native_ui_changed();
+}
+
+void HeadlessPlatform::hide_text_field() {
+    if (!text_field_)
+        return;
+    text_field_.reset();
+    text_.clear();
+    native_ui_changed();
+}
+
+void HeadlessPlatform::set_text_field_text(std::string text) {
+    text_ = std::move(text);
+    if (text_field_)
+        native_ui_changed();
+}
+
+void HeadlessPlatform::open_url(const std::string& url) {
+    opened_urls_.push_back(url);
+}
+
+void HeadlessPlatform::show_rating_popup(const RatingRequest& request) {
+    rating_popups_.push_back(request);
+}
+
+bool HeadlessPlatform::save_to_photo_library(const std::string& file_path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_path, ec) || !std::ifstream(file_path))
+        return false;
+    record_photo(std::filesystem::path(file_path).filename().string());
+    return true;
+}
+
+HeadlessPlatform* headless_platform(Engine& engine) {
+    return dynamic_cast<HeadlessPlatform*>(&engine.platform());
+}
+
+}  // namespace engine
