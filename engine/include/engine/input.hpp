@@ -1,6 +1,7 @@
 // Touch dispatch: front-to-back hit testing, consumption, focus (capture), taps.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include "engine/display.hpp"
@@ -29,12 +30,18 @@ class Input {
     double tap_distance = 10;
     double tap_time_ms = 500;
 
+    bool touch_down() const { return down_; }
+
   private:
     bool dispatch_touch(const TouchEvent& e);
     bool dispatch_tap(const TapEvent& e);
+    void deliver_to_focus(TouchEvent e);
+    void end_touch();
+    Group& root() const;
     Stage& stage_;
     Handle<DisplayObject> focus_;
     bool down_ = false;
+    bool moved_beyond_tap_ = false;
     int active_id_ = 0;
     double start_x_ = 0, start_y_ = 0, start_time_ = 0;
 };

@@ -1,6 +1,7 @@
 // Scenes with create/show/hide/destroy, transitions and modal overlays.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,8 @@ class Scenes {
   public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
     explicit Scenes(Stage& stage, class Tweens& tweens);
+    Scenes(const Scenes&) = delete;
+    Scenes& operator=(const Scenes&) = delete;
 
     void register_scene(std::string name, Factory factory);
     bool has_scene(const std::string& name) const;
@@ -46,6 +49,7 @@ class Scenes {
     bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade, double time_ms = 0,
                SceneParams params = {});
     // destroy runs, the view is deleted and the scene object dropped (built afresh next time).
+    // The scene that is leaving during a transition is removed once it has left.
     void remove(const std::string& name);
     // Deletes only the view (destroy runs); the scene object and its state survive.
     void remove_view(const std::string& name);
@@ -63,6 +67,8 @@ class Scenes {
 
     std::function<void(const std::string&)> on_log;
     std::function<void(std::exception_ptr)> on_error;
+    // How far slides move a view (content units): the visible width.
+    double slide_distance = 400;
 
   private:
     struct Impl;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,6 +61,7 @@ class Timers {
 
   private:
     void bind(const Handle<Timer>& timer, Handle<void> owner);
+    void fire(Timer& timer);
     double now_ = 0;
     std::vector<std::unique_ptr<Timer>> timers_;
 };

@@ -1,6 +1,7 @@
 // Tweens of display properties, advanced once per frame. A tween whose object died stops quietly.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@ enum class Easing { linear, in_quad, out_quad, in_out_quad };
 
 // Target values; unset properties are left alone.
 struct TweenTo {
-    std::optional<double> x, y, alpha, rotation, x_scale, y_scale, width, height;
+    std::optional<double> x{}, y{}, alpha{}, rotation{}, x_scale{}, y_scale{}, width{}, height{};
 };
 
 class Tween {
@@ -29,7 +30,7 @@ class Tween {
     Handle<DisplayObject> target_;
     TweenTo to_, from_;
     double start_ = 0, duration_ = 0, delay_ = 0;
-    bool started_ = false, cancelled_ = false;
+    bool started_ = false, cancelled_ = false, done_ = false;
     Easing easing_ = Easing::linear;
     std::function<void(DisplayObject&)> on_complete_;
     Lifeline life_;
@@ -54,6 +55,7 @@ class Tweens {
     std::function<void(std::exception_ptr)> on_error;
 
   private:
+    void step(Tween& tween);
     double now_ = 0;
     std::vector<std::unique_ptr<Tween>> tweens_;
 };

@@ -1,0 +1,13 @@
+#include "engine/console.hpp"
+
+#include <cstdio>
+
+namespace engine {
+
+Console::Console()
+    : output_([](const std::string& line) {
+          std::fwrite(line.data(), 1, line.size(), stdout);
+          std::fputc('\n', stdout);
+      }) {}
+
+}  // namespace engine
