@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+#include "engine/http_curl.hpp"
+#include "net_test_support.hpp"
+
+namespace {
+
+using engine::HttpHeaders;
+using engine::HttpResponse;
+using net_test::RawSocket;
+using net_test::TestServer;
+
+class HttpGetTest : public testing::Test {
+  protected:
+    // Issues one GET and waits for its answer.
+    HttpResponse fetch(const std::string& url, const HttpHeaders& headers = {},
+                       double timeout_s = 5) {
+        std::optional<HttpResponse> answer;
+        http->get(url, headers, timeout_s, [&](const HttpResponse& r) { answer = r; });
+        EXPECT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
+        return answer.value_or(HttpResponse{});
+    }
+
+    TestServer server;  // outlives the client, whose kept-alive connections would hold it up
+    std::unique_ptr<engine::Http> http = engine::make_curl_http();
+};
+
+TEST_F(HttpGetTest, SendsRequestHeadersExactlyAsGiven) {
+    HttpHeaders received;
+    server.routes().Get("/api/config", [&](const httplib::Request& req, httplib::Response& res) {
+        for (auto& [name, value] : req.headers)
+            received.emplace_back(name, value);
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    HttpHeaders sent = {{"req_game_key", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                        {"req_email_address", "zo\xC3\xAB@exemple.fr"},
+                        {"Cache-Control", "no-cache, no-store, must-revalidate"},
+                        {"Expires", "Sat, 12 Oct 2005 05:00:00 GMT"}};
+    auto answer = fetch(server.url("/api/config"), sent);
+    ASSERT_FALSE(answer.network_error) << answer.error;
+    for (auto& header : sent)
+        EXPECT_NE(std::find(received.begin(), received.end(), header), received.end())
+            << header.first << " of " << testing::PrintToString(received);
+}
+
+TEST_F(HttpGetTest, AnswersStatusBodyAndHeadersByExactName) {
+    server.routes().Get("/api/config", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("resp_config_hash", "abc123");
+        res.set_header("resp_ticks", "1700000000");
+        res.set_header("X-Mixed-Case", "Value Kept");
+        res.set_content("{\"ads\":{}}", "application/json");
+    });
+    server.start();
+    auto answer = fetch(server.url("/api/config"));
+    ASSERT_FALSE(answer.network_error) << answer.error;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "{\"ads\":{}}");
+    ASSERT_NE(answer.header("resp_config_hash"), nullptr);
+    EXPECT_EQ(*answer.header("resp_config_hash"), "abc123");
+    EXPECT_EQ(*answer.header("resp_ticks"), "1700000000");
+    EXPECT_EQ(*answer.header("X-Mixed-Case"), "Value Kept");
+    EXPECT_EQ(answer.header("x-mixed-case"), nullptr);
+    EXPECT_EQ(answer.header("resp_security_hash"), nullptr);
+}
+
+TEST_F(HttpGetTest, ErrorStatusIsAnAnswerNotANetworkError) {
+    server.routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such thing", "text/plain");
+    });
+    server.start();
+    auto answer = fetch(server.url("/missing"));
+    EXPECT_FALSE(answer.network_error);
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_EQ(answer.body, "no such thing");
+}
+
+TEST_F(HttpGetTest, FollowsRedirectsAndReportsTheFinalResponse) {
+    HttpHeaders seen_at_target;
+    server.routes().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Hop", "first");
+        res.set_redirect("/new");
+    });
+    server.routes().Get("/new", [&](const httplib::Request& req, httplib::Response& res) {
+        seen_at_target.emplace_back("req_ticks", req.get_header_value("req_ticks"));
+        res.set_header("X-Final", "yes");
+        res.set_content("moved here", "text/plain");
+    });
+    server.start();
+    auto answer = fetch(server.url("/old"), {{"req_ticks", "42"}});
+    ASSERT_FALSE(answer.network_error) << answer.error;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "moved here");
+    EXPECT_NE(answer.header("X-Final"), nullptr);
+    EXPECT_EQ(answer.header("X-Hop"), nullptr);
+    EXPECT_EQ(seen_at_target, (HttpHeaders{{"req_ticks", "42"}}));
+}
+
+TEST_F(HttpGetTest, RequestHeadersDoNotFollowARedirectToAnotherServer) {
+    TestServer other;
+    std::string seen = "not asked";
+    other.routes().Get("/elsewhere", [&](const httplib::Request& req, httplib::Response& res) {
+        seen = req.get_header_value("req_security_hash");
+        res.set_content("other", "text/plain");
+    });
+    other.start();
+    server.routes().Get("/old", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.url("/elsewhere"));
+    });
+    server.start();
+    auto answer = fetch(server.url("/old"), {{"req_security_hash", "SECRETPROOF"}});
+    EXPECT_EQ(answer.body, "other");
+    EXPECT_EQ(seen, "");
+    http.reset();  // closes its connection to `other` before that server stops
+}
+
+TEST_F(HttpGetTest, ForgedHeaderIsNeverSent) {
+    std::atomic<int> requests = 0;
+    server.routes().Get("/api/emailer", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    auto answer =
+        fetch(server.url("/api/emailer"), {{"req_email_address", "a@b.c\r\nreq_store: forged"}});
+    EXPECT_TRUE(answer.network_error);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(HttpGetTest, OverlongBodyIsANetworkError) {
+    http = engine::make_curl_http({.max_body_bytes = 100});
+    server.routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1000, 'x'), "text/plain");
+    });
+    server.start();
+    auto answer = fetch(server.url("/big"));
+    EXPECT_TRUE(answer.network_error);
+    EXPECT_EQ(answer.body, "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::optional<RawSocket::Mode> socket;  // else the URL is used as given
+    std::string url;
+};
+
+class HttpGetFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(HttpGetFailureTest, NetworkFailureHasNoStatus) {
+    auto http = engine::make_curl_http();
+    std::optional<RawSocket> socket;
+    std::string url = GetParam().url;
+    if (GetParam().socket) {
+        socket.emplace(*GetParam().socket);
+        url = socket->url(url);
+    }
+    std::optional<HttpResponse> answer;
+    http->get(url, {}, 0.3, [&](const HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->network_error);
+    EXPECT_FALSE(answer->error.empty());
+    EXPECT_EQ(answer->status, 0);
+    EXPECT_TRUE(answer->headers.empty());
+    EXPECT_EQ(answer->body, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, HttpGetFailureTest,
+    testing::Values(FailureCase{"refused_port", RawSocket::Mode::refusing, "/"},
+                    FailureCase{"time_out", RawSocket::Mode::silent, "/"},
+                    FailureCase{"cut_body", RawSocket::Mode::cutting, "/"},
+                    FailureCase{"malformed_address", std::nullopt, "http://[127.0.0.1/"},
+                    FailureCase{"empty_address", std::nullopt, ""},
+                    FailureCase{"local_file_scheme", std::nullopt, "file:///etc/hostname"},
+                    FailureCase{"other_scheme", std::nullopt, "ftp://127.0.0.1:9/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
