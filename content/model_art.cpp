@@ -38,6 +38,19 @@ void paint_region(cairo_t* cr, const Box& region, double w, double h,
     cairo_restore(cr);
 }
 
+PictureBox picture_box(const HeadFrame& frame, const Box& region) {
+    const double l = std::floor(frame.ox + frame.scale * region.x + 1e-6);
+    const double t = std::floor(frame.oy + frame.scale * region.y + 1e-6);
+    const double r = std::ceil(frame.ox + frame.scale * (region.x + region.w) - 1e-6);
+    const double b = std::ceil(frame.oy + frame.scale * (region.y + region.h) - 1e-6);
+    return {l, t, r - l, b - t};
+}
+
+void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box) {
+    cairo_translate(cr, frame.ox - box.left, frame.oy - box.top);
+    cairo_scale(cr, frame.scale, frame.scale);
+}
+
 // ---------------------------------------------------------------- head
 
 namespace {

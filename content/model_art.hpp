@@ -83,6 +83,23 @@ void draw_earrings(cairo_t* cr, int style);  // within earrings_box, one at each
 // The figure from the neck down in a plain leotard, within body_box.
 void draw_body(cairo_t* cr, const Look& look);
 
+// Where a head is drawn in a layout: the head box's (0,0) at (ox, oy), `scale` units per head unit.
+struct HeadFrame {
+    double ox = 0, oy = 0, scale = 1;
+};
+
+// The layout box of a picture showing head-unit region `region` of a head drawn at `frame`,
+// widened to whole units so that every variant has exact pixel sizes.
+struct PictureBox {
+    double left = 0, top = 0, width = 0, height = 0;
+    double center_x() const { return left + width / 2; }
+    double center_y() const { return top + height / 2; }
+};
+PictureBox picture_box(const HeadFrame& frame, const Box& region);
+// Maps a picture's own coordinates ((0,0) at the box's top-left) to head units, so that what is
+// drawn lines up with the head at `frame`.
+void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box);
+
 // Runs `draw` (which draws in head units) so that head-unit region `region` fills (0,0)-(w,h).
 void paint_region(cairo_t* cr, const Box& region, double w, double h,
                   const std::function<void(cairo_t*)>& draw);
