@@ -46,6 +46,8 @@ class Driver {
     int run_script(std::string_view script);
     const std::string& error() const { return error_; }
     bool quit() const { return quit_; }
+    // Ends the run after the command being run (the window was closed).
+    void stop() { quit_ = true; }
 
     // The state object that `dump` writes.
     nlohmann::ordered_json dump_state();

@@ -184,7 +184,9 @@ std::string Driver::execute(const DriverCommand& c) {
                 engine_.scenes().go_to(c.word, SceneEffect::none);
         });
     } else if (c.name == "key") {
+        // A key is pressed and released, as a keyboard or a phone's button reports it.
         engine_.dispatch_key({c.word.c_str(), true});
+        engine_.dispatch_key({c.word.c_str(), false});
     } else if (c.name == "suspend" || c.name == "resume" || c.name == "exit") {
         const auto type = c.name == "suspend"  ? SystemEventType::suspend
                           : c.name == "resume" ? SystemEventType::resume

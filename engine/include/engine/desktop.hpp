@@ -1,0 +1,87 @@
+// The desktop back end on SDL2: a resizable window showing the frame letterboxed, mouse and
+// touch screens as touches, native dialogs drawn by the engine above the stage.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/driver.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+
+namespace engine {
+
+struct DesktopPaths {
+    std::string temp_dir;   // the user's cache directory (XDG) / app folder
+    std::string photo_dir;  // the user's pictures directory (XDG) / app folder
+};
+
+// Folders named `app_folder` under $XDG_CACHE_HOME (else ~/.cache) and $XDG_PICTURES_DIR
+// (else ~/Pictures).
+DesktopPaths default_desktop_paths(const std::string& app_folder);
+// The device id kept in `dir`; a random UUID is created and kept there the first time.
+std::string desktop_device_id(const std::string& dir);
+std::string random_uuid();
+
+class NativeLayer;
+
+// Keeps the headless back end's records (the driver can run a script in a window) and shows
+// alerts and the text field in a layer above the stage.
+class DesktopPlatform : public HeadlessPlatform {
+  public:
+    DesktopPlatform(SystemInfo info, std::string photo_dir);
+    ~DesktopPlatform() override;
+
+    // Draws the native layer on this engine's stage; call once the engine exists.
+    void attach(Engine& engine);
+
+    void open_url(const std::string& url) override;
+    void show_rating_popup(const RatingRequest& request) override;
+    bool save_to_photo_library(const std::string& file_path) override;
+
+    // Opens http, https and mailto addresses; the default runs the system's handler.
+    std::function<bool(const std::string& url)> on_open_url;
+
+    // Window side. A touch the native layer takes (alerts are modal; the text field takes
+    // touches that begin on it) answers true and must not reach the stage.
+    bool take_touch(TouchPhase phase, double x, double y);
+    bool editing() const { return editing_; }
+    void stop_editing();
+    void type_text(const std::string& utf8);
+    void erase_last_character();
+    // Keeps the layer above everything inserted into the stage since it was shown.
+    void before_frame();
+
+  protected:
+    void native_ui_changed() override;
+
+  private:
+    void log(const std::string& line) const;
+    std::string photo_dir_;
+    Engine* engine_ = nullptr;
+    std::unique_ptr<NativeLayer> layer_;
+    bool editing_ = false;
+    bool touch_taken_ = false;
+    int pressed_button_ = 0;
+};
+
+// DesktopPlatform (device id kept in paths.temp_dir when info has none), SDL2_mixer audio and
+// curl HTTP.
+EngineServices make_desktop_services(SystemInfo info, const DesktopPaths& paths);
+DesktopPlatform* desktop_platform(Engine& engine);
+
+struct DesktopRunOptions {
+    std::string title = "Game";
+    int max_frames = 0;  // 0: until the app exits or the window closes
+    // Called before every frame with its number (from 0); tests post SDL events from here.
+    std::function<void(int frame)> on_frame;
+};
+
+// Opens the window and runs the engine at 60 frames per second until the app asks to exit or
+// the window is closed (exit is dispatched first). With a driver, `script` drives the run
+// instead of the user and the run ends with it. Answers the process's exit status.
+int run_desktop(Engine& engine, DesktopPlatform& platform, const DesktopRunOptions& options,
+                Driver* driver = nullptr, const std::string& script = {});
+
+}  // namespace engine

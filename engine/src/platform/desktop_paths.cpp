@@ -1,0 +1,69 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/desktop.hpp"
+#include "files.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+// An XDG variable counts only when it holds an absolute path.
+std::string xdg_dir(const char* variable, const char* fallback_under_home) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/')
+        return value;
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && home[0] == '/' ? home : "/tmp") / fallback_under_home).string();
+}
+
+bool is_uuid(const std::string& text) {
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DesktopPaths default_desktop_paths(const std::string& app_folder) {
+    return {(fs::path(xdg_dir("XDG_CACHE_HOME", ".cache")) / app_folder).string(),
+            (fs::path(xdg_dir("XDG_PICTURES_DIR", "Pictures")) / app_folder).string()};
+}
+
+std::string random_uuid() {
+    std::random_device device;
+    uint8_t bytes[16];
+    for (auto& b : bytes)
+        b = uint8_t(device());
+    bytes[6] = uint8_t((bytes[6] & 0x0f) | 0x40);  // version 4: random
+    bytes[8] = uint8_t((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 0x0f];
+    }
+    return text;
+}
+
+std::string desktop_device_id(const std::string& dir) {
+    const fs::path file = fs::path(dir) / "device_id";
+    std::string kept;
+    if (std::ifstream in(file); in && std::getline(in, kept) && is_uuid(kept))
+        return kept;
+    std::string fresh = random_uuid();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    platform_files::write_atomically(file.string(), fresh + "\n");
+    return fresh;
+}
+
+}  // namespace engine

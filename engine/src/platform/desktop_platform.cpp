@@ -1,0 +1,153 @@
+#include <filesystem>
+
+#include "engine/audio_backends.hpp"
+#include "engine/desktop.hpp"
+#include "engine/http_curl.hpp"
+#include "files.hpp"
+#include "native_layer.hpp"
+#include "system_open.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+// "photo.png", then "photo-2.png", "photo-3.png"... : the first name not taken in `dir`.
+std::string free_name(const std::string& dir, const fs::path& wanted) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(dir) / wanted, ec))
+        return wanted.string();
+    for (int n = 2;; ++n) {
+        auto name = wanted.stem().string() + "-" + std::to_string(n) + wanted.extension().string();
+        if (!fs::exists(fs::path(dir) / name, ec))
+            return name;
+    }
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(SystemInfo info, std::string photo_dir)
+    : HeadlessPlatform(std::move(info)),
+      on_open_url(system_open::open_with_system_handler),
+      photo_dir_(std::move(photo_dir)) {}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::attach(Engine& engine) {
+    engine_ = &engine;
+    layer_ = std::make_unique<NativeLayer>(engine);
+    native_ui_changed();
+}
+
+void DesktopPlatform::log(const std::string& line) const {
+    if (engine_)
+        engine_->console().print(line);
+}
+
+void DesktopPlatform::open_url(const std::string& url) {
+    HeadlessPlatform::open_url(url);
+    if (!system_open::openable_url(url)) {
+        log("open_url: not an http, https or mailto address, not opened");
+        return;
+    }
+    if (!on_open_url || !on_open_url(url))
+        log("open_url: the system's handler could not be started");
+}
+
+void DesktopPlatform::show_rating_popup(const RatingRequest& request) {
+    HeadlessPlatform::show_rating_popup(request);
+    log("rating popup: no app store on this system");
+}
+
+bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
+    const auto name = free_name(photo_dir_, fs::path(file_path).filename());
+    if (!platform_files::copy_atomically(file_path, photo_dir_, name)) {
+        log("save_to_photo_library: cannot copy " + file_path);
+        return false;
+    }
+    record_photo(name);
+    return true;
+}
+
+void DesktopPlatform::native_ui_changed() {
+    if (!text_field_open())
+        editing_ = false;
+    if (!layer_)
+        return;
+    std::optional<NativeLayer::Field> field;
+    if (text_field())
+        field = NativeLayer::Field{*text_field(), text_field_text(), editing_};
+    layer_->show(open_alert(), field);
+}
+
+bool DesktopPlatform::take_touch(TouchPhase phase, double x, double y) {
+    if (!layer_)
+        return false;
+    const Point p{x, y};
+    if (alert_open()) {
+        if (phase == TouchPhase::began)
+            pressed_button_ = layer_->button_at(p);
+        if (phase == TouchPhase::ended && pressed_button_ &&
+            pressed_button_ == layer_->button_at(p)) {
+            const int button = pressed_button_;
+            pressed_button_ = 0;
+            engine_->guarded([&] { answer_alert(button); });
+        }
+        touch_taken_ = phase == TouchPhase::began || (touch_taken_ && phase == TouchPhase::moved);
+        return true;
+    }
+    if (phase == TouchPhase::began) {
+        touch_taken_ = text_field_open() && layer_->in_text_field(p);
+        if (touch_taken_ != editing_) {
+            editing_ = touch_taken_;
+            native_ui_changed();
+        }
+    }
+    const bool taken = touch_taken_;
+    if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
+        touch_taken_ = false;
+    return taken;
+}
+
+void DesktopPlatform::stop_editing() {
+    if (!editing_)
+        return;
+    editing_ = false;
+    native_ui_changed();
+}
+
+void DesktopPlatform::type_text(const std::string& utf8) {
+    if (editing_)
+        set_text_field_text(text_field_text() + utf8);
+}
+
+void DesktopPlatform::erase_last_character() {
+    std::string text = text_field_text();
+    if (!editing_ || text.empty())
+        return;
+    size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    text.erase(cut);
+    set_text_field_text(std::move(text));
+}
+
+void DesktopPlatform::before_frame() {
+    if (layer_)
+        layer_->keep_on_top();
+}
+
+EngineServices make_desktop_services(SystemInfo info, const DesktopPaths& paths) {
+    if (info.device_id.empty())
+        info.device_id = desktop_device_id(paths.temp_dir);
+    EngineServices services;
+    services.platform = std::make_unique<DesktopPlatform>(std::move(info), paths.photo_dir);
+    services.audio = make_sdl_audio();
+    services.http = make_curl_http();
+    return services;
+}
+
+DesktopPlatform* desktop_platform(Engine& engine) {
+    return dynamic_cast<DesktopPlatform*>(&engine.platform());
+}
+
+}  // namespace engine

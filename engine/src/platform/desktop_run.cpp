@@ -1,0 +1,255 @@
+#include <SDL.h>
+
+#include <iostream>
+
+#include "desktop_window.hpp"
+#include "engine/desktop.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int mouse_touch_id = 1;
+constexpr int finger_touch_id = 2;
+
+class DesktopLoop {
+  public:
+    DesktopLoop(Engine& engine, DesktopPlatform& platform, DesktopWindow& window)
+        : engine_(engine), platform_(platform), window_(window) {
+        SDL_StopTextInput();  // SDL starts with text input on; only the text field wants it
+        next_deadline_ = SDL_GetPerformanceCounter();
+    }
+    // Handles every waiting event; with `user_input` off (a script runs) touches and keys are
+    // dropped but window events still count.
+    void pump(bool user_input);
+    bool closed() const { return closed_; }
+    bool suspended() const { return suspended_; }
+    void draw_frame();
+    void present() { window_.present(engine_.renderer().frame()); }
+    void wait_for_next_frame();
+
+  private:
+    void handle(const SDL_Event& e, bool user_input);
+    void window_event(const SDL_WindowEvent& e);
+    void key(const SDL_KeyboardEvent& e);
+    void touch(TouchPhase phase, Point p, int id);
+    void set_suspended(bool suspended);
+    void sync_text_input();
+
+    Engine& engine_;
+    DesktopPlatform& platform_;
+    DesktopWindow& window_;
+    bool closed_ = false, suspended_ = false, mouse_down_ = false, text_input_ = false;
+    SDL_FingerID finger_ = 0;
+    bool finger_down_ = false;
+    Uint64 next_deadline_ = 0;
+};
+
+void DesktopLoop::pump(bool user_input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e, user_input);
+    sync_text_input();
+}
+
+void DesktopLoop::handle(const SDL_Event& e, bool user_input) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            window_event(e.window);
+            return;
+        case SDL_APP_DIDENTERBACKGROUND:
+            set_suspended(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            set_suspended(false);
+            return;
+        default:
+            break;
+    }
+    if (!user_input || suspended_)
+        return;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            platform_.type_text(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touch screens also report a mouse; their own finger events are used instead.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+            SDL_CaptureMouse(mouse_down_ ? SDL_TRUE : SDL_FALSE);
+            touch(mouse_down_ ? TouchPhase::began : TouchPhase::ended,
+                  window_.to_content(e.button.x, e.button.y), mouse_touch_id);
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse_down_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                touch(TouchPhase::moved, window_.to_content(e.motion.x, e.motion.y),
+                      mouse_touch_id);
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_down_)
+                break;  // one touch at a time
+            finger_down_ = true;
+            finger_ = e.tfinger.fingerId;
+            touch(TouchPhase::began, window_.finger_to_content(e.tfinger.x, e.tfinger.y),
+                  finger_touch_id);
+            break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (!finger_down_ || e.tfinger.fingerId != finger_)
+                break;
+            finger_down_ = e.type == SDL_FINGERMOTION;
+            touch(finger_down_ ? TouchPhase::moved : TouchPhase::ended,
+                  window_.finger_to_content(e.tfinger.x, e.tfinger.y), finger_touch_id);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopLoop::window_event(const SDL_WindowEvent& e) {
+    if (e.windowID != window_.id())
+        return;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            set_suspended(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            set_suspended(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopLoop::set_suspended(bool suspended) {
+    if (suspended == suspended_)
+        return;
+    suspended_ = suspended;
+    if (suspended && mouse_down_) {
+        mouse_down_ = false;
+        touch(TouchPhase::cancelled, {}, mouse_touch_id);
+    }
+    engine_.dispatch_system({suspended ? SystemEventType::suspend : SystemEventType::resume});
+}
+
+void DesktopLoop::key(const SDL_KeyboardEvent& e) {
+    const auto code = e.keysym.sym;
+    const bool down = e.type == SDL_KEYDOWN;
+    if (platform_.editing()) {
+        if (!down)
+            return;
+        if (code == SDLK_BACKSPACE)
+            platform_.erase_last_character();
+        else if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_ESCAPE ||
+                 code == SDLK_AC_BACK)
+            platform_.stop_editing();  // the back key closes the keyboard first, as on a phone
+        return;
+    }
+    if ((code == SDLK_ESCAPE || code == SDLK_AC_BACK) && !e.repeat)
+        engine_.dispatch_key({"back", down});
+}
+
+void DesktopLoop::touch(TouchPhase phase, Point p, int id) {
+    if (platform_.take_touch(phase, p.x, p.y))
+        return;
+    engine_.guarded([&] { engine_.input().touch(phase, p.x, p.y, id, engine_.now()); });
+}
+
+void DesktopLoop::sync_text_input() {
+    if (platform_.editing() == text_input_)
+        return;
+    text_input_ = platform_.editing();
+    text_input_ ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+void DesktopLoop::draw_frame() {
+    platform_.before_frame();
+    engine_.step_frame(true);
+    present();
+}
+
+void DesktopLoop::wait_for_next_frame() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / 60;
+    next_deadline_ += period;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now > next_deadline_ + 5 * period) {
+        next_deadline_ = now;  // far behind (a debugger, a slow frame): do not race to catch up
+        return;
+    }
+    if (next_deadline_ > now)
+        SDL_Delay(Uint32((next_deadline_ - now) * 1000 / frequency));
+}
+
+int run_script(DesktopLoop& loop, Driver& driver, const std::string& script) {
+    auto previous = driver.on_frame;
+    driver.on_frame = [&] {
+        loop.pump(false);
+        if (loop.closed())
+            driver.stop();
+        loop.present();
+        loop.wait_for_next_frame();
+    };
+    const int status = driver.run_file(script);
+    driver.on_frame = std::move(previous);
+    return status;
+}
+
+int run_interactive(DesktopLoop& loop, Engine& engine, DesktopPlatform& platform,
+                    const DesktopRunOptions& options) {
+    for (int frame = 0; options.max_frames <= 0 || frame < options.max_frames; ++frame) {
+        if (options.on_frame)
+            options.on_frame(frame);
+        loop.pump(true);
+        if (loop.closed())
+            break;
+        if (!loop.suspended())
+            loop.draw_frame();
+        if (platform.exit_requested())
+            break;
+        loop.wait_for_next_frame();
+    }
+    if (loop.closed() || platform.exit_requested())
+        engine.dispatch_system({SystemEventType::exit});
+    return 0;
+}
+
+}  // namespace
+
+int run_desktop(Engine& engine, DesktopPlatform& platform, const DesktopRunOptions& options,
+                Driver* driver, const std::string& script) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "cannot start the video system: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    int status = 1;
+    {
+        DesktopWindow window(engine.screen(), options.title);
+        if (!window.ok()) {
+            std::cerr << "cannot open a window: " << window.error() << '\n';
+        } else {
+            platform.attach(engine);
+            DesktopLoop loop(engine, platform, window);
+            status = driver && !script.empty() ? run_script(loop, *driver, script)
+                                               : run_interactive(loop, engine, platform, options);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+}  // namespace engine
