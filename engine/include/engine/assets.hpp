@@ -36,6 +36,9 @@ class Assets {
 
   private:
     struct Cache;
+    std::shared_ptr<const Raster> read_file(const std::string& path, const char* what);
+    // The variant's path when that file exists, else the plain path.
+    std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;
     std::string resource_dir_, temp_dir_;
     std::shared_ptr<Cache> cache_;

@@ -150,6 +150,13 @@ class DisplayObject {
 
     // Bumped on every change that alters what this object draws (renderer's damage tracking).
     uint64_t revision() const { return revision_; }
+    // Bumped on every change of this object or anything below it.
+    uint64_t tree_revision() const { return tree_revision_; }
+
+    // Mask geometry: maps the mask's pixels (its natural size) into local units.
+    Affine mask_transform() const;
+    // Whether the mask (if any) shows at a local point.
+    bool mask_shows_at(Point local) const;
 
   protected:
     void changed();            // content or transform changed: mark dirty up the tree
@@ -175,10 +182,13 @@ class DisplayObject {
     BlendMode blend_ = BlendMode::normal;
     std::optional<Mask> mask_;
     std::vector<std::unique_ptr<ObjectData>> data_;
-    uint64_t revision_ = 0;
+    uint64_t revision_ = 0, tree_revision_ = 0;
     mutable bool world_dirty_ = true;
     mutable Affine world_cache_;
     void invalidate_world() const;
+    Point mask_centre() const;
+    double mask_natural_width() const;
+    double mask_natural_height() const;
 };
 
 class Group : public DisplayObject {
@@ -228,9 +238,15 @@ class Group : public DisplayObject {
     Stage* stage();  // the root when it is a Stage, else nullptr
 
   private:
+    friend class Canvas;
     void insert_object(std::unique_ptr<DisplayObject> child, size_t index);
     Bounds content_bounds_local() const;
+    void bury(std::unique_ptr<DisplayObject> object);
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    // Set on a canvas's retained and pending groups: the tree continues at the canvas.
+    DisplayObject* host_ = nullptr;
+    // Objects removed during a dispatch from a tree whose root is not a stage; freed with it.
+    std::vector<std::unique_ptr<DisplayObject>> orphans_;
 };
 
 // The root group. Holds objects removed during a dispatch until collect() frees them.

@@ -23,6 +23,8 @@ class Raster {
         uint8_t r, g, b, a;
     };
     Rgba rgba(int x, int y) const;
+    // As a greyscale mask: grey level times alpha, 0..1, of the pixel under (x, y); 0 outside.
+    double mask_value(double x, double y) const;
 
   private:
     int width_, height_;

@@ -1,0 +1,66 @@
+// Draws display objects onto a cairo context in device pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <unordered_map>
+
+#include "engine/display.hpp"
+#include "picture_cache.hpp"
+
+namespace engine::detail {
+
+// Device-pixel box that `object` can touch when drawn with `device` (its own transform
+// included); invisible descendants are left out.
+Bounds device_bounds(const DisplayObject& object, const Affine& device);
+
+class Painter {
+  public:
+    explicit Painter(PictureCache& cache) : cache_(cache) {}
+
+    // Only objects meeting this device box are drawn (the damaged area).
+    void set_cull(const Bounds& device_box) { cull_ = device_box; }
+    // Draws `object` whose transform to device pixels (own transform included) is `device`.
+    // `force_visible` draws it even when hidden (captures of hidden objects).
+    void draw(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
+              bool force_visible = false);
+    int objects_drawn() const { return objects_drawn_; }
+    void reset_count() { objects_drawn_ = 0; }
+    // Forgets rotation history of objects that died.
+    void prune();
+
+  private:
+    // Draws the object's own content with `op`; leaf pictures apply their mask themselves
+    // unless `unmasked`.
+    void draw_content(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
+                      cairo_operator_t op, bool unmasked);
+    void draw_group(cairo_t* cr, const Group& group, const Affine& device, double alpha);
+    void composite(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha);
+    void draw_image(cairo_t* cr, const Image& image, const Affine& device, double alpha,
+                    cairo_operator_t op, bool unmasked);
+    void draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& device, double alpha,
+                     cairo_operator_t op, bool unmasked);
+    void draw_shape(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
+                    cairo_operator_t op);
+    void draw_text(cairo_t* cr, const Text& text, const Affine& device, double alpha,
+                   cairo_operator_t op);
+    void draw_custom(cairo_t* cr, const CustomDrawable& object, const Affine& device, double alpha,
+                     cairo_operator_t op);
+    // Paints the current source through the object's mask (unless `unmasked`) at `alpha`.
+    void paint_source(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
+                      bool unmasked);
+    PatternPtr mask_pattern(const DisplayObject& object, const Affine& device);
+    bool use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
+                      Color tint);
+
+    PictureCache& cache_;
+    Bounds cull_ = Bounds::of(-1e18, -1e18, 1e18, 1e18);
+    int objects_drawn_ = 0;
+    struct LastMap {
+        Handle<const DisplayObject> owner;
+        Affine linear;
+    };
+    std::unordered_map<const DisplayObject*, LastMap> last_maps_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,180 @@
+#include "picture_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace engine::detail {
+
+SurfacePtr wrap_raster(const Raster& raster) {
+    // cairo takes a mutable pointer but never writes through a source surface.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(raster.data()));
+    return SurfacePtr(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, raster.width(),
+                                                          raster.height(), raster.stride()));
+}
+
+Affine linear_part(const Affine& m) {
+    return {m.a, m.b, m.c, m.d, 0, 0};
+}
+
+bool is_axis_aligned(const Affine& m) {
+    return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
+}
+
+bool is_identity_linear(const Affine& m) {
+    return is_axis_aligned(m) && std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9;
+}
+
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.raster);
+    for (double v : {k.a, k.b, k.c, k.d, double(k.r), double(k.g), double(k.bl), double(k.al)})
+        h = h * 1000003u ^ std::hash<double>()(v);
+    return h ^ size_t(k.mask);
+}
+
+PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Color tint,
+                                       bool mask) {
+    return {raster, l.a, l.b, l.c, l.d, tint.r, tint.g, tint.b, tint.a, mask};
+}
+
+Prepared PictureCache::picture(const std::shared_ptr<const Raster>& raster, const Affine& linear,
+                               Color tint) {
+    return lookup_or_build(raster, key_of(raster.get(), linear, tint, false));
+}
+
+bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint) const {
+    auto it = entries_.find(key_of(&raster, linear, tint, false));
+    return it != entries_.end() && it->second.source.lock().get() == &raster;
+}
+
+Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+    return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
+}
+
+Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& raster,
+                                       const Key& key) {
+    auto it = entries_.find(key);
+    // A raster freed and another made at the same address must not find the old copy.
+    if (it != entries_.end() && it->second.source.lock() != raster) {
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) {
+        Entry entry = build(raster, key);
+        bytes_ += entry.bytes;
+        it = entries_.emplace(key, std::move(entry)).first;
+    }
+    it->second.last_use = ++clock_;
+    return {it->second.surface.get(), it->second.ox, it->second.oy};
+}
+
+namespace {
+
+void apply_tint(cairo_surface_t* surface, Color tint) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface),
+              h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t fr = uint32_t(std::lround(std::clamp(tint.r * tint.a, 0.f, 1.f) * 256)),
+                   fg = uint32_t(std::lround(std::clamp(tint.g * tint.a, 0.f, 1.f) * 256)),
+                   fb = uint32_t(std::lround(std::clamp(tint.b * tint.a, 0.f, 1.f) * 256)),
+                   fa = uint32_t(std::lround(std::clamp(tint.a, 0.f, 1.f) * 256));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (((p >> 24) * fa) >> 8) << 24 | ((((p >> 16) & 0xff) * fr) >> 8) << 16 |
+                     ((((p >> 8) & 0xff) * fg) >> 8) << 8 | (((p & 0xff) * fb) >> 8);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace
+
+SurfacePtr PictureCache::alpha_mask(const Raster& raster) {
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_A8, raster.width(), raster.height()));
+    cairo_surface_flush(out.get());
+    unsigned char* data = cairo_image_surface_get_data(out.get());
+    const int stride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const uint32_t p = raster.pixel(x, y);
+            data[size_t(y) * stride + x] =
+                uint8_t((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) + 1) / 3);
+        }
+    cairo_surface_mark_dirty(out.get());
+    return out;
+}
+
+PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& raster,
+                                        const Key& key) {
+    Entry entry;
+    entry.source = raster;
+    SurfacePtr source = key.mask ? SurfacePtr() : wrap_raster(*raster);
+    if (key.mask) {
+        // The natural-size alpha copy is itself cached, so a mask is converted only once.
+        const Affine identity;
+        if (key.a == 1 && key.b == 0 && key.c == 0 && key.d == 1) {
+            entry.surface = alpha_mask(*raster);
+            entry.bytes =
+                size_t(cairo_image_surface_get_stride(entry.surface.get())) * raster->height();
+            return entry;
+        }
+        Prepared natural = mask(raster, identity);
+        source = SurfacePtr(cairo_surface_reference(natural.surface));
+    }
+    const Affine linear{key.a, key.b, key.c, key.d, 0, 0};
+    const Bounds box = linear.map_bounds(Bounds::of(0, 0, raster->width(), raster->height()));
+    entry.ox = int(std::floor(box.x_min + 1e-6));
+    entry.oy = int(std::floor(box.y_min + 1e-6));
+    const int w = std::max(1, int(std::ceil(box.x_max - 1e-6)) - entry.ox);
+    const int h = std::max(1, int(std::ceil(box.y_max - 1e-6)) - entry.oy);
+    entry.surface = SurfacePtr(
+        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h));
+    ContextPtr cr(cairo_create(entry.surface.get()));
+    cairo_translate(cr.get(), -entry.ox, -entry.oy);
+    const cairo_matrix_t m{key.a, key.b, key.c, key.d, 0, 0};
+    cairo_transform(cr.get(), &m);
+    cairo_rectangle(cr.get(), 0, 0, raster->width(), raster->height());
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+    cr.reset();
+    if (!key.mask && !(key.r == 1 && key.g == 1 && key.bl == 1 && key.al == 1))
+        apply_tint(entry.surface.get(), Color{key.r, key.g, key.bl, key.al});
+    entry.bytes = size_t(cairo_image_surface_get_stride(entry.surface.get())) * h;
+    return entry;
+}
+
+void PictureCache::end_frame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (bytes_ <= budget_)
+        return;
+    std::vector<std::pair<uint64_t, Key>> by_age;
+    for (auto& [key, entry] : entries_)
+        by_age.emplace_back(entry.last_use, key);
+    std::sort(by_age.begin(), by_age.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [use, key] : by_age) {
+        if (bytes_ <= budget_ * 3 / 4)
+            break;
+        auto it = entries_.find(key);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+}
+
+}  // namespace engine::detail

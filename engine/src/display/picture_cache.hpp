@@ -1,0 +1,70 @@
+// Device-resolution copies of pictures and masks, made once per size, rotation and tint and
+// reused frame after frame; least recently used copies go when the memory budget is exceeded.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "cairo_handles.hpp"
+#include "engine/geometry.hpp"
+#include "engine/raster.hpp"
+
+namespace engine::detail {
+
+// A prepared picture: `surface` sits at (ox, oy) device pixels from the picture's origin.
+struct Prepared {
+    cairo_surface_t* surface = nullptr;
+    int ox = 0, oy = 0;
+};
+
+// Wraps a raster's pixels without copying (cairo only reads them).
+SurfacePtr wrap_raster(const Raster& raster);
+
+// Linear part of a transform; axis-aligned with positive scales.
+Affine linear_part(const Affine& m);
+bool is_axis_aligned(const Affine& m);
+bool is_identity_linear(const Affine& m);
+
+class PictureCache {
+  public:
+    explicit PictureCache(size_t budget_bytes = size_t(256) << 20) : budget_(budget_bytes) {}
+
+    // The raster mapped by `linear` (raster pixels to device pixels) and multiplied by `tint`.
+    Prepared picture(const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint);
+    bool has_picture(const Raster& raster, const Affine& linear, Color tint) const;
+    // The raster as an alpha-only mask (grey level times alpha), mapped by `linear`.
+    Prepared mask(const std::shared_ptr<const Raster>& raster, const Affine& linear);
+
+    // Frees copies of dead rasters and trims to the budget.
+    void end_frame();
+    size_t bytes() const { return bytes_; }
+
+  private:
+    struct Key {
+        const Raster* raster;
+        double a, b, c, d;
+        float r, g, bl, al;
+        bool mask;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::weak_ptr<const Raster> source;
+        SurfacePtr surface;
+        int ox = 0, oy = 0;
+        size_t bytes = 0;
+        uint64_t last_use = 0;
+    };
+    static Key key_of(const Raster* raster, const Affine& linear, Color tint, bool mask);
+    Prepared lookup_or_build(const std::shared_ptr<const Raster>& raster, const Key& key);
+    Entry build(const std::shared_ptr<const Raster>& raster, const Key& key);
+    SurfacePtr alpha_mask(const Raster& raster);
+
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    size_t budget_, bytes_ = 0;
+    uint64_t clock_ = 0;
+};
+
+}  // namespace engine::detail

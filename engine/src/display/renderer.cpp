@@ -1,0 +1,140 @@
+#include <cmath>
+
+#include "renderer_impl.hpp"
+
+namespace engine {
+
+namespace {
+const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
+}
+
+Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
+    impl_->ensure_frame();
+}
+
+Renderer::~Renderer() = default;
+
+Affine Renderer::Impl::content_to_device() const {
+    const double s = screen.pixel_scale();
+    return Affine::scaling(s, s) *
+           Affine::translation(-screen.screen_origin_x(), -screen.screen_origin_y());
+}
+
+Affine Renderer::Impl::device_of(const DisplayObject& object) const {
+    return content_to_device() * object.world_transform();
+}
+
+// (Re)allocates the frame when the screen's pixel size changed; answers whether it did.
+bool Renderer::Impl::ensure_frame() {
+    const int w = std::max(1, screen.pixel_width), h = std::max(1, screen.pixel_height);
+    if (frame && frame->width() == w && frame->height() == h)
+        return false;
+    frame_surface.reset();
+    frame = std::make_unique<Raster>(w, h);
+    frame_surface = detail::SurfacePtr(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame->data()),
+                                            CAIRO_FORMAT_ARGB32, w, h, frame->stride()));
+    damage.forget();
+    return true;
+}
+
+void Renderer::render(Stage& stage) {
+    impl_->ensure_frame();
+    if (impl_->damage.unchanged(stage)) {
+        impl_->stats = {};
+        return;
+    }
+    impl_->process_all(stage);
+    impl_->draw_frame(stage);
+}
+
+void Renderer::Impl::draw_frame(Stage& stage) {
+    const auto boxes = damage.update(stage, content_to_device(), frame->width(), frame->height());
+    stats = {};
+    if (boxes.empty())
+        return;
+    detail::ContextPtr cr(cairo_create(frame_surface.get()));
+    Bounds extents;
+    for (const auto& b : boxes) {
+        cairo_rectangle(cr.get(), b.x, b.y, b.w, b.h);
+        extents = extents.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
+        stats.damaged_pixels += double(b.w) * b.h;
+    }
+    cairo_clip(cr.get());
+    // Letterbox bars and anything not covered stay black.
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    painter.set_cull(extents);
+    painter.reset_count();
+    painter.draw(cr.get(), stage, content_to_device() * stage.local_transform(), 1);
+    cr.reset();
+    cairo_surface_flush(frame_surface.get());
+    stats.objects_drawn = painter.objects_drawn();
+    stats.regions = int(boxes.size());
+    cache.end_frame();
+    if (++frames_drawn % 64 == 0)
+        painter.prune();
+}
+
+void Renderer::process_canvases(Group& root) {
+    impl_->process_all(root);
+}
+
+void Renderer::Impl::process_all(Group& root) {
+    for (DisplayObject* object : descendants(root))
+        if (object->kind() == ObjectKind::canvas) {
+            auto* canvas = static_cast<Canvas*>(object);
+            if (canvas->full_redraw_requested() || canvas->append_requested())
+                process_canvas(*canvas);
+        }
+}
+
+void Renderer::Impl::process_canvas(Canvas& canvas) {
+    const double s = screen.pixel_scale();
+    const double w = canvas.width(), h = canvas.height();
+    if (w <= 0 || h <= 0) {
+        canvas.requests_done();
+        return;
+    }
+    const int pw = std::max(1, int(std::lround(w * s))), ph = std::max(1, int(std::lround(h * s)));
+    const Canvas::Pixels* current = canvas.pixels();
+    if (!current || current->width != pw || current->height != ph) {
+        auto pixels = std::make_unique<Canvas::Pixels>();
+        pixels->surface =
+            detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+        pixels->width = pw;
+        pixels->height = ph;
+        pixels->scale = s;
+        canvas.set_pixels(std::move(pixels));
+    }
+    detail::ContextPtr cr(cairo_create(canvas.pixels()->surface.get()));
+    const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
+    painter.set_cull(everywhere);
+    if (canvas.full_redraw_requested()) {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        painter.draw(cr.get(), canvas.retained(), base * canvas.retained().local_transform(), 1);
+    }
+    if (canvas.append_requested())
+        painter.draw(cr.get(), canvas.pending(), base * canvas.pending().local_transform(), 1);
+    cr.reset();
+    cairo_surface_flush(canvas.pixels()->surface.get());
+    canvas.requests_done();
+}
+
+const Raster& Renderer::frame() const {
+    return *impl_->frame;
+}
+
+void Renderer::invalidate_all() {
+    impl_->damage.forget();
+}
+
+const Renderer::Stats& Renderer::last_stats() const {
+    return impl_->stats;
+}
+
+}  // namespace engine
