@@ -25,6 +25,8 @@ struct HttpResponse {
     }
 };
 
+// Every call answers exactly once through its callback, from poll() only, unless the client is
+// destroyed first. `timeout_s` bounds the whole transfer; zero or less means the client's default.
 class Http {
   public:
     virtual ~Http() = default;
@@ -36,6 +38,7 @@ class Http {
                           std::function<void(const HttpResponse&)> on_done) = 0;
     // Drives transfers and delivers finished answers, in arrival order.
     virtual void poll() = 0;
+    // Transfers whose callback has not run yet.
     virtual size_t in_flight() const = 0;
 };
 

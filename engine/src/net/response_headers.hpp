@@ -14,7 +14,6 @@ class ResponseHeaders {
     void add_line(std::string_view line);
     const HttpHeaders& headers() const { return headers_; }
     HttpHeaders take() { return std::move(headers_); }
-    void clear() { headers_.clear(); }
 
   private:
     void continue_last(std::string_view text);

@@ -151,7 +151,6 @@ bool Transfer::redirect() {
     if (curl_easy_setopt(easy_.get(), CURLOPT_URL, next.c_str()) != CURLE_OK)
         return false;
     ++redirects_;
-    response_headers_.clear();
     body_.clear();
     received_ = 0;
     if (file_)
@@ -168,18 +167,13 @@ std::string Transfer::describe(CURLcode result) const {
 }
 
 HttpResponse Transfer::finish(CURLcode result) {
-    if (result != CURLE_OK) {
-        if (file_)
-            file_->discard();
-        return network_failure(describe(result));
-    }
+    if (result != CURLE_OK)
+        return network_failure(describe(result));  // the pending file goes with the transfer
     HttpResponse response;
     response.status = status();
     if (file_ && response.status == 200) {
         if (auto error = file_->commit(); !error.empty())
             return network_failure(error);
-    } else if (file_) {
-        file_->discard();
     }
     response.headers = response_headers_.take();
     response.body = std::move(body_);

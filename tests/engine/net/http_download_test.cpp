@@ -101,6 +101,17 @@ TEST_F(HttpDownloadTest, ErrorStatusCreatesNoFile) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
+TEST_F(HttpDownloadTest, RedirectedDownloadStoresTheFinalAnswer) {
+    server.routes().Get("/moved.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("redirect page", "text/html");
+        res.set_redirect("/icon.png");
+    });
+    server.start();
+    EXPECT_EQ(download(server.url("/moved.png"), "icon.png").status, 200);
+    EXPECT_EQ(read_text(dir.path("icon.png")), kIcon);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"icon.png"});
+}
+
 TEST_F(HttpDownloadTest, EmptyOkAnswerGivesAnEmptyFile) {
     server.start();
     write_text(dir.path("empty"), "old");
@@ -179,7 +190,9 @@ TEST_P(HttpDownloadFailureTest, FailedDownloadLeavesTheFileExactlyAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Failures, HttpDownloadFailureTest,
                          testing::Values(FailureCase{"refused_port", RawSocket::Mode::refusing},
                                          FailureCase{"time_out", RawSocket::Mode::silent},
-                                         FailureCase{"cut_body", RawSocket::Mode::cutting}),
+                                         FailureCase{"cut_body", RawSocket::Mode::cutting},
+                                         FailureCase{"cut_chunked_body",
+                                                     RawSocket::Mode::cutting_chunked}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -118,6 +118,30 @@ TEST_F(HttpGetTest, RequestHeadersDoNotFollowARedirectToAnotherServer) {
     http.reset();  // closes its connection to `other` before that server stops
 }
 
+TEST_F(HttpGetTest, RedirectToAnotherSchemeIsRefused) {
+    server.routes().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/hostname");
+    });
+    server.start();
+    auto answer = fetch(server.url("/old"));
+    EXPECT_TRUE(answer.network_error);
+    EXPECT_EQ(answer.body, "");
+}
+
+TEST_F(HttpGetTest, EndlessRedirectsEndWithTheLastRedirectAnswer) {
+    std::atomic<int> hops = 0;
+    server.routes().Get("/loop", [&](const httplib::Request&, httplib::Response& res) {
+        ++hops;
+        res.set_redirect("/loop");
+    });
+    server.start();
+    http = engine::make_curl_http({.max_redirects = 3});
+    auto answer = fetch(server.url("/loop"));
+    EXPECT_FALSE(answer.network_error);
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(hops, 4);
+}
+
 TEST_F(HttpGetTest, ForgedHeaderIsNeverSent) {
     std::atomic<int> requests = 0;
     server.routes().Get("/api/emailer", [&](const httplib::Request&, httplib::Response& res) {
@@ -174,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"refused_port", RawSocket::Mode::refusing, "/"},
                     FailureCase{"time_out", RawSocket::Mode::silent, "/"},
                     FailureCase{"cut_body", RawSocket::Mode::cutting, "/"},
+                    FailureCase{"cut_chunked_body", RawSocket::Mode::cutting_chunked, "/"},
                     FailureCase{"malformed_address", std::nullopt, "http://[127.0.0.1/"},
                     FailureCase{"empty_address", std::nullopt, ""},
                     FailureCase{"local_file_scheme", std::nullopt, "file:///etc/hostname"},

@@ -71,7 +71,11 @@ RawSocket::RawSocket(Mode mode) {
     if (mode != Mode::refusing && ::listen(fd_, 8) != 0)
         throw std::runtime_error("raw socket cannot listen");
     if (mode == Mode::cutting)
-        thread_ = std::thread([this] { serve_cut_answer(); });
+        thread_ = std::thread(
+            [this] { serve_cut_answer("Content-Length: 1000\r\n\r\nonly the first bytes"); });
+    if (mode == Mode::cutting_chunked)
+        thread_ = std::thread(
+            [this] { serve_cut_answer("Transfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n"); });
 }
 
 RawSocket::~RawSocket() {
@@ -82,7 +86,7 @@ RawSocket::~RawSocket() {
     ::close(fd_);
 }
 
-void RawSocket::serve_cut_answer() {
+void RawSocket::serve_cut_answer(const std::string& rest) {
     int client = ::accept(fd_, nullptr, nullptr);
     if (client < 0)
         return;
@@ -94,8 +98,7 @@ void RawSocket::serve_cut_answer() {
             break;
         request.append(buffer, static_cast<size_t>(n));
     }
-    std::string answer =
-        "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nETag: \"cut\"\r\n\r\nonly the first bytes";
+    std::string answer = "HTTP/1.1 200 OK\r\nETag: \"cut\"\r\n" + rest;
     ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
     ::close(client);
 }

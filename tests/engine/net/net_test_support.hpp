@@ -48,16 +48,17 @@ class TestServer {
 class RawSocket {
   public:
     enum class Mode {
-        refusing,  // bound, not listening: connections are refused
-        silent,    // listening, never accepting: requests get no answer
-        cutting,   // answers the first request with a header promising more body than it sends
+        refusing,         // bound, not listening: connections are refused
+        silent,           // listening, never accepting: requests get no answer
+        cutting,          // answers with less body than its Content-Length promises, then closes
+        cutting_chunked,  // answers with one chunk of a chunked body, then closes
     };
     explicit RawSocket(Mode mode);
     ~RawSocket();
     std::string url(const std::string& path) const;
 
   private:
-    void serve_cut_answer();
+    void serve_cut_answer(const std::string& rest);
     int fd_ = -1;
     int port_ = 0;
     std::thread thread_;
