@@ -56,7 +56,11 @@ std::optional<Origin> origin_of(const char* address) {
 }  // namespace
 
 Transfer::Transfer(TransferRequest request, const CurlHttpOptions& options)
-    : options_(options), request_(std::move(request)), easy_(curl_easy_init()) {
+    : options_(options),
+      request_(std::move(request)),
+      easy_(curl_easy_init()),
+      started_(std::chrono::steady_clock::now()),
+      timeout_ms_(timeout_ms(request_.timeout_s, options_.default_timeout_s)) {
     if (request_.file_path)
         file_.emplace(*request_.file_path);
     setup_error_ = check_request_headers(request_.headers);
@@ -78,8 +82,7 @@ bool Transfer::setup() {
     ok &= curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                           timeout_ms(request_.timeout_s, options_.default_timeout_s)) == CURLE_OK;
+    ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms_) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, header_list_.get()) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_HEADERDATA, this) == CURLE_OK;
@@ -149,6 +152,12 @@ bool Transfer::redirect() {
         curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
     std::string next = target;  // the handle owns `target` and may free it on setopt
     if (curl_easy_setopt(easy_.get(), CURLOPT_URL, next.c_str()) != CURLE_OK)
+        return false;
+    // The time-out covers all hops together.
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started_);
+    long left = std::max(1L, timeout_ms_ - static_cast<long>(spent.count()));
+    if (curl_easy_setopt(easy_.get(), CURLOPT_TIMEOUT_MS, left) != CURLE_OK)
         return false;
     ++redirects_;
     body_.clear();

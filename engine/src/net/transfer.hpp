@@ -2,6 +2,7 @@
 // the body in memory or writes it aside for the target file.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ class Transfer {
     const CurlHttpOptions& options_;
     TransferRequest request_;
     EasyHandle easy_;
+    std::chrono::steady_clock::time_point started_;
+    long timeout_ms_;
     HeaderList header_list_;
     ResponseHeaders response_headers_;
     std::string body_;
