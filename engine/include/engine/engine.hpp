@@ -25,15 +25,16 @@
 namespace engine {
 
 struct EngineOptions {
-    Screen screen;
-    std::string resource_dir, temp_dir;
+    Screen screen{};
+    std::string resource_dir{}, temp_dir{};
     uint64_t seed = 1;
 };
 
 struct EngineServices {
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Audio> audio;
-    std::unique_ptr<Http> http;
+    // A missing service is replaced by one that does nothing.
+    std::unique_ptr<Platform> platform{};
+    std::unique_ptr<Audio> audio{};
+    std::unique_ptr<Http> http{};
 };
 
 class Engine {

@@ -40,7 +40,7 @@ struct TweenOptions {
     double time = 500;  // ms
     double delay = 0;
     Easing easing = Easing::linear;
-    std::function<void(DisplayObject&)> on_complete;
+    std::function<void(DisplayObject&)> on_complete{};
 };
 
 class Tweens {
