@@ -17,8 +17,9 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
              canvas && (canvas->full_redraw_requested() || canvas->append_requested()))
         process_canvas(const_cast<Canvas&>(*canvas));
 
+    // The object's bounding box, whatever lies outside it (strokes, antialiasing) is cut.
     const Affine device = device_of(object);
-    const Bounds box = detail::device_bounds(object, device);
+    const Bounds box = content_to_device().map_bounds(object.content_bounds());
     if (box.empty() || box.width() > max_side || box.height() > max_side)
         return nullptr;
     const double x0 = std::floor(box.x_min + 1e-6), y0 = std::floor(box.y_min + 1e-6);

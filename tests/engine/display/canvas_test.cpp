@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "display_test_support.hpp"
+
+namespace engine {
+namespace {
+
+using namespace testing;
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    Screen screen = square_screen(200, 100);  // two device pixels per unit
+    Stage stage;
+    Renderer renderer{screen};
+    Canvas* canvas = nullptr;
+
+    void SetUp() override {
+        auto* back = stage.add<Rect>(100, 100);
+        back->set_position(50, 50);
+        back->set_fill_color({0, 0, 1, 1});
+        canvas = stage.add<Canvas>(40, 40);
+        canvas->set_position(50, 50);
+    }
+    Rect* stamp(Group& into, double x, double y, Color c) {
+        auto* r = into.add<Rect>(10, 10);
+        r->set_position(x, y);
+        r->set_fill_color(c);
+        return r;
+    }
+    // Frame pixel at a content point.
+    Px at(double x, double y) {
+        renderer.render(stage);
+        return px(renderer.frame(), int(x * 2), int(y * 2));
+    }
+};
+
+TEST_F(CanvasTest, NeverAppendedShowsNothing) {
+    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1});
+    EXPECT_EQ(at(50, 50), blue);
+    EXPECT_EQ(canvas->pending().child_count(), 1u);
+}
+
+TEST_F(CanvasTest, AppendKeepsEarlierPixelsAndMovesPendingToRetained) {
+    auto* first = stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(40, 50), red);
+    EXPECT_EQ(canvas->pending().child_count(), 0u);
+    EXPECT_EQ(canvas->retained().child_count(), 1u);
+    // Stamping the same object again elsewhere adds pixels; the old ones stay.
+    canvas->pending().insert(canvas->retained().remove(first));
+    first->set_position(10, 0);
+    first->set_fill_color({0, 1, 0, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(60, 50), green);
+    EXPECT_EQ(at(40, 50), red);
+    EXPECT_EQ(at(50, 50), blue);
+    EXPECT_EQ(canvas->pixels() != nullptr, true);
+}
+
+TEST_F(CanvasTest, InvisiblePendingObjectsAreSkipped) {
+    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1})->set_visible(false);
+    canvas->request_append();
+    EXPECT_EQ(at(50, 50), blue);
+    EXPECT_EQ(canvas->retained().child_count(), 1u);
+}
+
+TEST_F(CanvasTest, ClearBlendPunchesATransparentHole) {
+    auto* fill = canvas->pending().add<Rect>(40, 40);
+    fill->set_fill_color({1, 1, 1, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(50, 50), white);
+    auto* eraser = canvas->pending().add<Circle>(5);
+    eraser->set_blend_mode(BlendMode::clear);
+    eraser->set_fill_color({1, 0, 0, 0.2f});
+    canvas->request_append();
+    EXPECT_EQ(at(50, 50), blue);
+    EXPECT_EQ(at(44, 50), white);
+    const auto pixel = renderer.rasterize(*canvas);
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(pixel->rgba(40, 40).a, 0);
+}
+
+TEST_F(CanvasTest, FullRedrawThenAppendInOneFrame) {
+    auto* old = stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(40, 50), red);
+    old->set_visible(false);
+    stamp(canvas->pending(), 10, 0, {0, 1, 0, 1});
+    canvas->request_append();
+    canvas->request_full_redraw();
+    EXPECT_EQ(at(40, 50), blue);
+    EXPECT_EQ(at(60, 50), green);
+    EXPECT_EQ(canvas->retained().child_count(), 2u);
+}
+
+TEST_F(CanvasTest, MaskedStampRevealsOnlyUnderTheBrush) {
+    auto* picture = canvas->pending().add<Image>(solid_raster(40, 40, {1, 0, 0, 1}), 40, 40);
+    // A 10x10-pixel brush at half scale covers 5x5 units.
+    picture->set_mask(Mask{solid_raster(10, 10, {1, 1, 1, 1}), "brush"});
+    picture->set_mask_scale(0.5, 0.5);
+    picture->set_mask_position(10, 10);
+    canvas->request_append();
+    EXPECT_EQ(at(60, 60), red);
+    EXPECT_EQ(at(50, 50), blue);
+    EXPECT_EQ(at(64, 60), blue);
+}
+
+TEST_F(CanvasTest, ResizeKeepsRetainedDrawing) {
+    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(50, 50), red);
+    canvas->set_size(60, 60);
+    EXPECT_EQ(at(50, 50), red);
+    EXPECT_EQ(renderer.rasterize(*canvas)->width(), 120);
+}
+
+TEST(Capture, GroupAtTwiceTheResolutionHasTwiceThePixels) {
+    for (int scale : {1, 2}) {
+        Screen screen = square_screen(100 * scale, 100);
+        Stage stage;
+        Renderer renderer(screen);
+        auto* g = stage.add<Group>();
+        auto* r = g->add<Rect>(30, 20);
+        r->set_anchor(0, 0);
+        r->set_position(10, 10);
+        auto image = renderer.capture(*g);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->raster()->width(), 30 * scale);
+        EXPECT_EQ(image->raster()->height(), 20 * scale);
+        EXPECT_DOUBLE_EQ(image->width(), 30);
+        EXPECT_DOUBLE_EQ(image->height(), 20);
+        EXPECT_DOUBLE_EQ(image->x(), 25);
+        EXPECT_DOUBLE_EQ(image->y(), 20);
+        EXPECT_EQ(px(*image->raster(), 3, 3), white);
+    }
+}
+
+TEST(Capture, StageCoversTheScreenAndEmptyGroupGivesNothing) {
+    Screen screen{100, 200, 100, 100};
+    Stage stage;
+    Renderer renderer(screen);
+    stage.add<Rect>(10, 10)->set_position(50, 50);
+    auto image = renderer.capture_stage(stage);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->raster()->width(), 100);
+    EXPECT_EQ(image->raster()->height(), 200);
+    EXPECT_DOUBLE_EQ(image->height(), 200);
+    EXPECT_DOUBLE_EQ(image->y(), 50);
+    EXPECT_EQ(px(*image->raster(), 50, 100), white);
+    Group empty;
+    EXPECT_EQ(renderer.capture(empty), nullptr);
+}
+
+TEST(Capture, SavedPngHoldsTheObjectAsShownWithItsMask) {
+    Screen screen = square_screen(100, 100);
+    Renderer renderer(screen);
+    Image image(solid_raster(20, 20, {1, 0, 0, 1}), 20, 20);
+    image.set_mask(Mask{solid_raster(10, 10, {1, 1, 1, 1}), "m"});
+    const std::string path = ::testing::TempDir() + "/saved_masked.png";
+    ASSERT_TRUE(renderer.save_png(image, path));
+    const DecodeResult back = decode_image_file(path);
+    ASSERT_TRUE(back.raster) << back.error;
+    ASSERT_EQ(back.raster->width(), 20);
+    EXPECT_EQ(px(*back.raster, 10, 10), red);
+    EXPECT_EQ(px(*back.raster, 6, 6), red);
+    EXPECT_EQ(back.raster->rgba(3, 3).a, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "display_test_support.hpp"
+
+namespace engine {
+namespace {
+
+using namespace testing;
+
+class RenderTest : public ::testing::Test {
+  protected:
+    Screen screen = square_screen(100, 100);
+    Stage stage;
+    Renderer renderer{screen};
+    const Raster& frame() {
+        renderer.render(stage);
+        return renderer.frame();
+    }
+};
+
+TEST_F(RenderTest, EmptyStageIsBlack) {
+    EXPECT_EQ(px(frame(), 50, 50), black);
+}
+
+TEST_F(RenderTest, ImageRotatedAndScaledAroundItsCentre) {
+    auto* image = stage.add<Image>(solid_raster(20, 10, {1, 0, 0, 1}), 20, 10);
+    image->set_position(50, 50);
+    image->set_rotation(90);
+    image->set_scale(2, 2);
+    // 40 units tall along y (30..70), 20 wide along x (40..60).
+    for (int pass = 0; pass < 3; ++pass) {  // first drawn directly, then from a prepared copy
+        const Raster& f = frame();
+        EXPECT_EQ(px(f, 50, 32), red) << pass;
+        EXPECT_EQ(px(f, 50, 68), red) << pass;
+        EXPECT_EQ(px(f, 42, 50), red) << pass;
+        EXPECT_EQ(px(f, 50, 27), black) << pass;
+        EXPECT_EQ(px(f, 37, 50), black) << pass;
+        EXPECT_EQ(px(f, 63, 50), black) << pass;
+        renderer.invalidate_all();
+    }
+}
+
+TEST_F(RenderTest, AnchorTopLeftPlacesByCorner) {
+    auto* r = stage.add<Rect>(20, 20);
+    r->set_anchor(0, 0);
+    r->set_position(10, 10);
+    r->set_fill_color({0, 0, 1, 1});
+    const Raster& f = frame();
+    EXPECT_EQ(px(f, 11, 11), blue);
+    EXPECT_EQ(px(f, 29, 29), blue);
+    EXPECT_EQ(px(f, 31, 31), black);
+    EXPECT_EQ(px(f, 9, 9), black);
+}
+
+TEST_F(RenderTest, TintMultipliesImageColours) {
+    auto* image = stage.add<Image>(solid_raster(4, 4, {1, 1, 1, 1}), 20, 20);
+    image->set_position(50, 50);
+    image->set_fill_color({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_TRUE(near(px(frame(), 50, 50), Px{128, 128, 128, 255}));
+}
+
+TEST_F(RenderTest, MaskHidesOutsideItsAreaAndScales) {
+    auto* image = stage.add<Image>(solid_raster(40, 40, {1, 1, 1, 1}), 40, 40);
+    image->set_position(50, 50);
+    image->set_mask(Mask{solid_raster(20, 20, {1, 1, 1, 1}), "m"});
+    {
+        const Raster& f = frame();
+        EXPECT_EQ(px(f, 50, 50), white);
+        EXPECT_EQ(px(f, 41, 50), white);
+        EXPECT_EQ(px(f, 38, 50), black);
+        EXPECT_EQ(px(f, 50, 62), black);
+    }
+    image->set_mask_scale(0.5, 0.5);
+    const Raster& f = frame();
+    EXPECT_EQ(px(f, 50, 50), white);
+    EXPECT_EQ(px(f, 46, 50), white);
+    EXPECT_EQ(px(f, 43, 50), black);
+    EXPECT_EQ(px(f, 50, 57), black);
+}
+
+TEST_F(RenderTest, GreyMaskShowsPartly) {
+    auto* image = stage.add<Image>(solid_raster(10, 10, {1, 1, 1, 1}), 40, 40);
+    image->set_position(50, 50);
+    image->set_mask(Mask{solid_raster(40, 40, {0.5f, 0.5f, 0.5f, 1}), "m"});
+    EXPECT_TRUE(near(px(frame(), 50, 50), Px{128, 128, 128, 255}));
+}
+
+TEST_F(RenderTest, GroupMaskStaysPutWhileChildrenScroll) {
+    auto* list = stage.add<Group>();
+    list->set_position(50, 50);
+    list->set_mask(Mask{solid_raster(20, 20, {1, 1, 1, 1}), "m"});
+    auto* r = list->add<Rect>(60, 10);
+    r->set_position(20, 0);  // children's box centre is off the group's origin
+    EXPECT_EQ(px(frame(), 45, 50), white);
+    EXPECT_EQ(px(frame(), 65, 50), black);
+    r->set_x(-20);
+    EXPECT_EQ(px(frame(), 55, 50), white);
+    EXPECT_EQ(px(frame(), 65, 50), black);
+}
+
+TEST_F(RenderTest, AlphaCompositing) {
+    auto* back = stage.add<Rect>(100, 100);
+    back->set_position(50, 50);
+    back->set_fill_color({0, 0, 1, 1});
+    auto* half = stage.add<Rect>(20, 20);
+    half->set_position(20, 20);
+    half->set_fill_color({1, 0, 0, 1});
+    half->set_alpha(0.5);
+    // A group at half alpha is put down as a whole: its overlapping children do not add up.
+    auto* group = stage.add<Group>();
+    group->set_alpha(0.5);
+    for (int i = 0; i < 2; ++i) {
+        auto* r = group->add<Rect>(20, 20);
+        r->set_position(70 + 5 * i, 70);
+        r->set_fill_color({1, 0, 0, 1});
+    }
+    const Raster& f = frame();
+    EXPECT_TRUE(near(px(f, 20, 20), Px{128, 0, 127, 255}));
+    EXPECT_TRUE(near(px(f, 72, 70), Px{128, 0, 127, 255}));
+    EXPECT_EQ(px(f, 50, 50), blue);
+}
+
+TEST_F(RenderTest, NestedGroupAlphaMultiplies) {
+    auto* outer = stage.add<Group>();
+    outer->set_alpha(0.5);
+    auto* inner = outer->add<Group>();
+    inner->set_alpha(0.5);
+    auto* r = inner->add<Rect>(20, 20);
+    r->set_position(50, 50);
+    EXPECT_TRUE(near(px(frame(), 50, 50), Px{64, 64, 64, 255}));
+}
+
+TEST_F(RenderTest, LetterboxBarsAreBlack) {
+    screen = Screen{100, 200, 100, 100};
+    auto* r = stage.add<Rect>(100, 100);
+    r->set_anchor(0, 0);
+    const Raster& f = frame();
+    ASSERT_EQ(f.height(), 200);
+    EXPECT_EQ(px(f, 50, 20), black);
+    EXPECT_EQ(px(f, 50, 60), white);
+    EXPECT_EQ(px(f, 50, 140), white);
+    EXPECT_EQ(px(f, 50, 180), black);
+}
+
+TEST_F(RenderTest, UnchangedFrameDrawsNothingAndMovesDamageLittle) {
+    auto* back = stage.add<Rect>(100, 100);
+    back->set_position(50, 50);
+    back->set_fill_color({0, 0, 1, 1});
+    auto* dot = stage.add<Circle>(3);
+    dot->set_position(20, 20);
+    frame();
+    frame();
+    EXPECT_EQ(renderer.last_stats().objects_drawn, 0);
+    EXPECT_EQ(renderer.last_stats().damaged_pixels, 0);
+    dot->set_position(30, 20);
+    const Raster& f = frame();
+    EXPECT_GT(renderer.last_stats().damaged_pixels, 0);
+    EXPECT_LT(renderer.last_stats().damaged_pixels, 400);
+    // The partial frame equals a frame drawn from scratch.
+    Renderer fresh(screen);
+    fresh.render(stage);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(f.pixel(x, y), fresh.frame().pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(RenderTest, HidingAndRemovingObjectsRepaintsWhereTheyWere) {
+    auto* a = stage.add<Rect>(10, 10);
+    a->set_position(20, 20);
+    auto* b = stage.add<Rect>(10, 10);
+    b->set_position(70, 70);
+    EXPECT_EQ(px(frame(), 20, 20), white);
+    a->set_visible(false);
+    EXPECT_EQ(px(frame(), 20, 20), black);
+    b->remove_self();
+    stage.collect();
+    EXPECT_EQ(px(frame(), 70, 70), black);
+}
+
+TEST_F(RenderTest, EmbossedTextDrawsInsideItsBox) {
+    Text::Style style;
+    style.size = 20;
+    style.color = {1, 0, 0, 1};
+    style.embossed = true;
+    auto* t = stage.add<Text>("HH", style);
+    t->set_position(50, 50);
+    const Raster& f = frame();
+    const Bounds b = t->content_bounds();
+    int reddish = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Px p = px(f, x, y);
+            if (p.r > 200 && p.g < 60) {
+                ++reddish;
+                EXPECT_TRUE(b.contains({x + 0.5, y + 0.5})) << x << "," << y;
+            }
+        }
+    EXPECT_GT(reddish, 20);
+}
+
+}  // namespace
+}  // namespace engine
