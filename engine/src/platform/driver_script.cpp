@@ -47,7 +47,8 @@ std::string_view trim(std::string_view s) {
 
 // Splits off the next blank-separated word of `rest`.
 std::string_view next_word(std::string_view& rest) {
-    rest = trim(rest);
+    while (!rest.empty() && is_blank(rest.front()))
+        rest.remove_prefix(1);
     size_t end = 0;
     while (end < rest.size() && !is_blank(rest[end]))
         ++end;

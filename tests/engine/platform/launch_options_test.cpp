@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/launch.hpp"
+
+namespace engine {
+namespace {
+
+LaunchOptions parsed(std::vector<std::string> args) {
+    auto result = parse_launch_options(args, 77);
+    EXPECT_TRUE(result.options) << result.error;
+    return result.options.value_or(LaunchOptions{});
+}
+
+TEST(LaunchOptions, DefaultsWithoutArguments) {
+    const auto o = parsed({});
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.screen_width, 720);
+    EXPECT_EQ(o.screen_height, 1280);
+    EXPECT_EQ(o.seed, 77u);
+    EXPECT_FALSE(o.seed_given);
+    EXPECT_TRUE(o.script.empty());
+    EXPECT_FALSE(o.store || o.version || o.package || o.platform);
+}
+
+TEST(LaunchOptions, EveryOptionInBothSpellings) {
+    for (bool inline_values : {false, true}) {
+        std::vector<std::string> args{"--headless"};
+        auto add = [&](std::string name, std::string value) {
+            if (inline_values) {
+                args.push_back(name + "=" + value);
+            } else {
+                args.push_back(name);
+                args.push_back(value);
+            }
+        };
+        add("--screen", "1080x1920");
+        add("--script", "run.txt");
+        add("--resource-dir", "/res");
+        add("--temp-dir", "/tmp/t");
+        add("--seed", "12345678901");
+        add("--store", "google");
+        add("--version", "ftu1.0 ");
+        add("--package", "amazon.free.makeover.maker");
+        add("--platform", "Android");
+        const auto o = parsed(args);
+        EXPECT_TRUE(o.headless);
+        EXPECT_EQ(o.screen_width, 1080);
+        EXPECT_EQ(o.screen_height, 1920);
+        EXPECT_EQ(o.script, "run.txt");
+        EXPECT_EQ(o.resource_dir, "/res");
+        EXPECT_EQ(o.temp_dir, "/tmp/t");
+        EXPECT_EQ(o.seed, 12345678901u);
+        EXPECT_TRUE(o.seed_given);
+        EXPECT_EQ(o.store, "google");
+        EXPECT_EQ(o.version, "ftu1.0 ");
+        EXPECT_EQ(o.package, "amazon.free.makeover.maker");
+        EXPECT_EQ(o.platform, "Android");
+    }
+}
+
+TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
+    const auto o = parsed({"--package", ""});
+    ASSERT_TRUE(o.package);
+    EXPECT_EQ(*o.package, "");
+}
+
+TEST(LaunchOptions, HelpIsRecognised) {
+    EXPECT_TRUE(parsed({"--help"}).help);
+    const auto usage = launch_usage("makeover");
+    for (auto option : {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir",
+                        "--seed", "--store", "--version", "--package", "--platform", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(LaunchOptions, WrongArgumentsAreReported) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"extra"}, "unknown option: extra"},
+        {{"--screen"}, "option --screen needs a value"},
+        {{"--screen", "720"}, "bad value for --screen"},
+        {{"--screen", "0x100"}, "bad value for --screen"},
+        {{"--screen", "-5x100"}, "bad value for --screen"},
+        {{"--screen", "100x99999"}, "bad value for --screen"},
+        {{"--seed", "abc"}, "bad value for --seed"},
+        {{"--seed", "-1"}, "bad value for --seed"},
+        {{"--seed=12x"}, "bad value for --seed"},
+        {{"--script", ""}, "bad value for --script"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto result = parse_launch_options(args, 1);
+        EXPECT_FALSE(result.options) << args[0];
+        EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+    }
+}
+
+}  // namespace
+}  // namespace engine
