@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "display_test_support.hpp"
+#include "engine/assets.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetsTest : public ::testing::Test {
+  protected:
+    fs::path res = fs::path(::testing::TempDir()) / "assets_res";
+    fs::path tmp = fs::path(::testing::TempDir()) / "assets_tmp";
+    Screen screen = testing::square_screen(200, 100);
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        fs::remove_all(res);
+        fs::remove_all(tmp);
+        fs::create_directories(res / "images");
+        fs::create_directories(tmp);
+    }
+    void put(const fs::path& p, int w, int h, Color c = {1, 1, 1, 1}) {
+        ASSERT_TRUE(write_png(*testing::solid_raster(w, h, c), p.string()));
+    }
+    Assets assets() {
+        Assets a(screen, res.string(), tmp.string());
+        a.on_log = [this](const std::string& line) { log.push_back(line); };
+        return a;
+    }
+};
+
+TEST_F(AssetsTest, VariantIsPickedInBothDirectoriesAndFallsBackToThePlainFile) {
+    put(res / "images/x.png", 1, 1);
+    put(res / "images/x@2x.png", 2, 2);
+    put(res / "images/y.png", 3, 3);
+    put(tmp / "head.png", 4, 4);
+    put(tmp / "head@2x.png", 8, 8);
+    Assets a = assets();
+    EXPECT_EQ(a.load_raster("images/x.png")->width(), 2);
+    EXPECT_EQ(a.load_raster("images/y.png")->width(), 3);
+    EXPECT_EQ(a.load_raster("head.png", Assets::Dir::temp)->width(), 8);
+    auto image = a.new_image("images/x.png", 50, 40);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 50);
+    EXPECT_EQ(image->file_name, "images/x.png");
+
+    screen = testing::square_screen(100, 100);
+    EXPECT_EQ(a.load_raster("images/x.png")->width(), 1);
+    screen = testing::square_screen(400, 100);  // "@4x" is absent: plain file
+    EXPECT_EQ(a.load_raster("images/x.png")->width(), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AssetsTest, RewrittenFileIsReadAgain) {
+    Assets a = assets();
+    put(tmp / "model.png", 2, 2, {1, 0, 0, 1});
+    auto first = a.load_raster("model.png", Assets::Dir::temp);
+    EXPECT_EQ(a.load_raster("model.png", Assets::Dir::temp), first);  // cached while unchanged
+    put(tmp / "model.png", 2, 2, {0, 0, 1, 1});
+    auto second = a.load_raster("model.png", Assets::Dir::temp);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(testing::px(*second, 0, 0), testing::blue);
+    EXPECT_EQ(testing::px(*first, 0, 0), testing::red);
+}
+
+TEST_F(AssetsTest, MissingAndCorruptFilesGiveNothingAndALogLine) {
+    Assets a = assets();
+    EXPECT_EQ(a.load_raster("images/none.png"), nullptr);
+    EXPECT_EQ(a.new_image("images/none.png", 1, 1), nullptr);
+    std::ofstream(res / "images/bad.png") << "not a picture";
+    EXPECT_EQ(a.load_raster("images/bad.png"), nullptr);
+    EXPECT_FALSE(a.new_mask("images/none.png"));
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(AssetsTest, MaskIsReadFromExactlyThatFile) {
+    put(res / "images/brush.png", 5, 5);
+    put(res / "images/brush@2x.png", 10, 10);
+    Assets a = assets();
+    auto mask = a.new_mask("images/brush.png");
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->raster->width(), 5);
+    EXPECT_EQ(mask->path, (res / "images/brush.png").string());
+}
+
+}  // namespace
+}  // namespace engine
