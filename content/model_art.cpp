@@ -51,6 +51,24 @@ void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box
     cairo_scale(cr, frame.scale, frame.scale);
 }
 
+Record head_record(const std::string& key, const HeadFrame& frame, const Box& region,
+                   std::function<void(cairo_t*)> draw) {
+    const PictureBox box = picture_box(frame, region);
+    Record r;
+    r.key = key;
+    r.width = box.width;
+    r.height = box.height;
+    r.center_x = box.center_x();
+    r.center_y = box.center_y();
+    r.paint = [frame, box, draw = std::move(draw)](cairo_t* cr, double, double) {
+        cairo_save(cr);
+        enter_head_units(cr, frame, box);
+        draw(cr);
+        cairo_restore(cr);
+    };
+    return r;
+}
+
 // ---------------------------------------------------------------- head
 
 namespace {
@@ -279,6 +297,10 @@ void draw_detail(cairo_t* cr, const Look& look) {
 }
 
 }  // namespace
+
+void face_oval_path(cairo_t* cr) {
+    face_path(cr);
+}
 
 void eye_path(cairo_t* cr, bool right) {
     const Box b = right ? right_eye_box : left_eye_box;

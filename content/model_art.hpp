@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "art.hpp"
+#include "catalogue.hpp"
 
 namespace content::model {
 
@@ -73,6 +74,8 @@ struct HeadOptions {
 void draw_head(cairo_t* cr, const Look& look, const HeadOptions& options = {});
 // Eyelids over both eyes: frame 1 = eyes open (lids only at the top edge) .. 5 = closed.
 void draw_eyelids(cairo_t* cr, const Look& look, int frame);
+// The face oval (path only).
+void face_oval_path(cairo_t* cr);
 // Eye almond of one eye (path only); `right` is the model's right eye.
 void eye_path(cairo_t* cr, bool right);
 // Hair style `style` (1..hair_style_count), within hair_box, leaving the face open.
@@ -99,6 +102,11 @@ PictureBox picture_box(const HeadFrame& frame, const Box& region);
 // Maps a picture's own coordinates ((0,0) at the box's top-left) to head units, so that what is
 // drawn lines up with the head at `frame`.
 void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box);
+
+// A catalogue record ("<key>" with its extension) for a picture of head-unit region `region` of a
+// head at `frame`, painted by `draw` in head units.
+Record head_record(const std::string& key, const HeadFrame& frame, const Box& region,
+                   std::function<void(cairo_t*)> draw);
 
 // Runs `draw` (which draws in head units) so that head-unit region `region` fills (0,0)-(w,h).
 void paint_region(cairo_t* cr, const Box& region, double w, double h,
