@@ -1,0 +1,85 @@
+#include "particle_emitter.hpp"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+cairo_matrix_t to_cairo(const Affine& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+
+Affine from_cairo(const cairo_matrix_t& m) {
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+// Longest distance a unit of the birth transform can stretch to.
+double largest_scale(const Affine& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+}  // namespace
+
+ParticleEmitter::ParticleEmitter(EmitterParams params, std::shared_ptr<const Raster> texture,
+                                 Random& random)
+    : system_(std::move(params), random), texture_(std::move(texture)) {
+    set_blend_mode(system_.params().additive ? BlendMode::additive : BlendMode::normal);
+}
+
+void ParticleEmitter::update(double dt_ms) {
+    if (dt_ms <= 0)
+        return;
+    const bool had_particles = !system_.particles().empty();
+    system_.advance(dt_ms / 1000.0, local_transform());
+    if (had_particles || !system_.particles().empty()) {
+        parent_box_ = particles_box();
+        mark_changed();
+    }
+}
+
+Bounds ParticleEmitter::particles_box() const {
+    Bounds box;
+    const double aspect = double(texture_.height()) / texture_.width();
+    for (const Particle& p : system_.particles()) {
+        const Point c = p.birth.apply(p.local_position());
+        const double reach = p.size / 2 * std::hypot(1.0, aspect) * largest_scale(p.birth);
+        box = box.united(Bounds::of(c.x - reach, c.y - reach, c.x + reach, c.y + reach));
+    }
+    return box;
+}
+
+Bounds ParticleEmitter::local_bounds() const {
+    if (system_.particles().empty() || parent_box_.empty())
+        return {};
+    const std::optional<Affine> to_local = local_transform().inverted();
+    return to_local ? to_local->map_bounds(parent_box_) : Bounds{};
+}
+
+// `cr` arrives in the emitter's units; particles are placed from the parent's units through
+// their birth transforms.
+void ParticleEmitter::draw(void* context, double alpha) const {
+    auto* cr = static_cast<cairo_t*>(context);
+    const std::optional<Affine> to_local = local_transform().inverted();
+    if (!to_local || system_.particles().empty())
+        return;
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const Affine parent = from_cairo(device) * *to_local;
+    const double tw = texture_.width(), th = texture_.height();
+    for (const Particle& p : system_.particles()) {
+        if (p.size <= 0 || p.a <= 0)
+            continue;
+        const Point c = p.local_position();
+        const Affine m = parent * p.birth * Affine::translation(c.x, c.y) *
+                         Affine::rotation(p.rotation) * Affine::scaling(p.size / tw, p.size / tw) *
+                         Affine::translation(-tw / 2, -th / 2);
+        const cairo_matrix_t cm = to_cairo(m);
+        cairo_set_matrix(cr, &cm);
+        texture_.paint(cr, p.r, p.g, p.b, p.a * alpha);
+    }
+    cairo_set_matrix(cr, &device);
+}
+
+}  // namespace engine

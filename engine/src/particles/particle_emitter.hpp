@@ -1,0 +1,37 @@
+// The display object of an emitter: runs its particle system and draws the particles, which
+// live in the coordinates of the emitter's parent.
+#pragma once
+
+#include <memory>
+
+#include "engine/particles.hpp"
+#include "particle_system.hpp"
+#include "particle_texture.hpp"
+
+namespace engine {
+
+class ParticleEmitter : public Emitter {
+  public:
+    ParticleEmitter(EmitterParams params, std::shared_ptr<const Raster> texture, Random& random);
+
+    void start() override { system_.start(); }
+    void stop() override { system_.stop(); }
+    bool running() const override { return system_.active(); }
+    size_t live_particles() const override { return system_.particles().size(); }
+    void update(double dt_ms) override;
+    void draw(void* cr, double alpha) const override;
+    // Box of the live particles in the emitter's units; empty when there are none.
+    Bounds local_bounds() const override;
+
+    const ParticleSystem& system() const { return system_; }
+
+  private:
+    // Box of the live particles in the parent's units.
+    Bounds particles_box() const;
+
+    ParticleSystem system_;
+    ParticleTexture texture_;
+    Bounds parent_box_;  // particles_box() as of the last update
+};
+
+}  // namespace engine

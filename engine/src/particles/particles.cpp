@@ -1,0 +1,99 @@
+#include "engine/particles.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "emitter_params.hpp"
+#include "particle_emitter.hpp"
+
+namespace engine {
+namespace {
+
+// A texture must lie beside (or below) its parameter file.
+bool is_plain_relative(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (name.empty() || path.is_absolute())
+        return false;
+    return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+}
+
+std::optional<std::string> read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+}  // namespace
+
+struct Particles::Impl {
+    Random& random;
+    Assets& assets;
+    std::vector<Handle<Emitter>> emitters;
+};
+
+Particles::Particles(Random& random, Assets& assets)
+    : impl_(std::make_unique<Impl>(Impl{random, assets, {}})) {}
+
+Particles::~Particles() = default;
+
+std::unique_ptr<Emitter> Particles::create(const nlohmann::json& params,
+                                           const std::string& texture_dir) {
+    if (!params.is_object()) {
+        if (on_log)
+            on_log("Particle parameters are not a JSON object");
+        return nullptr;
+    }
+    EmitterParams parsed = parse_emitter_params(params);
+    if (!is_plain_relative(parsed.texture_file)) {
+        if (on_log)
+            on_log("Particle parameters name no usable textureFileName: \"" + parsed.texture_file +
+                   "\"");
+        return nullptr;
+    }
+    const std::string path =
+        texture_dir.empty() ? parsed.texture_file : texture_dir + "/" + parsed.texture_file;
+    std::shared_ptr<const Raster> texture = impl_->assets.load_raster(path);
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        if (on_log)
+            on_log("Unable to load particle texture: " + path);
+        return nullptr;
+    }
+    auto emitter =
+        std::make_unique<ParticleEmitter>(std::move(parsed), std::move(texture), impl_->random);
+    impl_->emitters.push_back(emitter->handle_as<Emitter>());
+    return emitter;
+}
+
+std::unique_ptr<Emitter> Particles::load(const std::string& relative_path) {
+    const std::string full = impl_->assets.full_path(relative_path, Assets::Dir::resource);
+    const std::optional<std::string> text = read_text(full);
+    if (!text) {
+        if (on_log)
+            on_log("Unable to read particle file: " + relative_path);
+        return nullptr;
+    }
+    const nlohmann::json params = nlohmann::json::parse(*text, nullptr, false);
+    if (params.is_discarded()) {
+        if (on_log)
+            on_log("Particle file is not valid JSON: " + relative_path);
+        return nullptr;
+    }
+    return create(params, std::filesystem::path(relative_path).parent_path().string());
+}
+
+void Particles::update(double dt_ms) {
+    std::erase_if(impl_->emitters, [](const Handle<Emitter>& h) { return h.expired(); });
+    // An emitter's update cannot create or destroy emitters, so the list holds still meanwhile.
+    for (const Handle<Emitter>& h : impl_->emitters)
+        if (Emitter* emitter = h.get())
+            emitter->update(dt_ms);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "particle_fixture.hpp"
+
+namespace {
+
+using test_particles::ParticlesTest;
+using test_particles::still_table;
+
+TEST_F(ParticlesTest, LoadsAParameterFileWithItsTextureBesideIt) {
+    write_text("particle_effects/sparks.json", still_table(10, 1).dump());
+    auto emitter = particles.load("particle_effects/sparks.json");
+    ASSERT_TRUE(emitter);
+    EXPECT_TRUE(emitter->running());
+    EXPECT_EQ(emitter->kind(), engine::ObjectKind::emitter);
+    EXPECT_TRUE(log.empty());
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+};
+
+TEST_F(ParticlesTest, BadParameterFilesGiveNoEmitter) {
+    auto without_texture = still_table(10, 1);
+    without_texture.erase("textureFileName");
+    auto missing_texture = still_table(10, 1);
+    missing_texture["textureFileName"] = "nowhere.png";
+    auto escaping = still_table(10, 1);
+    escaping["textureFileName"] = "../particle_effects/white.png";
+    auto absolute = still_table(10, 1);
+    absolute["textureFileName"] = (root / "particle_effects" / "white.png").string();
+    const std::vector<BadFile> files = {
+        {"cut.json", R"({"maxParticles": 10, "textureFileName": "white.p)"},
+        {"list.json", "[1, 2, 3]"},
+        {"empty.json", ""},
+        {"no_texture.json", without_texture.dump()},
+        {"missing_texture.json", missing_texture.dump()},
+        {"escaping.json", escaping.dump()},
+        {"absolute.json", absolute.dump()},
+    };
+    write_text("particle_effects/not_a_picture.png", "plain text");
+    auto not_a_picture = still_table(10, 1);
+    not_a_picture["textureFileName"] = "not_a_picture.png";
+    for (BadFile file : files) {
+        write_text(std::string("particle_effects/") + file.name, file.text);
+        log.clear();
+        EXPECT_FALSE(particles.load(std::string("particle_effects/") + file.name)) << file.name;
+        EXPECT_EQ(log.size(), 1u) << file.name;
+    }
+    log.clear();
+    EXPECT_FALSE(particles.load("particle_effects/absent.json"));
+    EXPECT_FALSE(particles.load("particle_effects"));
+    EXPECT_FALSE(make(not_a_picture));
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(ParticlesTest, UpdateAdvancesLiveEmittersAndForgetsDeadOnes) {
+    auto kept = make(still_table(60, 10));
+    auto dropped = make(still_table(60, 10));
+    particles.update(500);
+    EXPECT_NEAR(double(kept->live_particles()), 3, 1);
+    dropped.reset();
+    particles.update(500);
+    EXPECT_NEAR(double(kept->live_particles()), 6, 1);
+}
+
+TEST_F(ParticlesTest, UpdateMarksTheEmitterChangedOnlyWhileItHasParticles) {
+    auto emitter = make(still_table(60, 0.5));
+    const uint64_t before = emitter->revision();
+    emitter->update(100);
+    EXPECT_GT(emitter->revision(), before);
+    emitter->stop();
+    emitter->update(1000);
+    const uint64_t after_last = emitter->revision();
+    emitter->update(100);
+    EXPECT_EQ(emitter->revision(), after_last);
+}
+
+}  // namespace
