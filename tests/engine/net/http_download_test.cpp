@@ -169,6 +169,10 @@ struct FailureCase {
     RawSocket::Mode mode;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HttpDownloadFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(HttpDownloadFailureTest, FailedDownloadLeavesTheFileExactlyAsItWas) {

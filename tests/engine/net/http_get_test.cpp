@@ -173,6 +173,10 @@ struct FailureCase {
     std::string url;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HttpGetFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(HttpGetFailureTest, NetworkFailureHasNoStatus) {

@@ -10,6 +10,10 @@ struct Case {
     bool accepted;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RequestHeadersTest : public testing::TestWithParam<Case> {};
 
 TEST_P(RequestHeadersTest, RefusesHeadersThatCouldForgeOthers) {

@@ -12,6 +12,10 @@ struct Case {
     HttpHeaders expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ResponseHeadersTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ResponseHeadersTest, KeepsTheFinalResponsesHeadersByExactName) {
