@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "engine/audio_backends.hpp"
+#include "engine/desktop.hpp"
+#include "platform_fixture.hpp"
+
+namespace engine {
+namespace {
+
+using testing::TempDir;
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DesktopPaths, FollowXdgVariablesOrTheHomeDefaults) {
+    ScopedEnv home("HOME", "/home/kid");
+    {
+        ScopedEnv cache("XDG_CACHE_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
+        const auto paths = default_desktop_paths("makeover");
+        EXPECT_EQ(paths.temp_dir, "/home/kid/.cache/makeover");
+        EXPECT_EQ(paths.photo_dir, "/home/kid/Pictures/makeover");
+    }
+    {
+        ScopedEnv cache("XDG_CACHE_HOME", "/var/c"), pictures("XDG_PICTURES_DIR", "/media/p");
+        const auto paths = default_desktop_paths("makeover");
+        EXPECT_EQ(paths.temp_dir, "/var/c/makeover");
+        EXPECT_EQ(paths.photo_dir, "/media/p/makeover");
+    }
+    {
+        // Relative values are not valid XDG directories.
+        ScopedEnv cache("XDG_CACHE_HOME", "rel"), pictures("XDG_PICTURES_DIR", "");
+        const auto paths = default_desktop_paths("m");
+        EXPECT_EQ(paths.temp_dir, "/home/kid/.cache/m");
+        EXPECT_EQ(paths.photo_dir, "/home/kid/Pictures/m");
+    }
+}
+
+TEST(DesktopDeviceId, IsARandomUuidKeptInTheFolder) {
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    EXPECT_TRUE(std::regex_match(random_uuid(), uuid));
+    EXPECT_NE(random_uuid(), random_uuid());
+    TempDir dir;
+    const auto folder = dir.file("cache/app");
+    const auto id = desktop_device_id(folder);
+    EXPECT_TRUE(std::regex_match(id, uuid));
+    EXPECT_EQ(desktop_device_id(folder), id);
+    std::ofstream(folder + "/device_id") << "garbage\n";
+    const auto replaced = desktop_device_id(folder);
+    EXPECT_TRUE(std::regex_match(replaced, uuid));
+    EXPECT_NE(replaced, id);
+    EXPECT_EQ(desktop_device_id(folder), replaced);
+}
+
+class DesktopPlatformTest : public ::testing::Test {
+  protected:
+    DesktopPlatformTest() {
+        auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, photos_.path() + "/lib");
+        platform_ = platform.get();
+        platform_->on_open_url = [this](const std::string& url) {
+            handed_over_.push_back(url);
+            return true;
+        };
+        EngineServices services;
+        services.platform = std::move(platform);
+        services.audio = make_headless_audio();
+        services.http = std::make_unique<testing::FakeHttp>();
+        engine_ =
+            std::make_unique<Engine>(testing::small_screen(temp_.path()), std::move(services));
+        engine_->console().disable();
+        platform_->attach(*engine_);
+    }
+    Group* layer() {
+        auto& stage = engine_->stage();
+        return stage.child_count() ? dynamic_cast<Group*>(stage.child_at(stage.child_count() - 1))
+                                   : nullptr;
+    }
+
+    TempDir temp_, photos_;
+    std::unique_ptr<Engine> engine_;
+    DesktopPlatform* platform_ = nullptr;
+    std::vector<std::string> handed_over_;
+};
+
+TEST_F(DesktopPlatformTest, OpensOnlyWebAndMailAddresses) {
+    for (auto url :
+         {"https://example.com/a?b=c", "HTTP://example.com", "mailto:a@b.c", "file:///etc/passwd",
+          "--help", "javascript:alert(1)", "https://example.com/\nsecond", "app.desktop"})
+        platform_->open_url(url);
+    EXPECT_EQ(handed_over_, (std::vector<std::string>{"https://example.com/a?b=c",
+                                                      "HTTP://example.com", "mailto:a@b.c"}));
+    EXPECT_EQ(platform_->opened_urls().size(), 8u);  // every request is still recorded
+}
+
+TEST_F(DesktopPlatformTest, PhotosAreCopiedUnderFreeNames) {
+    std::ofstream(temp_.file("photo.png")) << "png bytes";
+    EXPECT_TRUE(platform_->save_to_photo_library(temp_.file("photo.png")));
+    EXPECT_TRUE(platform_->save_to_photo_library(temp_.file("photo.png")));
+    EXPECT_FALSE(platform_->save_to_photo_library(temp_.file("missing.png")));
+    EXPECT_EQ(platform_->photo_library(), (std::vector<std::string>{"photo.png", "photo-2.png"}));
+    std::ifstream copy(photos_.path() + "/lib/photo-2.png");
+    std::string bytes;
+    std::getline(copy, bytes);
+    EXPECT_EQ(bytes, "png bytes");
+}
+
+TEST_F(DesktopPlatformTest, AnAlertIsDrawnAboveTheStageAndTakesEveryTouch) {
+    EXPECT_FALSE(platform_->take_touch(TouchPhase::began, 200, 300));
+    platform_->take_touch(TouchPhase::ended, 200, 300);
+    int answer = 0;
+    platform_->show_alert({"Exit game", "Do you want to exit the game?", {"No", "Yes"}},
+                          [&](int b) { answer = b; });
+    Group* shown = layer();
+    ASSERT_NE(shown, nullptr);
+    engine_->stage().add<Rect>(10, 10);  // something the game adds later
+    platform_->before_frame();
+    EXPECT_EQ(layer(), shown);
+
+    // The second button sits right of the centre, in the panel's lower part.
+    const Bounds panel = shown->content_bounds();
+    double bx = 0, by = 0;
+    for (const DisplayObject* o : descendants(*shown))
+        if (o->kind() == ObjectKind::rounded_rect && o->width() < 200 &&
+            o->content_bounds().center_x() > 200) {
+            bx = o->content_bounds().center_x();
+            by = o->content_bounds().center_y();
+        }
+    ASSERT_GT(bx, 0);
+    EXPECT_TRUE(panel.contains({bx, by}));
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::began, 5, 5));  // the cover takes it
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::ended, bx, by));
+    EXPECT_EQ(answer, 0);  // began elsewhere: not a press of the button
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::began, bx, by));
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::ended, bx, by));
+    EXPECT_EQ(answer, 2);
+    EXPECT_FALSE(platform_->alert_open());
+    engine_->stage().collect();
+    EXPECT_NE(layer(), shown);
+}
+
+TEST_F(DesktopPlatformTest, TheTextFieldIsEditedAfterATouchOnIt) {
+    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    EXPECT_FALSE(platform_->take_touch(TouchPhase::began, 200, 400));  // elsewhere: the game's
+    platform_->take_touch(TouchPhase::ended, 200, 400);
+    EXPECT_FALSE(platform_->editing());
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::began, 150, 105));
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::ended, 150, 105));
+    EXPECT_TRUE(platform_->editing());
+    platform_->type_text("ana@x.");
+    platform_->type_text("é");
+    platform_->erase_last_character();  // a whole two-byte character
+    platform_->type_text("fr");
+    EXPECT_EQ(platform_->text_field_text(), "ana@x.fr");
+    platform_->take_touch(TouchPhase::began, 200, 400);
+    EXPECT_FALSE(platform_->editing());
+    platform_->type_text("ignored");
+    EXPECT_EQ(platform_->text_field_text(), "ana@x.fr");
+    platform_->hide_text_field();
+    engine_->stage().collect();
+    EXPECT_EQ(engine_->stage().child_count(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,160 @@
+// The one test that opens a real window: under the user's X display, or under an Xvfb server
+// started here when there is none.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio_backends.hpp"
+#include "engine/desktop.hpp"
+#include "platform_fixture.hpp"
+
+namespace engine {
+namespace {
+
+class XServer {
+  public:
+    XServer() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            ready_ = true;
+            return;
+        }
+        if (::access("/usr/bin/Xvfb", X_OK) != 0) {
+            why_ = "no DISPLAY is set and Xvfb is not installed";
+            return;
+        }
+        for (int n = 99; n < 120 && !ready_; ++n)
+            if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                start(n);
+        if (!ready_)
+            why_ = "no Xvfb server could be started";
+    }
+    ~XServer() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        ::unsetenv("DISPLAY");
+    }
+    bool ready() const { return ready_; }
+    const std::string& why() const { return why_; }
+
+  private:
+    void start(int n) {
+        const std::string display = ":" + std::to_string(n);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int null_fd = ::open("/dev/null", O_RDWR);
+            ::dup2(null_fd, 1);
+            ::dup2(null_fd, 2);
+            ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int tries = 0; tries < 200; ++tries) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+                break;  // the server gave up (display taken)
+            if (std::filesystem::exists(socket)) {
+                ::setenv("DISPLAY", display.c_str(), 1);
+                ready_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    bool ready_ = false;
+    std::string why_;
+};
+
+SDL_Window* the_window() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            return w;
+    return nullptr;
+}
+
+void push_mouse_button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
+    XServer x;
+    if (!x.ready())
+        GTEST_SKIP() << "desktop window not tested: " << x.why();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "desktop window not tested: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    testing::TempDir temp;
+    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
+    DesktopPlatform& desktop = *platform;
+    EngineServices services{std::move(platform), make_headless_audio(),
+                            std::make_unique<testing::FakeHttp>()};
+    Engine engine(testing::small_screen(temp.path()), std::move(services));
+    engine.console().disable();
+    int taps = 0, exits = 0;
+    auto* button = engine.stage().add<Rect>(100, 100);
+    button->set_position(200, 300);
+    button->set_fill_color({0.9f, 0.3f, 0.5f, 1});
+    button->on_tap = [&](const TapEvent&) { return ++taps > 0; };
+    engine.on_system_event = [&](const SystemEvent& e) {
+        exits += e.type == SystemEventType::exit;
+    };
+
+    int last_frame = 0;
+    DesktopRunOptions options;
+    options.title = "smoke test";
+    options.max_frames = 600;
+    options.on_frame = [&](int frame) {
+        last_frame = frame;
+        SDL_Window* window = the_window();
+        int w = 0, h = 0;
+        if (window)
+            SDL_GetWindowSize(window, &w, &h);
+        if (frame == 3) {
+            push_mouse_button(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+            push_mouse_button(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+        } else if (frame == 5) {
+            push_mouse_button(SDL_MOUSEBUTTONDOWN, 1, 1);  // outside the button
+            push_mouse_button(SDL_MOUSEBUTTONUP, 1, 1);
+            desktop.show_alert({"Exit game", "Do you want to exit the game?", {"No", "Yes"}},
+                               [](int) {});
+        } else if (frame == 8) {
+            engine.renderer().screenshot_png(temp.file("window.png"));
+        } else if (frame == 10) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    EXPECT_EQ(run_desktop(engine, desktop, options), 0);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(last_frame, 10);
+    EXPECT_GT(engine.now(), 0);
+    if (const char* keep = std::getenv("MAKEOVER_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(temp.file("window.png"), keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace engine
