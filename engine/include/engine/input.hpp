@@ -37,6 +37,7 @@ class Input {
     bool dispatch_tap(const TapEvent& e);
     void deliver_to_focus(TouchEvent e);
     void end_touch();
+    void abandon_touch(double time_ms);
     Group& root() const;
     Stage& stage_;
     Handle<DisplayObject> focus_;

@@ -27,6 +27,8 @@ void Input::set_focus(DisplayObject* object) {
 void Input::touch(TouchPhase phase, double x, double y, int id, double time_ms) {
     const bool began = phase == TouchPhase::began;
     const bool ending = phase == TouchPhase::ended || phase == TouchPhase::cancelled;
+    if (began && down_ && id == active_id_)
+        abandon_touch(time_ms);
     if (began ? down_ : (!down_ || id != active_id_))
         return;  // another finger, or the rest of a touch that was never let in
     const bool is_blocked = blocked && blocked();
@@ -62,6 +64,21 @@ void Input::touch(TouchPhase phase, double x, double y, int id, double time_ms) 
     if (tap)
         dispatch_tap(TapEvent{x, y, 1, time_ms, nullptr});
     stage_.collect();
+}
+
+// The same finger starting again means its end was lost (a release outside the window): the
+// holder of the old touch hears it cancelled.
+void Input::abandon_touch(double time_ms) {
+    TouchEvent e{TouchPhase::cancelled,
+                 start_x_,
+                 start_y_,
+                 start_x_,
+                 start_y_,
+                 active_id_,
+                 time_ms,
+                 nullptr};
+    deliver_to_focus(e);
+    end_touch();
 }
 
 void Input::end_touch() {

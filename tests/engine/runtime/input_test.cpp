@@ -288,5 +288,14 @@ TEST_F(InputTest, HandlerMayRemoveItselfAndObjectsBelow) {
     EXPECT_EQ(stage.child_count(), 0u);
 }
 
+TEST_F(InputTest, SameFingerBeginningAgainCancelsTheTouchWhoseEndWasLost) {
+    auto* held = square(stage, "held", 100, 100);
+    square(stage, "other", 300, 300);
+    touch(TouchPhase::began, 100, 100);
+    input.set_focus(held);
+    touch(TouchPhase::began, 300, 300);
+    EXPECT_EQ(log, (Log{"held began", "held cancelled", "other began"}));
+}
+
 }  // namespace
 }  // namespace engine
