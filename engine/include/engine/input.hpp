@@ -14,7 +14,8 @@ class Input {
     explicit Input(Stage& stage);
 
     // Raw touch from the back end or the driver (content units). While one touch is down,
-    // others are ignored. Touches are dropped while `blocked` answers true (transitions).
+    // others are ignored. Touches are dropped while `blocked` answers true (transitions), but
+    // the object holding the focus still hears its touch end, so it can let go.
     void touch(TouchPhase phase, double x, double y, int id, double time_ms);
 
     // Every later event of the current touch goes to `object`, wherever the finger is.
@@ -26,7 +27,8 @@ class Input {
     std::function<Group*()> dispatch_root;
     std::function<bool()> blocked;
     std::function<void(std::exception_ptr)> on_error;
-    // A touch ending within this distance (content units) and time of its start is a tap.
+    // A touch that never strays further than this distance (content units) from its start and
+    // ends within this time of it is a tap; the tap follows the touch's ended event.
     double tap_distance = 10;
     double tap_time_ms = 500;
 

@@ -45,7 +45,12 @@ class Scenes {
     bool has_scene(const std::string& name) const;
 
     // Goes to a scene: the old one hides, the new one (created on first use) shows. Answers
-    // false, changing nothing, when no scene of that name is registered.
+    // false, changing nothing, when no scene of that name is registered. Order: old hide(will),
+    // new create (when it has no view), new show(will); after the effect old hide(did), new
+    // show(did). current_name() answers the new scene from the start. The fade takes the old
+    // view out in the first half of the time and brings the new one in in the second; a change
+    // asked for during another one finishes that one first. Views of scenes that are not shown
+    // stay in the stage, hidden.
     bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade, double time_ms = 0,
                SceneParams params = {});
     // destroy runs, the view is deleted and the scene object dropped (built afresh next time).
@@ -58,7 +63,9 @@ class Scenes {
     Scene* find(const std::string& name) const;
     bool transitioning() const;
 
-    // Modal overlay above the current scene; touches do not reach what is below.
+    // Modal overlay above the current scene; touches do not reach what is below. Showing
+    // another one replaces it (its hide phases run and it is removed at once). Hiding runs
+    // hide(will), the effect, hide(did), then removes the overlay scene completely.
     bool show_overlay(const std::string& name, SceneEffect effect = SceneEffect::fade,
                       double time_ms = 0, SceneParams params = {});
     void hide_overlay(SceneEffect effect = SceneEffect::fade, double time_ms = 0);
