@@ -1,0 +1,19 @@
+#include "game/build_config.hpp"
+
+#include "build_settings.hpp"
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+BuildConfig BuildConfig::compiled() {
+    namespace bs = build_settings;
+    BuildConfig c{
+        bs::target_store, bs::package_name, bs::version,       bs::free_mark,   bs::paid_mark,
+        bs::app_name,     bs::privacy_url,  bs::server_scheme, bs::server_host, {}};
+    for (auto& name : HelperLibrary::split(bs::plugins, ";"))
+        if (!name.empty())
+            c.plugins.push_back(name);
+    return c;
+}
+
+}  // namespace makeover

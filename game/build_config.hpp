@@ -1,0 +1,26 @@
+// The build settings that are not per-store records: target store, package name, version and
+// the marks in it that select the flavour, display name, privacy page, configuration server.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace makeover {
+
+struct BuildConfig {
+    std::string target_store;
+    std::string package_name;
+    std::string version;
+    std::string free_mark;  // ending of the upper-cased, trimmed version that means "free"
+    std::string paid_mark;
+    std::string app_name;
+    std::string privacy_url;
+    std::string server_scheme;
+    std::string server_host;
+    std::vector<std::string> plugins;
+
+    // The compiled-in defaults.
+    static BuildConfig compiled();
+};
+
+}  // namespace makeover

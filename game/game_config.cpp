@@ -1,0 +1,122 @@
+#include "game/game_config.hpp"
+
+#include <filesystem>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config_tables.hpp"
+
+namespace makeover {
+
+namespace {
+constexpr engine::Color collision_rect_color{0, 1, 1, 1};
+}
+
+GameConfig::GameConfig(App& app)
+    : model_defaults(make_model_defaults()),
+      makeup_head_file_name("makeup_head.png" + app.render().image_suffix + ".png"),
+      dressup_full_save("dressup_full" + app.render().image_suffix + ".png"),
+      makeup_config(make_makeup_config()),
+      spa_voiceovers(make_spa_voiceovers()),
+      makeup_voiceovers(make_makeup_voiceovers()),
+      makeup_voiceovers_table(make_makeup_voiceovers()),
+      dressup_other_voiceovers(make_dressup_other_voiceovers()),
+      ad_config(make_ad_config()),
+      appstore_config(make_appstore_config()),
+      app_(app) {}
+
+const std::vector<std::string>& GameConfig::game_scenes() {
+    static const std::vector<std::string> scenes{"home", "spa", "makeup", "dressup", "show"};
+    return scenes;
+}
+
+void GameConfig::makeup_reinit() {
+    selected_hair_file_name.reset();
+    selected_contacts_file_name.reset();
+    if (auto it = model_defaults.find(selected_model_name); it != model_defaults.end()) {
+        selected_hair_file_name = it->second.hair;
+        selected_contacts_file_name = it->second.contacts;
+    }
+    for (Slot* slot :
+         {&selected_eyeliner_right_file_name, &selected_eyeliner_left_file_name,
+          &selected_eyeshadow_right_file_name, &selected_eyeshadow_left_file_name,
+          &selected_blush_right_file_name, &selected_blush_left_file_name,
+          &selected_mascara_right_file_name, &selected_mascara_left_file_name,
+          &selected_lipstick_file_name, &selected_necklace_file_name, &selected_earrings_file_name,
+          &selected_crown_file_name, &selected_cape_file_name, &selected_gloves_file_name,
+          &selected_shoes_file_name, &selected_wand_file_name, &selected_tights_file_name,
+          &selected_creature_file_name})
+        slot->reset();
+    selected_dress_file_name = "dress_makeup_1";
+    std::error_code ec;
+    std::filesystem::remove(
+        std::filesystem::path(app_.engine().assets().temp_dir()) / makeup_head_file_name, ec);
+}
+
+void GameConfig::dressup_reload() {
+    for (Slot* slot :
+         {&selected_crown_file_name, &selected_tights_file_name, &selected_cape_file_name,
+          &selected_gloves_file_name, &selected_shoes_file_name, &selected_wand_file_name,
+          &selected_creature_file_name})
+        slot->reset();
+    selected_dress_file_name = "dress_makeup_1";
+}
+
+std::unique_ptr<engine::Rect> GameConfig::draw_collision_rect(const std::string& tool) {
+    auto it = makeup_config.find(tool);
+    if (it == makeup_config.end()) {
+        app_.log("Missing collision rectangle for tool: " + tool);
+        return nullptr;
+    }
+    const CollisionRect& row = it->second;
+    auto rect = std::make_unique<engine::Rect>(row.colrect_width, row.colrect_height);
+    rect->set_position(row.colrect_x_adjust, row.colrect_y_adjust);
+    rect->set_fill_color(collision_rect_color);
+    rect->set_visible(row.colrect_visible_debug);
+    return rect;
+}
+
+void GameConfig::play_random(const std::vector<std::string>& list) {
+    if (list.empty())
+        return;
+    const auto index = app_.engine().random().integer(0, int64_t(list.size()) - 1);
+    play_random_specific(list[size_t(index)]);
+}
+
+void GameConfig::play_random_specific(const std::string& key) {
+    app_.audio_library().play_audio_random(6, key, true);
+}
+
+void GameConfig::clean_up_scenes() {
+    auto& scenes = app_.engine().scenes();
+    const std::string current = scenes.current_name();
+    for (const auto& name : game_scenes())
+        if (name != current && scenes.find(name))
+            scenes.remove(name);
+}
+
+void GameConfig::on_config_processed() {
+    // Refreshes the app-store records and the ad providers once those services are part of the
+    // game; until then a processed configuration changes nothing here.
+}
+
+void GameConfig::attach_system_event_handlers() {
+    app_.engine().on_system_event = [this](const engine::SystemEvent& e) { on_system_event(e); };
+}
+
+void GameConfig::on_system_event(const engine::SystemEvent& e) {
+    // The paint canvases (Android) and the settings file join these events with their modules.
+    switch (e.type) {
+        case engine::SystemEventType::suspend:
+            app_.log("System event: suspend");
+            break;
+        case engine::SystemEventType::resume:
+            app_.log("System event: resume");
+            break;
+        case engine::SystemEventType::exit:
+            app_.log("System event: exit");
+            break;
+    }
+}
+
+}  // namespace makeover

@@ -1,0 +1,44 @@
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+namespace {
+constexpr std::string_view white_space = " \t\n\r\v\f";
+}
+
+std::string HelperLibrary::trim_string(const std::optional<std::string>& text) {
+    if (!text)
+        return {};
+    const size_t first = text->find_first_not_of(white_space);
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text->find_last_not_of(white_space);
+    return text->substr(first, last - first + 1);
+}
+
+std::string HelperLibrary::get_limited_string(const std::optional<std::string>& text, size_t limit,
+                                              const std::optional<std::string>& tail) {
+    const std::string whole = text.value_or("");
+    if (whole.size() <= limit)
+        return whole;
+    return whole.substr(0, limit) + tail.value_or("");
+}
+
+std::vector<std::string> HelperLibrary::split(std::string_view text, std::string_view separator,
+                                              std::vector<std::string> list) {
+    if (separator.empty()) {
+        // No place to cut: the text is one piece.
+        list.emplace_back(text);
+        return list;
+    }
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        list.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    list.emplace_back(text.substr(start));
+    return list;
+}
+
+}  // namespace makeover

@@ -1,0 +1,38 @@
+// A two-state image button (on/off): a group holding an on image and an off image, of which only
+// the current state's is visible and takes taps.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/display.hpp"
+
+namespace makeover {
+
+class App;
+
+struct ImgButtonState : engine::ObjectData {
+    engine::Handle<engine::Image> img_enabled;
+    engine::Handle<engine::Image> img_disabled;
+    bool is_enabled = false;
+};
+
+class ImgButton {
+  public:
+    using OnChange = std::function<void(engine::Group& button)>;
+
+    explicit ImgButton(App& app);
+
+    // Turns `group` into a button; the action runs once now and after every tap.
+    void create(engine::Group& group, const std::string& on_path, const std::string& off_path,
+                double width, double height, OnChange on_change, bool initially_enabled);
+    void set_enabled(engine::Group& button);
+    void set_disabled(engine::Group& button);
+    static bool is_enabled(const engine::Group& button);
+
+  private:
+    void show_state(engine::Group& button, bool enabled);
+    App& app_;
+};
+
+}  // namespace makeover

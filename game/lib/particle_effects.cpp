@@ -1,0 +1,71 @@
+#include "game/lib/particle_effects.hpp"
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+
+namespace makeover {
+
+void MultiEmitter::add_emitter(std::unique_ptr<engine::Emitter> emitter) {
+    if (emitter)
+        emitters_.push_back(insert(std::move(emitter))->handle_as<engine::Emitter>());
+}
+
+void MultiEmitter::start_all() {
+    for (auto& e : emitters_)
+        if (e)
+            e->start();
+}
+
+void MultiEmitter::stop_all() {
+    for (auto& e : emitters_)
+        if (e)
+            e->stop();
+}
+
+void MultiEmitter::fade_out(double time_ms) {
+    engine::TweenTo to;
+    to.alpha = 0;
+    tweens_.to(*this, to, {time_ms, 0, engine::Easing::linear, {}});
+}
+
+void MultiEmitter::fade_in(double time_ms) {
+    engine::TweenTo to;
+    to.alpha = 1;
+    tweens_.to(*this, to, {time_ms, 0, engine::Easing::linear, {}});
+}
+
+ParticleEffects::ParticleEffects(App& app) : app_(app) {}
+
+std::optional<Table> ParticleEffects::load(const std::string& path) {
+    auto table = HelperLibrary::load_file(app_.engine().assets().resource_dir(), path);
+    if (!table)
+        app_.log("Unable to load particle file: " + path);
+    return table;
+}
+
+std::unique_ptr<engine::Emitter> ParticleEffects::new_emitter(const std::string& name) {
+    const std::string path = std::string(directory) + "/" + name;
+    auto params = load(path);
+    if (!params || !params->is_object()) {
+        if (params)
+            app_.log("Not an emitter table: " + path);
+        return nullptr;
+    }
+    // The parameters go to the engine unchanged; it reads them as a plain JSON object.
+    auto plain = nlohmann::json::parse(
+        params->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), nullptr, false);
+    auto emitter = app_.engine().particles().create(plain, directory);
+    if (!emitter)
+        app_.log("Unable to make emitter: " + path);
+    return emitter;
+}
+
+std::unique_ptr<MultiEmitter> ParticleEffects::new_multi_emitter(const std::string& name,
+                                                                 int count) {
+    auto group = std::make_unique<MultiEmitter>(app_.engine().tweens());
+    for (int i = 0; i < count; ++i)
+        group->add_emitter(new_emitter(name));
+    return group;
+}
+
+}  // namespace makeover

@@ -1,0 +1,49 @@
+// Particle emitters made from the JSON parameter files under "particle_effects/".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/particles.hpp"
+#include "engine/tweens.hpp"
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+class App;
+
+// A group of emitters made from the same file.
+class MultiEmitter : public engine::Group {
+  public:
+    explicit MultiEmitter(engine::Tweens& tweens) : tweens_(tweens) {}
+    void add_emitter(std::unique_ptr<engine::Emitter> emitter);
+    size_t emitter_count() const { return emitters_.size(); }
+    void start_all();
+    void stop_all();
+    void fade_out(double time_ms);
+    void fade_in(double time_ms);
+
+  private:
+    engine::Tweens& tweens_;
+    std::vector<engine::Handle<engine::Emitter>> emitters_;
+};
+
+class ParticleEffects {
+  public:
+    static constexpr const char* directory = "particle_effects";
+
+    explicit ParticleEffects(App& app);
+
+    // The decoded content of a file in the resource directory; none when missing or not JSON.
+    std::optional<Table> load(const std::string& path);
+    std::unique_ptr<engine::Emitter> new_emitter(const std::string& name);
+    std::unique_ptr<MultiEmitter> new_multi_emitter(const std::string& name, int count);
+
+  private:
+    App& app_;
+};
+
+}  // namespace makeover

@@ -1,0 +1,82 @@
+// The image factory and layout: turns a catalogue name and an image name into a sized,
+// positioned and, where the mask table says so, masked image; and display-tree utilities.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+class App;
+
+// The annotations of an image made from a catalogue record.
+struct CatalogImage : engine::ObjectData {
+    std::string json_image_key;
+    std::string file_name;
+    std::string image_path;
+    double center_x_perc = 0, center_y_perc = 0;
+    double center_x = 0, center_y = 0;
+    bool is_masked = false;
+    std::string mask_file_name;  // the record's mask_filename as stored
+    std::string mask_file_path;
+};
+
+class Render {
+  public:
+    static constexpr double frame_width = 450, frame_height = 712.5;
+
+    explicit Render(App& app);
+
+    std::string image_suffix;
+    int image_divisor = 1;
+    std::set<std::string> missing_tables;  // mask tables whose file was not found
+
+    std::unique_ptr<engine::Image> new_image(const std::string& scene, const std::string& name);
+    std::unique_ptr<engine::Image> new_positioned_image(const std::string& scene,
+                                                        const std::string& name);
+    bool set_position_center(const std::string& scene, engine::DisplayObject& image);
+    std::optional<Table> get_image_info(const std::string& scene, const std::string& name);
+    std::optional<Table> position_group(engine::Group& group, const std::string& scene,
+                                        const std::string& name);
+    engine::Image* position_group_and_insert_image(engine::Group& group, const std::string& scene,
+                                                   const std::string& name);
+    std::unique_ptr<engine::Image> new_positioned_image_other_key(const std::string& scene,
+                                                                  const std::string& name,
+                                                                  const std::string& other_scene,
+                                                                  const std::string& other_name);
+    engine::DisplayObject* new_positioned_object_other_key(engine::DisplayObject* object,
+                                                           const std::string& scene,
+                                                           const std::string& name);
+    double get_center_x(double percent) const;
+    double get_center_y(double percent) const;
+    std::optional<Table> get_mask_info(const std::string& scene, const std::string& name);
+    std::string get_mask_file_name(const std::string& name) const;
+    std::optional<engine::Mask> new_mask(const std::string& scene, const std::string& file);
+
+    static void clear_display_group(engine::Group* group);
+    static engine::DisplayObject* find_object(const engine::Group& group,
+                                              const std::string& file_name);
+    static std::vector<engine::DisplayObject*> get_child_objects(const engine::Group& group);
+    std::vector<engine::DisplayObject*> get_all_stage_objects() const;
+    static engine::Color from_web_color(const std::optional<std::string>& text);
+
+    // The key a name resolves to in a table: name.jpg, else name.png, else the name itself.
+    static std::string resolve_key(const Table& table, const std::string& name);
+
+  private:
+    const Table* find_record(const std::string& scene, const std::string& name,
+                             std::string* key = nullptr);
+    bool move_to_record(engine::DisplayObject& object, const std::string& scene,
+                        const std::string& key);
+    void apply_mask(engine::Image& image, const std::string& scene);
+    void log(const std::string& line) const;
+    App& app_;
+};
+
+}  // namespace makeover

@@ -1,0 +1,30 @@
+#include "game/main.hpp"
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+
+namespace makeover {
+
+const std::vector<std::string>& Main::preloaded_catalogues() {
+    static const std::vector<std::string> names{"home", "spa",  "makeup", "dressup",
+                                                "misc", "show", "brushes"};
+    return names;
+}
+
+void Main::run(App& app) {
+    auto& helper = app.helper_library();
+    auto& config = app.game_config();
+    helper.disable_console_output();
+    app.audio_library().preload();
+    for (const auto& scene : preloaded_catalogues())
+        helper.preload_json(scene);
+    helper.attach_unhandled_exception_handler();
+    helper.handle_default_keys_press();
+    helper.init_config(config.appstore_config);
+    app.audio_library().play_audio("music");
+    config.attach_system_event_handlers();
+    if (!app.engine().scenes().go_to("home", engine::SceneEffect::fade, config.scene_fade_time))
+        app.log("Scene not available: home");
+}
+
+}  // namespace makeover

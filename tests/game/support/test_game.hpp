@@ -1,0 +1,132 @@
+// A fresh game on a headless engine for one test: its own temporary and resource directories,
+// the console captured line by line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#include "engine/raster.hpp"
+#include "game/app.hpp"
+#include "game/build_config.hpp"
+#include "game/config.hpp"
+
+namespace makeover::testing {
+
+namespace fs = std::filesystem;
+
+// A directory removed with its content when the object goes.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "makeover-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+    void write(const std::string& relative, const std::string& text) const {
+        fs::create_directories((path_ / relative).parent_path());
+        std::ofstream(path_ / relative, std::ios::binary) << text;
+    }
+    // A plain opaque picture of the given pixel size.
+    void write_png(const std::string& relative, int width = 4, int height = 4) const {
+        fs::create_directories((path_ / relative).parent_path());
+        engine::Raster raster(width, height);
+        for (int i = 0; i < width * height; ++i)
+            raster.data()[i] = 0xffffffffu;
+        engine::write_png(raster, (path_ / relative).string());
+    }
+    // A silent 16-bit mono WAV of the given length.
+    void write_wav(const std::string& relative, double seconds) const {
+        fs::create_directories((path_ / relative).parent_path());
+        const uint32_t rate = 22050, samples = uint32_t(rate * seconds), data = samples * 2;
+        std::ofstream out(path_ / relative, std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out << "RIFF";
+        u32(36 + data);
+        out << "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        out << "data";
+        u32(data);
+        out << std::string(data, '\0');
+    }
+
+  private:
+    fs::path path_;
+};
+
+struct GameOptions {
+    int pixel_width = 720, pixel_height = 1280;  // 400 x 712 content, "@2x"
+    std::string resource_dir;                    // empty: a scratch directory
+    engine::SystemInfo info{"", "none", "1.0.0-paid", "test-device", "Linux", "Test"};
+    uint64_t seed = 1;
+    BuildConfig build = BuildConfig::compiled();
+};
+
+class TestGame {
+  public:
+    explicit TestGame(GameOptions options = {}) {
+        engine::EngineOptions eo;
+        eo.screen = Config::make_screen(options.pixel_width, options.pixel_height);
+        eo.resource_dir = options.resource_dir.empty() ? resources.str() : options.resource_dir;
+        eo.temp_dir = temp.str();
+        eo.seed = options.seed;
+        engine = std::make_unique<engine::Engine>(std::move(eo),
+                                                  engine::make_headless_services(options.info));
+        capture_console();
+        app = std::make_unique<App>(*engine, options.build);
+    }
+    ~TestGame() {
+        app.reset();
+        engine.reset();
+    }
+
+    engine::HeadlessPlatform& platform() { return *engine::headless_platform(*engine); }
+    void capture_console() {
+        engine->console().set_output([this](const std::string& line) { console.push_back(line); });
+    }
+    bool logged(const std::string& line) const {
+        for (const auto& l : console)
+            if (l == line)
+                return true;
+        return false;
+    }
+    size_t count_logged(const std::string& line) const {
+        size_t n = 0;
+        for (const auto& l : console)
+            n += l == line;
+        return n;
+    }
+    // A tap at a content point: a touch going down and up at once.
+    void tap(double x, double y) {
+        const double t = engine->now();
+        engine->input().touch(engine::TouchPhase::began, x, y, 1, t);
+        engine->input().touch(engine::TouchPhase::ended, x, y, 1, t);
+    }
+
+    ScratchDir resources, temp;  // declared first: they outlive the engine
+    std::vector<std::string> console;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace makeover::testing
