@@ -1,0 +1,129 @@
+// Ten emitters of 200 live particles each, moved on and drawn for one frame at 1080 x 1920.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.hpp"
+#include "engine/display.hpp"
+#include "engine/particles.hpp"
+#include "engine/random.hpp"
+#include "engine/renderer.hpp"
+#include "engine/screen.hpp"
+
+namespace {
+
+constexpr int emitter_count = 10;
+constexpr int particles_each = 200;
+constexpr double frame_ms = 1000.0 / 60.0;
+
+// A soft white dot, as particle textures usually are.
+void write_dot(const std::string& path, int size) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, size / 2.0);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+}
+
+nlohmann::json table(bool additive) {
+    return {{"maxParticles", particles_each},
+            {"particleLifespan", 2},
+            {"angleVariance", 180},
+            {"speed", 40},
+            {"speedVariance", 20},
+            {"sourcePositionVariancex", 60},
+            {"sourcePositionVariancey", 60},
+            {"gravityy", -20},
+            {"startColorRed", 1},
+            {"startColorGreen", 0.8},
+            {"startColorBlue", 0.4},
+            {"startColorVarianceBlue", 0.3},
+            {"finishColorAlpha", 0},
+            {"startParticleSize", 24},
+            {"startParticleSizeVariance", 8},
+            {"finishParticleSize", 8},
+            {"rotationEnd", 180},
+            {"blendFuncSource", 770},
+            {"blendFuncDestination", additive ? 1 : 771},
+            {"textureFileName", "dot.png"}};
+}
+
+class Scene {
+  public:
+    explicit Scene(bool additive)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("particles_bench_" + std::to_string(getpid()))),
+          assets_(screen_, dir_.string(), dir_.string()),
+          particles_(random_, assets_),
+          renderer_(screen_) {
+        std::filesystem::create_directories(dir_);
+        write_dot((dir_ / "dot.png").string(), 32);
+        for (int i = 0; i < emitter_count; ++i) {
+            auto emitter = particles_.create(table(additive), "");
+            emitter->set_position(60 + (i % 3) * 165, 80 + (i / 3) * 180);
+            emitters_.push_back(emitter.get());
+            stage_.insert(std::move(emitter));
+        }
+        for (int frame = 0; frame < 240; ++frame)  // until every emitter is full
+            particles_.update(frame_ms);
+        renderer_.render(stage_);
+    }
+    ~Scene() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    size_t live() const {
+        size_t n = 0;
+        for (const engine::Emitter* e : emitters_)
+            n += e->live_particles();
+        return n;
+    }
+    void update() { particles_.update(frame_ms); }
+    void draw() { renderer_.render(stage_); }
+
+  private:
+    std::filesystem::path dir_;
+    engine::Screen screen_{1080, 1920, 450, 712.5};
+    engine::Random random_{1};
+    engine::Assets assets_;
+    engine::Particles particles_;
+    engine::Renderer renderer_;
+    engine::Stage stage_;
+    std::vector<engine::Emitter*> emitters_;
+};
+
+void BM_UpdateAndDraw(benchmark::State& state) {
+    Scene scene(state.range(0) != 0);
+    for (auto _ : state) {
+        scene.update();
+        scene.draw();
+    }
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_UpdateAndDraw)->Arg(1)->Arg(0)->ArgName("additive")->Unit(benchmark::kMillisecond);
+
+void BM_UpdateOnly(benchmark::State& state) {
+    Scene scene(true);
+    for (auto _ : state)
+        scene.update();
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_UpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
