@@ -72,8 +72,17 @@ void Scenes::Impl::drop_scene(const std::string& name) {
     if (it == entries.end() || !it->second.scene)
         return;
     dropped.push_back(std::move(it->second.scene));
-    if (depth == 0)
+    if (sweep_pending)
+        return;
+    sweep_pending = true;
+    TweenOptions options;
+    options.time = 0;
+    options.on_complete = [this](DisplayObject&) {
+        sweep_pending = false;
+        auto gone = std::move(dropped);
         dropped.clear();
+    };
+    tweens.to(*clock, {.rotation = 0.0}, std::move(options));
 }
 
 Scenes::Scenes(Stage& stage, Tweens& tweens)

@@ -61,15 +61,11 @@ struct Scenes::Impl {
     // Runs a scene handler; an escaping exception goes to on_error.
     template <class Fn>
     void run(Fn&& fn) {
-        ++depth;
         try {
             fn();
         } catch (...) {
             report(std::current_exception());
         }
-        --depth;
-        if (depth == 0)
-            dropped.clear();
     }
     void report(std::exception_ptr e) const;
     void log(const std::string& line) const;
@@ -84,9 +80,10 @@ struct Scenes::Impl {
     Transition main, over;
     // Removals asked for the scene that is leaving; carried out once it has left.
     std::vector<std::string> remove_after, remove_view_after;
-    // Scene objects dropped while one of their handlers may still be running.
+    // Dropped scene objects live on until the next frame: the handler that dropped one may
+    // belong to it and still be running.
     std::vector<std::unique_ptr<Scene>> dropped;
-    int depth = 0;
+    bool sweep_pending = false;
     uint64_t next_id = 0;
 };
 

@@ -15,7 +15,8 @@ using Log = std::vector<std::string>;
 // Logs every handler as "<scene>:<handler>" and keeps a counter that survives remove_view.
 class LoggingScene : public Scene {
   public:
-    explicit LoggingScene(Log& log) : log_(log) {}
+    LoggingScene(Log& log, int& deleted) : log_(log), deleted_(deleted) {}
+    ~LoggingScene() override { ++deleted_; }
     void create(Group& view, const SceneParams& params) override {
         ++creates;
         view.add<Rect>(10, 10);
@@ -40,6 +41,7 @@ class LoggingScene : public Scene {
     static std::string phase_name(ScenePhase p) { return p == ScenePhase::will ? "will" : "did"; }
     static std::string suffix(const SceneParams& p) { return p.is_null() ? "" : " " + p.dump(); }
     Log& log_;
+    int& deleted_;
 };
 
 class ScenesTest : public testing::Test {
@@ -48,7 +50,7 @@ class ScenesTest : public testing::Test {
         for (const char* name : {"a", "b", "c", "o1", "o2"})
             scenes.register_scene(name, [this] {
                 ++made;
-                return std::make_unique<LoggingScene>(log);
+                return std::make_unique<LoggingScene>(log, deleted);
             });
         scenes.on_log = [this](const std::string& line) { logged.push_back(line); };
         scenes.on_error = [this](std::exception_ptr) { ++errors; };
@@ -67,7 +69,7 @@ class ScenesTest : public testing::Test {
     Tweens tweens;
     Scenes scenes{stage, tweens};
     Log log, logged;
-    int made = 0, errors = 0;
+    int made = 0, errors = 0, deleted = 0;
     double now = 0;
 };
 
@@ -195,7 +197,7 @@ TEST_F(ScenesTest, RemovingTheLeavingSceneFromCreateWaitsUntilItHasLeft) {
     scenes.go_to("c", SceneEffect::none);
     take();
     scenes.register_scene("b", [this] {
-        auto s = std::make_unique<LoggingScene>(log);
+        auto s = std::make_unique<LoggingScene>(log, deleted);
         s->on_create = [this] {
             EXPECT_EQ(scenes.current_name(), "b");
             for (const char* other : {"a", "c"})
@@ -331,6 +333,19 @@ TEST_F(ScenesTest, SceneMayRemoveItselfFromItsOwnHandler) {
     scenes.go_to("a", SceneEffect::none);
     EXPECT_EQ(scenes.find("a"), nullptr);
     EXPECT_EQ(scenes.current_name(), "");
+}
+
+TEST_F(ScenesTest, DroppedSceneObjectOutlivesTheHandlerThatDroppedIt) {
+    scenes.go_to("a", SceneEffect::none);
+    scenes.show_overlay("o1", SceneEffect::none);
+    LoggingScene* o1 = scene("o1");
+    // As a close button inside the overlay would: the scene goes while its code runs.
+    scenes.hide_overlay(SceneEffect::none);
+    EXPECT_EQ(scenes.find("o1"), nullptr);
+    EXPECT_EQ(o1->creates, 1);
+    EXPECT_EQ(deleted, 0);
+    advance(10);
+    EXPECT_EQ(deleted, 1);
 }
 
 }  // namespace
