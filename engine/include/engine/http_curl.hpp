@@ -25,6 +25,7 @@ namespace engine {
 struct CurlHttpOptions {
     double default_timeout_s = 30;
     long max_redirects = 5;
+    long max_host_connections = 6;  // more transfers to one host wait for a free connection
     size_t max_body_bytes = size_t{32} << 20;   // get(): a longer body is a network error
     size_t max_file_bytes = size_t{512} << 20;  // download(): a longer file is a network error
 };

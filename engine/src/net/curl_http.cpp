@@ -13,7 +13,11 @@ void init_curl_once() {
 
 }  // namespace
 
-CurlHttp::CurlHttp(const CurlHttpOptions& options) : options_(options), multi_(curl_multi_init()) {}
+CurlHttp::CurlHttp(const CurlHttpOptions& options) : options_(options), multi_(curl_multi_init()) {
+    if (multi_)
+        curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
+                          options_.max_host_connections);
+}
 
 CurlHttp::~CurlHttp() {
     for (auto& [easy, running] : running_)

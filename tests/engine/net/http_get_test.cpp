@@ -24,7 +24,7 @@ class HttpGetTest : public testing::Test {
         return answer.value_or(HttpResponse{});
     }
 
-    TestServer server;  // outlives the client, whose kept-alive connections would hold it up
+    TestServer server;
     std::unique_ptr<engine::Http> http = engine::make_curl_http();
 };
 
@@ -65,6 +65,25 @@ TEST_F(HttpGetTest, AnswersStatusBodyAndHeadersByExactName) {
     EXPECT_EQ(*answer.header("X-Mixed-Case"), "Value Kept");
     EXPECT_EQ(answer.header("x-mixed-case"), nullptr);
     EXPECT_EQ(answer.header("resp_security_hash"), nullptr);
+}
+
+TEST_F(HttpGetTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
+    server.routes().Get(R"(/item/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("X-Item", req.matches[1].str());
+        res.set_content("body " + req.matches[1].str(), "text/plain");
+    });
+    server.start();
+    constexpr int kCount = 16;
+    std::vector<std::string> answers(kCount);
+    for (int i = 0; i < kCount; ++i)
+        http->get(server.url("/item/" + std::to_string(i)), {}, 5, [&answers, i](auto& r) {
+            auto* item = r.header("X-Item");
+            answers[i] = r.error + r.body + " " + (item ? *item : "none");
+        });
+    EXPECT_EQ(http->in_flight(), size_t{kCount});
+    ASSERT_TRUE(net_test::poll_until_idle(*http));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(answers[i], "body " + std::to_string(i) + " " + std::to_string(i));
 }
 
 TEST_F(HttpGetTest, ErrorStatusIsAnAnswerNotANetworkError) {
@@ -115,7 +134,6 @@ TEST_F(HttpGetTest, RequestHeadersDoNotFollowARedirectToAnotherServer) {
     auto answer = fetch(server.url("/old"), {{"req_security_hash", "SECRETPROOF"}});
     EXPECT_EQ(answer.body, "other");
     EXPECT_EQ(seen, "");
-    http.reset();  // closes its connection to `other` before that server stops
 }
 
 TEST_F(HttpGetTest, RedirectToAnotherSchemeIsRefused) {

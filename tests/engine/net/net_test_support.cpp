@@ -35,6 +35,9 @@ bool Gate::wait() {
 }
 
 TestServer::TestServer() {
+    // One request per connection: a kept-alive connection would hold one of the server's few
+    // worker threads, delaying other requests and the server's stop.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
 }
 
