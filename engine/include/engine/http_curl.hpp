@@ -2,6 +2,8 @@
 // advances every transfer and calls the finished ones' callbacks, in the order they finished.
 //
 // - Only http and https URLs are fetched; https peers and host names are always verified.
+// - HTTP/1.1 is used throughout, so answer header names keep the spelling the server gave them
+//   (HTTP/2 would hand them over in lower case).
 // - Redirects are followed (up to max_redirects); request headers go along only while the
 //   redirect stays on the same scheme, host and port. Answers carry the final response's status
 //   and headers.
