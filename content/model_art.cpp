@@ -247,9 +247,7 @@ void draw_nose(cairo_t* cr, Rgb skin) {
     cairo_restore(cr);
 }
 
-void draw_lips(cairo_t* cr, Rgb tint) {
-    cairo_save(cr);
-    cairo_new_path(cr);
+void lips_shape(cairo_t* cr) {
     // Upper lip with a soft cupid's bow.
     cairo_move_to(cr, 77, 186);
     cairo_curve_to(cr, 83, 181, 88, 176, 93, 176);
@@ -260,6 +258,12 @@ void draw_lips(cairo_t* cr, Rgb tint) {
     cairo_curve_to(cr, 116, 197, 108, 197, 100, 197);
     cairo_curve_to(cr, 92, 197, 84, 197, 77, 186);
     cairo_close_path(cr);
+}
+
+void draw_lips(cairo_t* cr, Rgb tint) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    lips_shape(cr);
     art::fill_gradient_and_outline(cr, tint, darker(tint, 0.1), 176, 197, darker(tint, 0.3), 1.8);
     cairo_move_to(cr, 78, 186);
     cairo_curve_to(cr, 90, 189, 110, 189, 122, 186);
@@ -297,6 +301,10 @@ void draw_detail(cairo_t* cr, const Look& look) {
 }
 
 }  // namespace
+
+void lips_path(cairo_t* cr) {
+    lips_shape(cr);
+}
 
 void face_oval_path(cairo_t* cr) {
     face_path(cr);

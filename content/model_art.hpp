@@ -76,6 +76,8 @@ void draw_head(cairo_t* cr, const Look& look, const HeadOptions& options = {});
 void draw_eyelids(cairo_t* cr, const Look& look, int frame);
 // The face oval (path only).
 void face_oval_path(cairo_t* cr);
+// The lips (path only).
+void lips_path(cairo_t* cr);
 // Eye almond of one eye (path only); `right` is the model's right eye.
 void eye_path(cairo_t* cr, bool right);
 // Hair style `style` (1..hair_style_count), within hair_box, leaving the face open.
