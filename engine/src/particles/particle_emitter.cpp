@@ -7,10 +7,6 @@
 namespace engine {
 namespace {
 
-cairo_matrix_t to_cairo(const Affine& m) {
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
-}
-
 Affine from_cairo(const cairo_matrix_t& m) {
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
@@ -75,11 +71,8 @@ void ParticleEmitter::draw(void* context, double alpha) const {
         const Affine m = parent * p.birth * Affine::translation(c.x, c.y) *
                          Affine::rotation(p.rotation) * Affine::scaling(p.size / tw, p.size / tw) *
                          Affine::translation(-tw / 2, -th / 2);
-        const cairo_matrix_t cm = to_cairo(m);
-        cairo_set_matrix(cr, &cm);
-        texture_.paint(cr, p.r, p.g, p.b, p.a * alpha);
+        texture_.paint(cr, m, p.r, p.g, p.b, p.a * alpha);
     }
-    cairo_set_matrix(cr, &device);
 }
 
 }  // namespace engine

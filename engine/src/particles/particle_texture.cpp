@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr int tint_levels = 32;
 constexpr size_t max_tinted_copies = 256;
+constexpr int rotation_steps = 64;
+constexpr int max_sprite_diameter = 512;
+constexpr size_t max_sprite_bytes = size_t(16) << 20;
 
 bool all_white(const Raster& raster) {
     const uint32_t* px = raster.data();
@@ -18,14 +22,40 @@ bool all_white(const Raster& raster) {
     });
 }
 
+// Whether every pixel's alpha is close to the mean alpha of its ring about the centre.
+bool rotationally_even(const Raster& raster) {
+    const int w = raster.width(), h = raster.height();
+    if (w != h)
+        return false;
+    const double c = (w - 1) / 2.0;
+    const auto ring = [&](int x, int y) { return size_t(std::lround(std::hypot(x - c, y - c))); };
+    std::vector<double> sum(size_t(w) + 2, 0), count(size_t(w) + 2, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            sum[ring(x, y)] += raster.pixel(x, y) >> 24;
+            count[ring(x, y)] += 1;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t r = ring(x, y);
+            if (std::abs(double(raster.pixel(x, y) >> 24) - sum[r] / count[r]) > 24)
+                return false;
+        }
+    return true;
+}
+
 int level(double c) {
     return int(std::lround(std::clamp(c, 0.0, 1.0) * (tint_levels - 1)));
+}
+
+cairo_matrix_t to_cairo(const Affine& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 
 }  // namespace
 
 ParticleTexture::ParticleTexture(std::shared_ptr<const Raster> raster)
-    : raster_(std::move(raster)), white_(all_white(*raster_)) {
+    : raster_(std::move(raster)), white_(all_white(*raster_)), round_(rotationally_even(*raster_)) {
     // cairo only reads this surface: it serves as a source, never as a target.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(raster_->data())),
@@ -34,22 +64,87 @@ ParticleTexture::ParticleTexture(std::shared_ptr<const Raster> raster)
     cairo_surface_destroy(surface);
 }
 
-ParticleTexture::Pattern ParticleTexture::make_pattern(cairo_surface_t* surface) const {
+ParticleTexture::Pattern ParticleTexture::make_pattern(cairo_surface_t* surface) {
     Pattern pattern(cairo_pattern_create_for_surface(surface));
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
     return pattern;
 }
 
-void ParticleTexture::paint(cairo_t* cr, double r, double g, double b, double alpha) const {
+void ParticleTexture::paint(cairo_t* cr, const Affine& to_device, double r, double g, double b,
+                            double alpha) const {
+    if (!white_ || !paint_sprite(cr, to_device, r, g, b, alpha))
+        paint_resampled(cr, to_device, r, g, b, alpha);
+}
+
+// Only for a rotation with one scale on both axes (no shear, no mirror); answers false else.
+bool ParticleTexture::paint_sprite(cairo_t* cr, const Affine& m, double r, double g, double b,
+                                   double alpha) const {
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const double det = m.a * m.d - m.b * m.c;
+    if (det <= 0 || std::abs(sx - sy) > 1e-3 * sx || std::abs(m.a * m.c + m.b * m.d) > 1e-3 * det)
+        return false;
+    const int diameter = int(std::lround(sx * width()));
+    if (diameter > max_sprite_diameter)
+        return false;
+    if (diameter < 1)
+        return true;
+    int turn = 0;
+    if (!round_) {
+        const double turns = std::atan2(m.b, m.a) / (2 * M_PI);
+        turn = int(std::lround(turns * rotation_steps)) % rotation_steps;
+        turn = (turn + rotation_steps) % rotation_steps;
+    }
+    cairo_surface_t* s = sprite(diameter, turn);
+    const Point centre = m.apply({width() / 2.0, height() / 2.0});
+    const int side = cairo_image_surface_get_width(s);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, r, g, b, alpha);
+    cairo_mask_surface(cr, s, std::lround(centre.x - side / 2.0),
+                       std::lround(centre.y - side / 2.0));
+    cairo_restore(cr);
+    return true;
+}
+
+cairo_surface_t* ParticleTexture::sprite(int diameter, int turn) const {
+    const uint32_t key = uint32_t(diameter) << 8 | uint32_t(turn);
+    if (auto it = sprites_.find(key); it != sprites_.end())
+        return it->second.get();
+    const double aspect = double(height()) / width();
+    const int side = int(std::ceil(diameter * std::hypot(1.0, aspect))) + 2;
+    if (sprite_bytes_ + size_t(side) * size_t(side) > max_sprite_bytes) {
+        sprites_.clear();
+        sprite_bytes_ = 0;
+    }
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_translate(cr, side / 2.0, side / 2.0);
+    cairo_rotate(cr, turn * 2 * M_PI / rotation_steps);
+    const double scale = double(diameter) / width();
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -width() / 2.0, -height() / 2.0);
+    cairo_set_source(cr, pattern_.get());
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    sprite_bytes_ += size_t(cairo_image_surface_get_stride(surface.get())) * size_t(side);
+    return sprites_.emplace(key, std::move(surface)).first->second.get();
+}
+
+void ParticleTexture::paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g,
+                                      double b, double alpha) const {
     const bool untinted =
         level(r) == tint_levels - 1 && level(g) == tint_levels - 1 && level(b) == tint_levels - 1;
+    cairo_save(cr);
+    const cairo_matrix_t m = to_cairo(to_device);
+    cairo_set_matrix(cr, &m);
     if (white_ && !untinted) {
         cairo_set_source_rgba(cr, r, g, b, alpha);
         cairo_mask(cr, pattern_.get());
-        return;
+    } else {
+        cairo_set_source(cr, untinted ? pattern_.get() : tinted(r, g, b));
+        cairo_paint_with_alpha(cr, alpha);
     }
-    cairo_set_source(cr, untinted ? pattern_.get() : tinted(r, g, b));
-    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
 }
 
 cairo_pattern_t* ParticleTexture::tinted(double r, double g, double b) const {
@@ -58,7 +153,7 @@ cairo_pattern_t* ParticleTexture::tinted(double r, double g, double b) const {
         return it->second.get();
     if (tinted_.size() >= max_tinted_copies)
         tinted_.clear();
-    const int w = raster_->width(), h = raster_->height();
+    const int w = width(), h = height();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(surface);
     auto* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));

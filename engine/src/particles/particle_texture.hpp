@@ -1,4 +1,6 @@
-// A particle's picture as a cairo pattern, painted tinted by a colour (multiplied per channel).
+// A particle's picture, painted tinted by a colour (multiplied per channel). Textures that are
+// white at varying alpha, as particle textures usually are, are drawn from pre-scaled alpha
+// sprites at whole device pixels, which is many times faster than resampling every particle.
 #pragma once
 
 #include <cairo.h>
@@ -17,20 +19,35 @@ class ParticleTexture {
     explicit ParticleTexture(std::shared_ptr<const Raster> raster);
     int width() const { return raster_->width(); }
     int height() const { return raster_->height(); }
-    // Paints the texture at (0, 0)..(width, height) of the current user space.
-    void paint(cairo_t* cr, double r, double g, double b, double alpha) const;
+    // Paints the texture with `to_device` taking its pixels to the device's.
+    void paint(cairo_t* cr, const Affine& to_device, double r, double g, double b,
+               double alpha) const;
 
   private:
     struct PatternFree {
         void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
     };
+    struct SurfaceFree {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
     using Pattern = std::unique_ptr<cairo_pattern_t, PatternFree>;
-    Pattern make_pattern(cairo_surface_t* surface) const;
+    using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
+    static Pattern make_pattern(cairo_surface_t* surface);
+    bool paint_sprite(cairo_t* cr, const Affine& to_device, double r, double g, double b,
+                      double alpha) const;
+    void paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g, double b,
+                         double alpha) const;
+    cairo_surface_t* sprite(int diameter, int turn) const;
     cairo_pattern_t* tinted(double r, double g, double b) const;
 
     std::shared_ptr<const Raster> raster_;
     Pattern pattern_;
     bool white_ = true;  // every pixel is white at some alpha: a tint is a plain colour mask
+    bool round_ = true;  // looks the same at every rotation
+    // Alpha sprites by device diameter and rotation step, made on first use.
+    mutable std::unordered_map<uint32_t, Surface> sprites_;
+    mutable size_t sprite_bytes_ = 0;
     // Coloured textures under a coloured tint: copies tinted to 32 levels per channel.
     mutable std::unordered_map<uint32_t, Pattern> tinted_;
 };

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/display.hpp"
@@ -59,6 +60,37 @@ TEST_F(ParticlesTest, DrawsTintedParticlesWhereTheyWereBorn) {
     EXPECT_EQ(target.at(30, 40), 0xffff0000u);
     EXPECT_EQ(target.at(70, 60), 0u);
     EXPECT_EQ(target.at(30, 50), 0u);
+}
+
+struct TurnCase {
+    double particle_rotation, emitter_rotation, device_scale;
+    bool upright;
+};
+
+// A bar 8 x 2 texture drawn 20 units long: lying, or upright once turned a quarter.
+TEST_F(ParticlesTest, ParticlesTurnWithTheirRotationAndTheDevice) {
+    for (const TurnCase& c :
+         {TurnCase{0, 0, 1, false}, TurnCase{90, 0, 1, true}, TurnCase{45, 45, 1, true},
+          TurnCase{90, 0, 2, true}, TurnCase{0, 90, 1.5, true}, TurnCase{180, 0, 1, false}}) {
+        auto table = one_big_particle("bar.png");
+        table["startParticleSize"] = 20;
+        table["finishParticleSize"] = 20;
+        table["rotationStart"] = c.particle_rotation;
+        auto emitter = make(table);
+        emitter->set_position(25, 25);
+        emitter->set_rotation(c.emitter_rotation);
+        emitter->update(1);
+        Target target;
+        cairo_scale(target.cr(), c.device_scale, c.device_scale);
+        cairo_translate(target.cr(), 25, 25);
+        cairo_rotate(target.cr(), c.emitter_rotation * M_PI / 180);
+        emitter->draw(target.cr(), 1);
+        const int centre = int(25 * c.device_scale), reach = int(7 * c.device_scale);
+        const bool lit_above = (target.at(centre, centre - reach) >> 24) > 200;
+        const bool lit_right = (target.at(centre + reach, centre) >> 24) > 200;
+        EXPECT_EQ(lit_above, c.upright) << c.particle_rotation << " " << c.emitter_rotation;
+        EXPECT_EQ(lit_right, !c.upright) << c.particle_rotation << " " << c.emitter_rotation;
+    }
 }
 
 TEST_F(ParticlesTest, TintMultipliesAColouredTexture) {

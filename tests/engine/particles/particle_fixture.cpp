@@ -20,7 +20,11 @@ std::filesystem::path fresh_dir() {
 }  // namespace
 
 void write_square_png(const std::string& path, int size, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    write_png(path, size, size, r, g, b);
+}
+
+void write_png(const std::string& path, int width, int height, double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, r, g, b);
     cairo_paint(cr);
@@ -33,6 +37,7 @@ ParticlesTest::ParticlesTest()
     : root(fresh_dir()), assets(screen, root.string(), (root / "tmp").string()) {
     write_square_png((root / "particle_effects" / "white.png").string(), 4, 1, 1, 1);
     write_square_png((root / "particle_effects" / "green.png").string(), 4, 0, 1, 0);
+    write_png((root / "particle_effects" / "bar.png").string(), 8, 2, 1, 1, 1);
     particles.on_log = [this](const std::string& line) { log.push_back(line); };
 }
 

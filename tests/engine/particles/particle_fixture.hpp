@@ -18,8 +18,9 @@
 
 namespace test_particles {
 
-// An opaque square picture of one colour (straight RGB 0..1).
+// An opaque picture of one colour (straight RGB 0..1).
 void write_square_png(const std::string& path, int size, double r, double g, double b);
+void write_png(const std::string& path, int width, int height, double r, double g, double b);
 
 // A table that emits from one point with no motion, `max` particles living `life` s, drawn as
 // 4-unit squares of "white.png".
