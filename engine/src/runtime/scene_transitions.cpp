@@ -64,9 +64,11 @@ bool Scenes::Impl::begin_go_to(const std::string& name, SceneEffect effect, doub
 
     const uint64_t id = ++next_id;
     current = name;
+    // Handlers get this copy: a change they start themselves replaces `main`.
+    const SceneParams given = params;
     main = Transition{true, false, from, name, std::move(params), {}, id};
     Scene* incoming = ensure_scene(name);
-    if (!incoming || !ensure_view(*incoming, main.params, false) || main.id != id) {
+    if (!incoming || !ensure_view(*incoming, given, false) || main.id != id) {
         if (main.id == id)
             finish_main();
         return true;
@@ -82,7 +84,7 @@ bool Scenes::Impl::begin_go_to(const std::string& name, SceneEffect effect, doub
     if (Group* old = view(from); old && from != name && !instant)
         animate_out(main, *old, effect, fade ? time_ms / 2 : time_ms);
     if (Scene* s = scene(name))
-        run([&] { s->show(ScenePhase::will, main.params); });
+        run([&] { s->show(ScenePhase::will, given); });
     if (!main.active || main.id != id)
         return true;
     if (instant)
@@ -135,8 +137,9 @@ bool Scenes::Impl::begin_overlay(const std::string& name, SceneEffect effect, do
         return false;
     const uint64_t id = ++next_id;
     overlay = name;
+    const SceneParams given = params;
     over = Transition{true, false, {}, name, std::move(params), {}, id};
-    Group* v = ensure_view(*s, over.params, true);
+    Group* v = ensure_view(*s, given, true);
     if (!v || over.id != id || overlay != name)
         return true;
     // A kept view (a scene shown before) comes back on top of everything.
@@ -146,7 +149,7 @@ bool Scenes::Impl::begin_overlay(const std::string& name, SceneEffect effect, do
     if (!instant)
         animate_in(over, *v, effect, time_ms, 0);
     if (Scene* again = scene(name))
-        run([&] { again->show(ScenePhase::will, over.params); });
+        run([&] { again->show(ScenePhase::will, given); });
     if (!over.active || over.id != id)
         return true;
     if (instant)

@@ -348,5 +348,23 @@ TEST_F(ScenesTest, DroppedSceneObjectOutlivesTheHandlerThatDroppedIt) {
     EXPECT_EQ(deleted, 1);
 }
 
+TEST_F(ScenesTest, SceneThatMovesOnFromItsOwnHandlersLeavesAConsistentState) {
+    scenes.go_to("a", SceneEffect::none);
+    scenes.register_scene("b", [this] {
+        auto s = std::make_unique<LoggingScene>(log, deleted);
+        s->on_create = [this] { scenes.go_to("c", SceneEffect::fade, 100, {{"from", "b"}}); };
+        return s;
+    });
+    scenes.go_to("b", SceneEffect::fade, 100);
+    advance(100);
+    EXPECT_EQ(scenes.current_name(), "c");
+    EXPECT_FALSE(scenes.transitioning());
+    EXPECT_TRUE(scene("c")->view()->visible());
+    EXPECT_EQ(scene("c")->view()->alpha(), 1);
+    EXPECT_FALSE(scene("a")->view()->visible());
+    EXPECT_FALSE(scene("b")->view()->visible());
+    EXPECT_EQ(log.back(), R"(c:show did {"from":"b"})");
+}
+
 }  // namespace
 }  // namespace engine
