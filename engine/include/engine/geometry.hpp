@@ -49,6 +49,9 @@ struct Bounds {
                  std::min(y_max, o.y_max)};
         return r.empty() ? Bounds{} : r;
     }
+    Bounds translated(double dx, double dy) const {
+        return empty() ? *this : Bounds{x_min + dx, y_min + dy, x_max + dx, y_max + dy};
+    }
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 

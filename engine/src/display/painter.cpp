@@ -57,6 +57,12 @@ PatternPtr transformed(cairo_surface_t* surface, const Affine& to_device) {
     return pattern;
 }
 
+// An edge on a whole pixel is solid; one between pixels is soft for a pixel.
+bool covers_edge(double edge, double limit, int outwards) {
+    const bool whole = std::abs(edge - std::round(edge)) < 1e-6;
+    return whole ? (edge - limit) * outwards >= -1e-6 : (edge - limit) * outwards >= 1;
+}
+
 bool is_white(Color c) {
     return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1;
 }
@@ -106,6 +112,15 @@ void Painter::draw(cairo_t* cr, const DisplayObject& object, const Affine& devic
     if (!device_bounds(object, device).intersects(cull_))
         return;
     const ObjectKind kind = object.kind();
+    if (cover_ && !cover_reached_) {
+        if (&object == cover_) {
+            cover_reached_ = true;
+            draw_content(cr, object, device, a, CAIRO_OPERATOR_SOURCE, false);
+        } else if (kind == ObjectKind::group) {
+            draw_group(cr, static_cast<const Group&>(object), device, a);
+        }
+        return;
+    }
     const bool self_masking = kind == ObjectKind::image || kind == ObjectKind::canvas;
     if ((kind == ObjectKind::group && (object.alpha() < 1 || object.mask())) ||
         (object.mask() && !self_masking))
@@ -114,6 +129,40 @@ void Painter::draw(cairo_t* cr, const DisplayObject& object, const Affine& devic
         draw_group(cr, static_cast<const Group&>(object), device, a);
     else
         draw_content(cr, object, device, a, operator_of(object.blend_mode()), false);
+}
+
+bool Painter::find_cover(const DisplayObject& root, const Affine& device) {
+    cover_ = nullptr;
+    cover_reached_ = false;
+    search_cover(root, device);
+    return cover_ != nullptr;
+}
+
+// Only through groups drawn straight onto the target: a composited group blends as a whole.
+void Painter::search_cover(const DisplayObject& object, const Affine& device) {
+    if (!object.visible() || object.alpha() < 1 || object.blend_mode() != BlendMode::normal ||
+        object.mask())
+        return;
+    if (auto* group = dynamic_cast<const Group*>(&object)) {
+        for (size_t i = 0; i < group->child_count(); ++i) {
+            const DisplayObject& child = *group->child_at(i);
+            search_cover(child, device * child.local_transform());
+        }
+        return;
+    }
+    auto* image = dynamic_cast<const Image*>(&object);
+    if (!image || !image->raster() || image->fill_color().a < 1 || !is_axis_aligned(device))
+        return;
+    const Raster& raster = *image->raster();
+    const Affine to_device = raster_to_device(*image, device, raster.width(), raster.height());
+    // Where the picture lands: prepared copies are put down at whole-pixel positions.
+    const Bounds box = linear_part(to_device)
+                           .map_bounds(Bounds::of(0, 0, raster.width(), raster.height()))
+                           .translated(std::round(to_device.tx), std::round(to_device.ty));
+    if (covers_edge(box.x_min, cull_.x_min, -1) && covers_edge(box.y_min, cull_.y_min, -1) &&
+        covers_edge(box.x_max, cull_.x_max, 1) && covers_edge(box.y_max, cull_.y_max, 1) &&
+        cache_.is_opaque(image->raster()))
+        cover_ = image;
 }
 
 void Painter::draw_content(cairo_t* cr, const DisplayObject& object, const Affine& device,

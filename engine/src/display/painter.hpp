@@ -19,7 +19,14 @@ class Painter {
     explicit Painter(PictureCache& cache) : cache_(cache) {}
 
     // Only objects meeting this device box are drawn (the damaged area).
-    void set_cull(const Bounds& device_box) { cull_ = device_box; }
+    void set_cull(const Bounds& device_box) {
+        cull_ = device_box;
+        cover_ = nullptr;
+    }
+    // Looks under `root` for the last opaque picture covering the whole cull box: everything
+    // before it is hidden and skipped, and it is copied rather than blended. Answers whether
+    // one was found (then the area needs no clearing first).
+    bool find_cover(const DisplayObject& root, const Affine& device);
     // Draws `object` whose transform to device pixels (own transform included) is `device`.
     // `force_visible` draws it even when hidden (captures of hidden objects).
     void draw(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
@@ -53,7 +60,11 @@ class Painter {
     bool use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
                       Color tint);
 
+    void search_cover(const DisplayObject& object, const Affine& device);
+
     PictureCache& cache_;
+    const DisplayObject* cover_ = nullptr;
+    bool cover_reached_ = false;
     Bounds cull_ = Bounds::of(-1e18, -1e18, 1e18, 1e18);
     int objects_drawn_ = 0;
     struct LastMap {

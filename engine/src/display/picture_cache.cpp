@@ -152,7 +152,18 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
     return entry;
 }
 
+bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
+    Opacity& known = opacity_[raster.get()];
+    if (known.source.lock() != raster) {
+        const uint32_t* p = raster->data();
+        const size_t n = size_t(raster->width()) * raster->height();
+        known = {raster, std::all_of(p, p + n, [](uint32_t v) { return v >> 24 == 0xff; })};
+    }
+    return known.opaque;
+}
+
 void PictureCache::end_frame() {
+    std::erase_if(opacity_, [](const auto& item) { return item.second.source.expired(); });
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {
             bytes_ -= it->second.bytes;

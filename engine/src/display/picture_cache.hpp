@@ -35,6 +35,9 @@ class PictureCache {
     // The raster as an alpha-only mask (grey level times alpha), mapped by `linear`.
     Prepared mask(const std::shared_ptr<const Raster>& raster, const Affine& linear);
 
+    // Whether every pixel of the raster is fully opaque (worked out once per raster).
+    bool is_opaque(const std::shared_ptr<const Raster>& raster);
+
     // Frees copies of dead rasters and trims to the budget.
     void end_frame();
     size_t bytes() const { return bytes_; }
@@ -63,6 +66,11 @@ class PictureCache {
     SurfacePtr alpha_mask(const Raster& raster);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    struct Opacity {
+        std::weak_ptr<const Raster> source;
+        bool opaque = false;
+    };
+    std::unordered_map<const Raster*, Opacity> opacity_;
     size_t budget_, bytes_ = 0;
     uint64_t clock_ = 0;
 };

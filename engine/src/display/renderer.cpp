@@ -61,14 +61,17 @@ void Renderer::Impl::draw_frame(Stage& stage) {
         stats.damaged_pixels += double(b.w) * b.h;
     }
     cairo_clip(cr.get());
-    // Letterbox bars and anything not covered stay black.
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    const Affine device = content_to_device() * stage.local_transform();
     painter.set_cull(extents);
+    if (!painter.find_cover(stage, device)) {
+        // Letterbox bars and anything not covered stay black.
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    }
     painter.reset_count();
-    painter.draw(cr.get(), stage, content_to_device() * stage.local_transform(), 1);
+    painter.draw(cr.get(), stage, device, 1);
     cr.reset();
     cairo_surface_flush(frame_surface.get());
     stats.objects_drawn = painter.objects_drawn();

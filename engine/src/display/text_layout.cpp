@@ -36,3 +36,9 @@ void layout_size(PangoLayout* layout, double& width, double& height) {
 }
 
 }  // namespace engine::detail
+
+// fontconfig keeps its font cache for the life of the process (pango's shared font map holds
+// it); LeakSanitizer would report it at exit in every program that draws text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

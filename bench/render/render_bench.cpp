@@ -1,0 +1,284 @@
+// Frame costs at 1080 x 1920 on one seeded display list: this renderer against plain cairo and
+// SDL2's software renderer drawing the same pictures, plus partial frames and canvas stamps.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/display.hpp"
+#include "engine/raster.hpp"
+#include "engine/renderer.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr int frame_w = 1080, frame_h = 1920;
+const Screen screen{frame_w, frame_h, 360, 640};  // three device pixels per unit
+
+// A disc with a soft edge, `size` pixels across, straight colour premultiplied by alpha.
+std::shared_ptr<Raster> soft_disc(int size, Color c, bool grey_mask = false) {
+    auto r = std::make_shared<Raster>(size, size);
+    const double radius = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - radius, y + 0.5 - radius) / radius;
+            const double a = std::clamp((1 - d) * 4, 0.0, 1.0);
+            const auto ch = [&](float v) { return uint32_t(std::lround(v * a * 255)); };
+            r->data()[y * size + x] = grey_mask ? 0xff000000u | ch(1) << 16 | ch(1) << 8 | ch(1)
+                                                : uint32_t(std::lround(a * 255)) << 24 |
+                                                      ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+        }
+    return r;
+}
+
+std::shared_ptr<Raster> background() {
+    auto r = std::make_shared<Raster>(frame_w, frame_h);
+    for (int y = 0; y < frame_h; ++y)
+        for (int x = 0; x < frame_w; ++x)
+            r->data()[y * frame_w + x] = 0xff000000u | uint32_t(x * 255 / frame_w) << 16 |
+                                         uint32_t(y * 255 / frame_h) << 8 | 0x80;
+    return r;
+}
+
+struct Picture {
+    std::shared_ptr<Raster> raster;
+    double x, y, size, rotation, scale;  // device pixels
+};
+
+// The seeded list: the background, then 149 soft discs of 40 to 300 pixels, a third of them
+// rotated and scaled.
+std::vector<Picture> seeded_pictures() {
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::shared_ptr<Raster>> sources;
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(soft_disc(320, {float(unit(random)), float(unit(random)), 0.5f, 1}));
+    std::vector<Picture> list{{background(), frame_w / 2.0, frame_h / 2.0, 0, 0, 1}};
+    for (int i = 0; i < 149; ++i) {
+        Picture p{sources[i % sources.size()],
+                  unit(random) * frame_w,
+                  unit(random) * frame_h,
+                  std::round(40 + unit(random) * 260),
+                  0,
+                  1};
+        if (i % 3 == 0) {
+            p.rotation = unit(random) * 360;
+            p.scale = 0.7 + unit(random) * 0.6;
+        }
+        list.push_back(p);
+    }
+    return list;
+}
+
+void build_stage(Stage& stage, const std::vector<Picture>& list) {
+    const double s = screen.pixel_scale();
+    for (const Picture& p : list) {
+        const bool back = p.size == 0;
+        auto* image = stage.add<Image>(p.raster, back ? screen.content_width : p.size / s,
+                                       back ? screen.content_height : p.size / s);
+        image->set_position(p.x / s, p.y / s);
+        image->set_rotation(p.rotation);
+        image->set_scale(p.scale, p.scale);
+    }
+}
+
+void BM_Renderer_FullRedraw(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    renderer.invalidate_all();
+    renderer.render(stage);  // rotated pictures are prepared once they hold still
+    for (auto _ : state) {
+        renderer.invalidate_all();
+        renderer.render(stage);
+        benchmark::DoNotOptimize(renderer.frame().data());
+    }
+}
+
+void BM_PlainCairo_FullRedraw(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame_w, frame_h);
+    cairo_t* cr = cairo_create(target);
+    std::vector<cairo_surface_t*> sources;
+    for (const Picture& p : list)
+        sources.push_back(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(p.raster->data()), CAIRO_FORMAT_ARGB32,
+            p.raster->width(), p.raster->height(), p.raster->stride()));
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Picture& p = list[i];
+            const double w = p.size ? p.size : frame_w, h = p.size ? p.size : frame_h;
+            cairo_save(cr);
+            cairo_translate(cr, p.x, p.y);
+            cairo_rotate(cr, p.rotation * M_PI / 180);
+            cairo_scale(cr, p.scale * w / p.raster->width(), p.scale * h / p.raster->height());
+            cairo_translate(cr, -p.raster->width() / 2.0, -p.raster->height() / 2.0);
+            cairo_set_source_surface(cr, sources[i], 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_flush(target);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
+    }
+    for (auto* s : sources)
+        cairo_surface_destroy(s);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+}
+
+// SDL wants straight alpha; the rasters are premultiplied.
+SDL_Surface* straight_surface(const Raster& r) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, r.width(), r.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            const auto c = r.rgba(x, y);
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+        }
+    return s;
+}
+
+void BM_SdlSoftware_FullRedraw(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, frame_w, frame_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::vector<SDL_Texture*> textures;
+    for (const Picture& p : list) {
+        SDL_Surface* s = straight_surface(*p.raster);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+        SDL_FreeSurface(s);
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Picture& p = list[i];
+            const double w = (p.size ? p.size : frame_w) * p.scale;
+            const double h = (p.size ? p.size : frame_h) * p.scale;
+            const SDL_FRect dst{float(p.x - w / 2), float(p.y - h / 2), float(w), float(h)};
+            SDL_RenderCopyExF(renderer, textures[i], nullptr, &dst, p.rotation, nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(target->pixels);
+    }
+    for (auto* t : textures)
+        SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+void BM_Renderer_OneSmallObjectMoving(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    auto* mover = stage.add<Image>(soft_disc(120, {1, 1, 1, 1}), 40 / 3.0, 40 / 3.0);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    int step = 0;
+    for (auto _ : state) {
+        mover->set_position(60 + (step % 200) * 1.0, 300);
+        ++step;
+        renderer.render(stage);
+        benchmark::DoNotOptimize(renderer.frame().data());
+    }
+}
+
+void BM_Renderer_UnchangedFrame(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    for (auto _ : state)
+        renderer.render(stage);
+}
+
+// An emitter-like object: 60 small soft dots redrawn every frame inside a 100-unit box.
+class Sparkles : public CustomDrawable {
+  public:
+    Sparkles() : dot_(soft_disc(24, {1, 1, 0.6f, 1})) { set_size(100, 100); }
+    void step() {
+        ++phase_;
+        mark_changed();
+    }
+    void draw(void* context, double alpha) const override {
+        auto* cr = static_cast<cairo_t*>(context);
+        cairo_surface_t* s = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(dot_->data()), CAIRO_FORMAT_ARGB32, 24, 24, 96);
+        for (int i = 0; i < 60; ++i) {
+            const double a = i * 0.7 + phase_ * 0.05;
+            cairo_save(cr);
+            cairo_translate(cr, std::cos(a) * (10 + i * 0.6), std::sin(a) * (10 + i * 0.6));
+            cairo_scale(cr, 1 / 3.0, 1 / 3.0);
+            cairo_set_source_surface(cr, s, -12, -12);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(s);
+    }
+
+  private:
+    std::shared_ptr<Raster> dot_;
+    int phase_ = 0;
+};
+
+void BM_Renderer_EmitterFrame(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    auto* sparkles = stage.add<Sparkles>();
+    sparkles->set_position(180, 320);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    for (auto _ : state) {
+        sparkles->step();
+        renderer.render(stage);
+        benchmark::DoNotOptimize(renderer.frame().data());
+    }
+}
+
+// A brush-masked colour picture stamped into a 240 x 240-pixel canvas at a moving point.
+void BM_Canvas_MaskedStamp(benchmark::State& state) {
+    Stage stage;
+    auto* canvas = stage.add<Canvas>(80, 80);
+    canvas->set_position(180, 320);
+    auto* picture = canvas->pending().add<Image>(soft_disc(240, {0.8f, 0.1f, 0.3f, 1}), 80, 80);
+    Mask brush{soft_disc(120, {}, true), "white_brush_120@4x.png"};
+    brush.x_scale = brush.y_scale = 0.25;
+    picture->set_mask(brush);
+    Renderer renderer(screen);
+    int step = 0;
+    for (auto _ : state) {
+        picture->set_mask_position(-30 + (step % 60) * 1.01, -20 + (step % 40) * 0.77);
+        ++step;
+        canvas->pending().insert(canvas->retained().remove(picture));
+        canvas->request_append();
+        renderer.process_canvases(stage);
+    }
+}
+
+BENCHMARK(BM_Renderer_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Renderer_EmitterFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Renderer_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Canvas_MaskedStamp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
