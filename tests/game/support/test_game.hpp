@@ -75,7 +75,7 @@ class ScratchDir {
 };
 
 struct GameOptions {
-    int pixel_width = 720, pixel_height = 1280;  // 400 x 712 content, "@2x"
+    int pixel_width = 800, pixel_height = 1424;  // 400 x 712 content, no bars, "@2x"
     std::string resource_dir;                    // empty: a scratch directory
     engine::SystemInfo info{"", "none", "1.0.0-paid", "test-device", "Linux", "Test"};
     uint64_t seed = 1;
