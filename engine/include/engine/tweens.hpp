@@ -50,6 +50,9 @@ class Tweens {
     void cancel_all(const DisplayObject& target);
     void cancel_all();
     void update(double now_ms);
+    // Sets the time new tweens start from without moving running ones: the frame loop sets it
+    // first, so that a tween started by a timer starts at that frame's time.
+    void set_now(double now_ms) { now_ = now_ms; }
     double now() const { return now_; }
     size_t active_count() const;
     std::function<void(std::exception_ptr)> on_error;

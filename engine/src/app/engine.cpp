@@ -112,6 +112,7 @@ void Engine::step_frame(bool draw) {
     Impl& m = *impl_;
     ++m.frames;
     const double t = now();
+    m.tweens.set_now(t);
     guarded([&] { m.timers.update(t); });
     guarded([&] { m.tweens.update(t); });
     guarded([&] { m.particles.update(frame_ms); });

@@ -97,6 +97,24 @@ TEST_F(EngineTest, FrameRunsTimersTweensAudioAndNetworkInThatOrder) {
     EXPECT_DOUBLE_EQ(engine->now(), Engine::frame_ms);
 }
 
+TEST_F(EngineTest, TweenStartedByATimerRunsItsFullTimeFromThatFrame) {
+    Rect r(10, 10);
+    int frames = 0;
+    bool done = false;
+    engine->timers().start(100, [&](const TimerEvent&) {
+        engine->tweens().to(r, {.x = 100.0},
+                            {.time = 100, .on_complete = [&](DisplayObject&) { done = true; }});
+    });
+    engine->advance(100);  // the timer fires on frame 6 (100 ms)
+    EXPECT_EQ(r.x(), 0);
+    while (!done && frames < 100) {
+        engine->step_frame(false);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(r.x(), 100);
+}
+
 TEST_F(EngineTest, AdvanceStepsWholeFramesOnTheClock) {
     int ticks = 0;
     engine->timers().start(
