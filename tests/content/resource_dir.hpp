@@ -1,0 +1,77 @@
+// Reading the generated resource directory in tests.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace content_test {
+
+inline const std::filesystem::path& resources() {
+    static const std::filesystem::path dir = MAKEOVER_RESOURCE_DIR;
+    return dir;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline nlohmann::json read_json(const std::filesystem::path& path) {
+    return nlohmann::json::parse(read_file(path), nullptr, false);
+}
+
+inline uint32_t big_endian32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+// Pixel size from a PNG header; nothing when the file is not a PNG.
+inline std::optional<std::pair<uint32_t, uint32_t>> png_size(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(24, '\0');
+    if (!in.read(head.data(), 24) || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return std::nullopt;
+    return std::make_pair(big_endian32(head, 16), big_endian32(head, 20));
+}
+
+// Starts a program with an argument vector (no shell); its pid, or -1.
+inline pid_t start(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits for a started program; its exit status, or -1 when it did not exit normally.
+inline int finish(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+inline const std::vector<std::string>& scene_tables() {
+    static const std::vector<std::string> names = {"home", "spa",  "makeup", "dressup",
+                                                   "misc", "show", "brushes"};
+    return names;
+}
+
+}  // namespace content_test
