@@ -25,7 +25,7 @@ bool HeadlessAudio::play(int channel, SoundId sound, int loops, double /*fade_in
     if (!ChannelClock::valid(channel) || sound < 1 || size_t(sound) > lengths_ms_.size())
         return false;
     const double once = lengths_ms_[size_t(sound - 1)];
-    clock_.start(channel, sound, loops < 0 ? ChannelClock::forever : once * (loops + 1));
+    clock_.start(channel, sound, loops < 0 ? ChannelClock::forever : once * (double(loops) + 1));
     return true;
 }
 

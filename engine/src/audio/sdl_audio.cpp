@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
@@ -68,7 +71,7 @@ bool SdlAudio::play(int channel, SoundId sound, int loops, double fade_in_ms) {
     Mix_Chunk* c = chunk(sound);
     if (!valid(channel) || !c)
         return false;
-    const int ms = int(fade_in_ms);
+    const int ms = std::isfinite(fade_in_ms) ? int(std::clamp(fade_in_ms, 0.0, 1e9)) : 0;
     const int started = ms > 0 ? Mix_FadeInChannel(channel - 1, c, loops, ms)
                                : Mix_PlayChannel(channel - 1, c, loops);
     if (started < 0) {

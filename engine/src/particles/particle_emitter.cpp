@@ -11,6 +11,15 @@ Affine from_cairo(const cairo_matrix_t& m) {
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
+// A cairo context given a matrix it cannot invert stops drawing for good: such particles (and
+// absurdly distant ones) are skipped.
+bool drawable(const Affine& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v))
+            return false;
+    return std::abs(m.a * m.d - m.b * m.c) > 1e-12 && std::abs(m.tx) < 1e7 && std::abs(m.ty) < 1e7;
+}
+
 // Longest distance a unit of the birth transform can stretch to.
 double largest_scale(const Affine& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -40,6 +49,8 @@ Bounds ParticleEmitter::particles_box() const {
     const double aspect = double(texture_.height()) / texture_.width();
     for (const Particle& p : system_.particles()) {
         const Point c = p.birth.apply(p.local_position());
+        if (!(std::abs(c.x) < 1e7 && std::abs(c.y) < 1e7))
+            continue;
         const double reach = p.size / 2 * std::hypot(1.0, aspect) * largest_scale(p.birth);
         box = box.united(Bounds::of(c.x - reach, c.y - reach, c.x + reach, c.y + reach));
     }
@@ -71,7 +82,8 @@ void ParticleEmitter::draw(void* context, double alpha) const {
         const Affine m = parent * p.birth * Affine::translation(c.x, c.y) *
                          Affine::rotation(p.rotation) * Affine::scaling(p.size / tw, p.size / tw) *
                          Affine::translation(-tw / 2, -th / 2);
-        texture_.paint(cr, m, p.r, p.g, p.b, p.a * alpha);
+        if (drawable(m))
+            texture_.paint(cr, m, p.r, p.g, p.b, p.a * alpha);
     }
 }
 

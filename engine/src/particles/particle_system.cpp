@@ -16,7 +16,7 @@ double clamp01(double v) {
 
 ParticleSystem::ParticleSystem(EmitterParams params, Random& random)
     : params_(std::move(params)), random_(random) {
-    particles_.reserve(size_t(params_.max_particles));
+    particles_.reserve(size_t(std::min(params_.max_particles, 1024)));
 }
 
 void ParticleSystem::start() {
@@ -52,6 +52,12 @@ void ParticleSystem::emit(double dt, const Affine& emitter_transform) {
     if (rate <= 0)
         return;
     emit_counter_ += emit_time * rate;
+    // Particles owed for longer than the longest life would die unseen, and no step keeps more
+    // than max_particles of them: skip the oldest.
+    const double longest_life = params_.lifespan.value + std::abs(params_.lifespan.variance);
+    const double worth_emitting = std::min(longest_life * rate, 2.0 * params_.max_particles) + 2;
+    if (!(emit_counter_ <= worth_emitting))
+        emit_counter_ = worth_emitting;
     while (emit_counter_ >= 1) {
         emit_counter_ -= 1;
         if (particles_.size() >= size_t(params_.max_particles))

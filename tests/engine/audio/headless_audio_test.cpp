@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ TEST_F(HeadlessAudioTest, LoopCountsAddRepeats) {
     EXPECT_TRUE(audio->is_playing(3));
     audio->update(300);
     EXPECT_EQ(finished, std::vector<int>{3});
+}
+
+TEST_F(HeadlessAudioTest, HugeLoopCountsDoNotOverflow) {
+    audio->play(2, beep, std::numeric_limits<int>::max());
+    audio->update(1e9);
+    EXPECT_TRUE(audio->is_playing(2));
 }
 
 TEST_F(HeadlessAudioTest, EndlessLoopNeverFinishes) {

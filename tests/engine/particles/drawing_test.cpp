@@ -117,6 +117,38 @@ TEST_F(ParticlesTest, DrawAlphaScalesEveryParticle) {
     EXPECT_NEAR(double(target.at(50, 50) >> 24), 128, 2);
 }
 
+TEST_F(ParticlesTest, AbsurdParametersNeverSpoilTheContext) {
+    auto wild = one_big_particle("white.png");
+    wild["maxParticles"] = 1e12;
+    wild["particleLifespan"] = 1e-300;
+    wild["speed"] = 1e300;
+    wild["gravityy"] = -1e308;
+    wild["startParticleSize"] = 1e200;
+    auto emitter = make(wild);
+    emitter->update(1e12);
+    emitter->update(1000);
+    auto spread_life = one_big_particle("white.png");
+    spread_life["maxParticles"] = 1000;
+    spread_life["particleLifespan"] = 1e-9;
+    spread_life["particleLifespanVariance"] = 1;
+    auto flicker = make(spread_life);
+    flicker->update(1e9);
+    EXPECT_LE(flicker->live_particles(), 1000u);
+    auto huge = one_big_particle("bar.png");
+    huge["startParticleSize"] = 1e9;
+    auto big = make(huge);
+    big->update(1);
+    auto good = make(one_big_particle("white.png"));
+    good->update(1);
+    Target target;
+    cairo_translate(target.cr(), 50, 50);
+    emitter->draw(target.cr(), 1);
+    big->draw(target.cr(), 1);
+    good->draw(target.cr(), 1);
+    EXPECT_EQ(cairo_status(target.cr()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(target.at(50, 50), 0xffffffffu);
+}
+
 TEST_F(ParticlesTest, AdditiveParametersSetTheAdditiveBlend) {
     auto table = one_big_particle("white.png");
     EXPECT_EQ(make(table)->blend_mode(), engine::BlendMode::normal);
