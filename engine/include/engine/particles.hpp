@@ -1,4 +1,10 @@
-// Particle emitters from the parameter tables that 2D particle editors export.
+// Particle emitters from the parameter tables that 2D particle editors export, read as those
+// editors show them: y points UP in the parameters, so `angle` 90 emits up the screen, 270 down,
+// and a negative `gravityy` pulls down (turning the emitter 180 degrees turns all of that over).
+// Times are in seconds, sizes and distances in the emitter's units, particle rotation clockwise.
+// Particles live in the emitter's parent's coordinates: moving the emitter leaves the live ones
+// where they were born, while moving the parent carries them along. An emitter emits its first
+// particle at once and then maxParticles / particleLifespan per second.
 #pragma once
 
 #include <memory>
@@ -13,6 +19,7 @@
 
 namespace engine {
 
+// local_bounds() and content_bounds() are the box of the live particles (empty without any).
 class Emitter : public CustomDrawable {
   public:
     Emitter() : CustomDrawable(ObjectKind::emitter) {}
