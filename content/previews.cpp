@@ -64,25 +64,40 @@ std::string record_key(const nlohmann::ordered_json& table, const std::string& n
     return name;
 }
 
-// Draws `image` of `scene` at its record's centre and size (plus the layer's offset/rotation).
-void draw_layer(cairo_t* cr, Catalogues& cats, const Layer& layer) {
-    const nlohmann::ordered_json* table = cats.table(layer.scene);
+const nlohmann::ordered_json* find_record(Catalogues& cats, const std::string& scene,
+                                          const std::string& image, std::string* key_out) {
+    const nlohmann::ordered_json* table = cats.table(scene);
     if (!table)
-        return;
-    const std::string key = record_key(*table, layer.image);
+        return nullptr;
+    const std::string key = record_key(*table, image);
     if (!table->contains(key)) {
-        std::cerr << "preview: no record " << layer.scene << "/" << layer.image << "\n";
-        return;
+        std::cerr << "preview: no record " << scene << "/" << image << "\n";
+        return nullptr;
     }
-    const nlohmann::ordered_json& r = (*table)[key];
+    if (key_out)
+        *key_out = key;
+    return &(*table)[key];
+}
+
+// Draws the layer's picture at its record's centre and size (or at the placing record's), plus
+// the layer's offset and rotation.
+void draw_layer(cairo_t* cr, Catalogues& cats, const Layer& layer) {
+    std::string key;
+    const nlohmann::ordered_json* own = find_record(cats, layer.scene, layer.image, &key);
+    const nlohmann::ordered_json* r =
+        layer.place_scene.empty()
+            ? own
+            : find_record(cats, layer.place_scene, layer.place_image, nullptr);
+    if (!own || !r)
+        return;
     Surface img(cats.out() + "/images/" + layer.scene + "/" + key);
     if (!img.ok()) {
         std::cerr << "preview: no picture " << layer.scene << "/" << key << "\n";
         return;
     }
-    const double w = r.value("img_width_px", 0.0), h = r.value("img_height_px", 0.0);
-    const double x = r.value("center_x_perc", 0.0) * 4.5 + layer.dx;
-    const double y = r.value("center_y_perc", 0.0) * 7.125 + layer.dy;
+    const double w = r->value("img_width_px", 0.0), h = r->value("img_height_px", 0.0);
+    const double x = r->value("center_x_perc", 0.0) * 4.5 + layer.dx;
+    const double y = r->value("center_y_perc", 0.0) * 7.125 + layer.dy;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, layer.rotation * M_PI / 180);

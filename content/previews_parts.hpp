@@ -9,6 +9,8 @@ namespace content {
 struct Layer {
     std::string scene, image;  // catalogue and picture name (with or without extension)
     double alpha = 1, dx = 0, dy = 0, rotation = 0;
+    // When set, the picture is drawn at this record's centre and size instead of its own.
+    std::string place_scene = {}, place_image = {};
 };
 
 struct Composition {

@@ -1,4 +1,5 @@
 // The scene previews: what each scene shows, in drawing order, for each model where it matters.
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,6 +77,44 @@ void add_spa(std::vector<Composition>& out) {
     out.push_back({"spa_ivy_tweezers", blink});
 }
 
+// ------------------------------------------------------------------ dress-up
+
+// The dressed model: dress-up pictures at their records, the made-up head and the makeup
+// scene's hair and jewellery at the dress-up placement records.
+void add_dressup(std::vector<Composition>& out) {
+    struct Outfit {
+        const char* model;
+        int hair, look;
+    };
+    for (const Outfit o : {Outfit{"hazel", 21, 1}, Outfit{"ruby", 15, 2}, Outfit{"ivy", 7, 3}}) {
+        const std::string m = o.model;
+        const int k = o.look;
+        Layers l{{"dressup", "background"}, {"dressup", "body_" + m}};
+        Layer head{"makeup", "head_" + m};
+        head.place_scene = "dressup";
+        head.place_image = "head_" + m;
+        l.push_back(head);
+        append(l, "dressup",
+               {n("creature_makeup_", k), n("shoes_makeup_", k), n("dress_makeup_", k + 2),
+                n("cape_makeup_", k), n("wand_makeup_", k)});
+        auto placed = [&](const std::string& name) {
+            Layer p{"makeup", name};
+            p.place_scene = "dressup";
+            p.place_image = name;
+            l.push_back(p);
+        };
+        placed(n("necklace_makeup_", k));
+        l.push_back({"dressup", n("power_makeup_", k)});
+        placed(n("hair_makeup_", o.hair));
+        placed(n("earrings_makeup_", k));
+        placed(n("crown_makeup_", k));
+        append(l, "dressup",
+               {"icon_dresses", "icon_capes", "icon_creature", "icon_shoes", "icon_wands",
+                "icon_powers", "icon_crowns"});
+        out.push_back({"dressup_" + m, l});
+    }
+}
+
 // ------------------------------------------------------------------ generic
 
 // Every record of a catalogue in its own order.
@@ -88,7 +127,8 @@ void add_all(std::vector<Composition>& out, const std::string& out_dir, const st
         return;
     Composition c{scene + "_all", {}};
     for (const auto& item : table.items())
-        c.layers.push_back({scene, item.key()});
+        if (std::filesystem::exists(out_dir + "/images/" + scene + "/" + item.key()))
+            c.layers.push_back({scene, item.key()});
     out.push_back(std::move(c));
 }
 
@@ -100,7 +140,8 @@ std::vector<Composition> preview_compositions(const std::string& out_dir) {
     std::vector<Composition> out;
     add_spa(out);
     add_makeup_previews(out);
-    for (const char* scene : {"home", "dressup", "show"})
+    add_dressup(out);
+    for (const char* scene : {"home", "show"})
         add_all(out, out_dir, scene);
     return out;
 }
