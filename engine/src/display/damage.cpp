@@ -65,8 +65,10 @@ void DamageTracker::visit(const DisplayObject& object, const Affine& device, dou
     alpha *= object.alpha();
     const Bounds box = device_bounds(object, device);
     Look& look = seen_[&object];
+    // A group's box follows its children, which are damaged on their own when they change.
+    const bool is_group = object.kind() == ObjectKind::group;
     const bool same = look.owner.get() == &object && look.revision == object.revision() &&
-                      look.device == device && look.alpha == alpha && look.box == box;
+                      look.device == device && look.alpha == alpha && (is_group || look.box == box);
     if (!same) {
         // Objects seen before are damaged where they were and where they are now.
         if (look.owner.get() == &object || look.generation != 0)
@@ -79,6 +81,7 @@ void DamageTracker::visit(const DisplayObject& object, const Affine& device, dou
                 box,
                 0};
     }
+    look.box = box;
     look.generation = generation_;
     if (auto* group = dynamic_cast<const Group*>(&object))
         for (size_t i = 0; i < group->child_count(); ++i) {

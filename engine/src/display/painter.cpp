@@ -45,22 +45,44 @@ PatternPtr placed(cairo_surface_t* surface, double x, double y) {
     return pattern;
 }
 
-// A surface pattern drawn through `to_device` (surface pixels to device pixels).
-PatternPtr transformed(cairo_surface_t* surface, const Affine& to_device) {
-    PatternPtr pattern(cairo_pattern_create_for_surface(surface));
+// A surface pattern drawn through `to_device` (surface pixels to device pixels). Pictures
+// extend their edge pixels and are clipped to their outline (crisp edges, as when prepared);
+// masks fade out past their edge.
+PatternPtr transformed(cairo_surface_t* surface, const Affine& to_device,
+                       cairo_extend_t extend = CAIRO_EXTEND_PAD) {
     const auto inverse = to_device.inverted();
     if (!inverse)
         return nullptr;
+    PatternPtr pattern(cairo_pattern_create_for_surface(surface));
     const cairo_matrix_t m = to_cairo(*inverse);
     cairo_pattern_set_matrix(pattern.get(), &m);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern.get(), extend);
     return pattern;
+}
+
+void clip_to_outline(cairo_t* cr, const Affine& to_device, int w, int h) {
+    const cairo_matrix_t m = to_cairo(to_device);
+    cairo_save(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_restore(cr);
+    cairo_clip(cr);
 }
 
 // An edge on a whole pixel is solid; one between pixels is soft for a pixel.
 bool covers_edge(double edge, double limit, int outwards) {
     const bool whole = std::abs(edge - std::round(edge)) < 1e-6;
     return whole ? (edge - limit) * outwards >= -1e-6 : (edge - limit) * outwards >= 1;
+}
+
+// Where a prepared copy is put down. Unrotated pictures go to the nearest whole pixel; rotated
+// ones are prepared with their fraction of a pixel, so that they land exactly (their soft
+// edges would show the shift).
+Point whole_pixels(const Affine& to_device) {
+    if (is_axis_aligned(to_device))
+        return {std::round(to_device.tx), std::round(to_device.ty)};
+    return {std::floor(to_device.tx), std::floor(to_device.ty)};
 }
 
 bool is_white(Color c) {
@@ -91,7 +113,8 @@ Bounds device_bounds(const DisplayObject& object, const Affine& device) {
         double margin = object.stroke_width() / 2;
         if (object.kind() == ObjectKind::text)
             margin += 1;
-        box = grown(device.map_bounds(grown(local, margin)), 1);
+        // Pictures land on whole pixels: up to half a pixel off, plus their soft edge.
+        box = grown(device.map_bounds(grown(local, margin)), 2);
     }
     if (const auto& mask = object.mask(); mask && !box.empty()) {
         if (!mask->raster)
@@ -252,17 +275,18 @@ PatternPtr Painter::mask_pattern(const DisplayObject& object, const Affine& devi
         return placed(p.surface, std::round(to_device.tx) + p.ox, std::round(to_device.ty) + p.oy);
     }
     const Prepared natural = cache_.mask(raster, Affine{});
-    return transformed(natural.surface, to_device);
+    return transformed(natural.surface, to_device, CAIRO_EXTEND_NONE);
 }
 
 bool Painter::use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
-                           Color tint) {
-    if (is_axis_aligned(linear) || cache_.has_picture(raster, linear, tint))
+                           Color tint, Point phase) {
+    if (is_axis_aligned(linear) || cache_.has_picture(raster, linear, tint, phase))
         return true;
-    // A rotated picture is prepared once its rotation and size hold still for two frames.
+    // A rotated picture is prepared once it holds still for two frames.
+    const Affine placement{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y};
     LastMap& last = last_maps_[&object];
-    const bool steady = last.owner.get() == &object && last.linear == linear;
-    last = {Handle<const DisplayObject>(&object, object.lifeline()), linear};
+    const bool steady = last.owner.get() == &object && last.linear == placement;
+    last = {Handle<const DisplayObject>(&object, object.lifeline()), placement};
     return steady;
 }
 
@@ -276,25 +300,31 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
     const Affine linear = linear_part(to_device);
     const Color tint = image.fill_color();
     PatternPtr source;
+    bool direct = false;
     if (is_identity_linear(linear) && is_white(tint)) {
         SurfacePtr wrapped = wrap_raster(*raster);
         source = placed(wrapped.get(), std::round(to_device.tx), std::round(to_device.ty));
-    } else if (use_prepared(image, *raster, linear, tint)) {
-        const Prepared p = cache_.picture(raster, linear, tint);
-        source =
-            placed(p.surface, std::round(to_device.tx) + p.ox, std::round(to_device.ty) + p.oy);
-    } else if (is_white(tint)) {
-        SurfacePtr wrapped = wrap_raster(*raster);
-        source = transformed(wrapped.get(), to_device);
+    } else if (const Point base = whole_pixels(to_device),
+               phase = {to_device.tx - base.x, to_device.ty - base.y};
+               use_prepared(image, *raster, linear, tint, phase)) {
+        const Prepared p = cache_.picture(raster, linear, tint, phase);
+        source = placed(p.surface, base.x + p.ox, base.y + p.oy);
     } else {
-        source = transformed(cache_.picture(raster, Affine{}, tint).surface, to_device);
+        direct = true;
+        SurfacePtr wrapped = wrap_raster(*raster);
+        source = transformed(
+            is_white(tint) ? wrapped.get() : cache_.picture(raster, Affine{}, tint).surface,
+            to_device);
     }
     if (!source)
         return;
+    cairo_save(cr);
+    if (direct)
+        clip_to_outline(cr, to_device, raster->width(), raster->height());
     cairo_set_source(cr, source.get());
     cairo_set_operator(cr, op);
     paint_source(cr, image, device, alpha, unmasked);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_restore(cr);
 }
 
 void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& device, double alpha,
@@ -312,10 +342,13 @@ void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& devic
                                    : transformed(pixels->surface.get(), to_device);
     if (!source)
         return;
+    cairo_save(cr);
+    if (!one_to_one)
+        clip_to_outline(cr, to_device, pixels->width, pixels->height);
     cairo_set_source(cr, source.get());
     cairo_set_operator(cr, op);
     paint_source(cr, canvas, device, alpha, unmasked);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_restore(cr);
 }
 
 void Painter::draw_shape(cairo_t* cr, const DisplayObject& object, const Affine& device,
@@ -358,21 +391,19 @@ void Painter::draw_shape(cairo_t* cr, const DisplayObject& object, const Affine&
     cairo_restore(cr);
 }
 
-void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, double alpha,
-                        cairo_operator_t op) {
-    if (text.text().empty())
-        return;
+namespace {
+
+// Draws the layout (and its emboss) with `to_device` as the text's transform.
+void show_text(cairo_t* cr, const Text& text, const Affine& to_device, double alpha) {
     cairo_save(cr);
-    const cairo_matrix_t m = to_cairo(device);
+    const cairo_matrix_t m = to_cairo(to_device);
     cairo_set_matrix(cr, &m);
-    cairo_set_operator(cr, op);
     auto layout = text_layout(cr, text.text(), text.style());
     const Bounds b = text.local_bounds();
-    double x = b.x_min;
     if (text.style().wrap_width > 0)
         pango_layout_set_width(layout.get(), int(b.width() * PANGO_SCALE));
     auto show = [&](double dx, double dy, Color c) {
-        cairo_move_to(cr, x + dx, b.y_min + dy);
+        cairo_move_to(cr, b.x_min + dx, b.y_min + dy);
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
         pango_cairo_show_layout(cr, layout.get());
     };
@@ -383,6 +414,43 @@ void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, dou
     show(0, 0, text.style().color);
     cairo_new_path(cr);
     cairo_restore(cr);
+}
+
+}  // namespace
+
+// Unrotated text is laid out once per change and size, then put down like a picture.
+void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, double alpha,
+                        cairo_operator_t op) {
+    if (text.text().empty())
+        return;
+    const Affine linear = linear_part(device);
+    cairo_set_operator(cr, op);
+    if (!is_axis_aligned(linear)) {
+        show_text(cr, text, device, alpha);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        return;
+    }
+    TextCopy& copy = text_copies_[&text];
+    if (copy.owner.get() != &text || copy.revision != text.revision() || copy.linear != linear) {
+        const Bounds box = linear.map_bounds(grown(text.local_bounds(), 1.5));
+        copy.owner = Handle<const DisplayObject>(&text, text.lifeline());
+        copy.revision = text.revision();
+        copy.linear = linear;
+        copy.ox = int(std::floor(box.x_min));
+        copy.oy = int(std::floor(box.y_min));
+        const int w = std::max(1, int(std::ceil(box.x_max)) - copy.ox);
+        const int h = std::max(1, int(std::ceil(box.y_max)) - copy.oy);
+        copy.surface = SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        ContextPtr text_cr(cairo_create(copy.surface.get()));
+        show_text(text_cr.get(), text, Affine::translation(-copy.ox, -copy.oy) * linear, 1);
+        text_cr.reset();
+        cairo_surface_flush(copy.surface.get());
+    }
+    PatternPtr source = placed(copy.surface.get(), std::round(device.tx) + copy.ox,
+                               std::round(device.ty) + copy.oy);
+    cairo_set_source(cr, source.get());
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 void Painter::draw_custom(cairo_t* cr, const CustomDrawable& object, const Affine& device,
@@ -397,8 +465,8 @@ void Painter::draw_custom(cairo_t* cr, const CustomDrawable& object, const Affin
 }
 
 void Painter::prune() {
-    for (auto it = last_maps_.begin(); it != last_maps_.end();)
-        it = it->second.owner ? std::next(it) : last_maps_.erase(it);
+    std::erase_if(last_maps_, [](const auto& item) { return !item.second.owner; });
+    std::erase_if(text_copies_, [](const auto& item) { return !item.second.owner; });
 }
 
 }  // namespace engine::detail

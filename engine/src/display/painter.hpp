@@ -58,7 +58,7 @@ class Painter {
                       bool unmasked);
     PatternPtr mask_pattern(const DisplayObject& object, const Affine& device);
     bool use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
-                      Color tint);
+                      Color tint, Point phase);
 
     void search_cover(const DisplayObject& object, const Affine& device);
 
@@ -72,6 +72,14 @@ class Painter {
         Affine linear;
     };
     std::unordered_map<const DisplayObject*, LastMap> last_maps_;
+    struct TextCopy {
+        Handle<const DisplayObject> owner;
+        uint64_t revision = 0;
+        Affine linear;
+        SurfacePtr surface;
+        int ox = 0, oy = 0;
+    };
+    std::unordered_map<const DisplayObject*, TextCopy> text_copies_;
 };
 
 }  // namespace engine::detail

@@ -28,23 +28,25 @@ bool is_identity_linear(const Affine& m) {
 
 size_t PictureCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.raster);
-    for (double v : {k.a, k.b, k.c, k.d, double(k.r), double(k.g), double(k.bl), double(k.al)})
+    for (double v : {k.a, k.b, k.c, k.d, k.phase_x, k.phase_y, double(k.r), double(k.g),
+                     double(k.bl), double(k.al)})
         h = h * 1000003u ^ std::hash<double>()(v);
     return h ^ size_t(k.mask);
 }
 
-PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Color tint,
-                                       bool mask) {
-    return {raster, l.a, l.b, l.c, l.d, tint.r, tint.g, tint.b, tint.a, mask};
+PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Color tint, bool mask,
+                                       Point phase) {
+    return {raster, l.a, l.b, l.c, l.d, phase.x, phase.y, tint.r, tint.g, tint.b, tint.a, mask};
 }
 
 Prepared PictureCache::picture(const std::shared_ptr<const Raster>& raster, const Affine& linear,
-                               Color tint) {
-    return lookup_or_build(raster, key_of(raster.get(), linear, tint, false));
+                               Color tint, Point phase) {
+    return lookup_or_build(raster, key_of(raster.get(), linear, tint, false, phase));
 }
 
-bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint) const {
-    auto it = entries_.find(key_of(&raster, linear, tint, false));
+bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint,
+                               Point phase) const {
+    auto it = entries_.find(key_of(&raster, linear, tint, false, phase));
     return it != entries_.end() && it->second.source.lock().get() == &raster;
 }
 
@@ -67,6 +69,7 @@ Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& rast
         it = entries_.emplace(key, std::move(entry)).first;
     }
     it->second.last_use = ++clock_;
+    it->second.last_frame = frame_;
     return {it->second.surface.get(), it->second.ox, it->second.oy};
 }
 
@@ -127,7 +130,7 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
         Prepared natural = mask(raster, identity);
         source = SurfacePtr(cairo_surface_reference(natural.surface));
     }
-    const Affine linear{key.a, key.b, key.c, key.d, 0, 0};
+    const Affine linear{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
     const Bounds box = linear.map_bounds(Bounds::of(0, 0, raster->width(), raster->height()));
     entry.ox = int(std::floor(box.x_min + 1e-6));
     entry.oy = int(std::floor(box.y_min + 1e-6));
@@ -137,7 +140,7 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
         cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h));
     ContextPtr cr(cairo_create(entry.surface.get()));
     cairo_translate(cr.get(), -entry.ox, -entry.oy);
-    const cairo_matrix_t m{key.a, key.b, key.c, key.d, 0, 0};
+    const cairo_matrix_t m{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
     cairo_transform(cr.get(), &m);
     cairo_rectangle(cr.get(), 0, 0, raster->width(), raster->height());
     cairo_clip(cr.get());
@@ -163,9 +166,12 @@ bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
 }
 
 void PictureCache::end_frame() {
+    // Copies not needed for this many drawn frames are most likely of an old size or angle.
+    constexpr uint64_t unused_frames = 600;
+    ++frame_;
     std::erase_if(opacity_, [](const auto& item) { return item.second.source.expired(); });
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.source.expired()) {
+        if (it->second.source.expired() || frame_ - it->second.last_frame > unused_frames) {
             bytes_ -= it->second.bytes;
             it = entries_.erase(it);
         } else {

@@ -29,9 +29,12 @@ class PictureCache {
   public:
     explicit PictureCache(size_t budget_bytes = size_t(256) << 20) : budget_(budget_bytes) {}
 
-    // The raster mapped by `linear` (raster pixels to device pixels) and multiplied by `tint`.
-    Prepared picture(const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint);
-    bool has_picture(const Raster& raster, const Affine& linear, Color tint) const;
+    // The raster mapped by `linear` (raster pixels to device pixels), shifted by `phase`
+    // (a fraction of a pixel) and multiplied by `tint`.
+    Prepared picture(const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint,
+                     Point phase = {});
+    bool has_picture(const Raster& raster, const Affine& linear, Color tint,
+                     Point phase = {}) const;
     // The raster as an alpha-only mask (grey level times alpha), mapped by `linear`.
     Prepared mask(const std::shared_ptr<const Raster>& raster, const Affine& linear);
 
@@ -45,7 +48,7 @@ class PictureCache {
   private:
     struct Key {
         const Raster* raster;
-        double a, b, c, d;
+        double a, b, c, d, phase_x, phase_y;
         float r, g, bl, al;
         bool mask;
         friend bool operator==(const Key&, const Key&) = default;
@@ -58,9 +61,10 @@ class PictureCache {
         SurfacePtr surface;
         int ox = 0, oy = 0;
         size_t bytes = 0;
-        uint64_t last_use = 0;
+        uint64_t last_use = 0, last_frame = 0;
     };
-    static Key key_of(const Raster* raster, const Affine& linear, Color tint, bool mask);
+    static Key key_of(const Raster* raster, const Affine& linear, Color tint, bool mask,
+                      Point phase = {});
     Prepared lookup_or_build(const std::shared_ptr<const Raster>& raster, const Key& key);
     Entry build(const std::shared_ptr<const Raster>& raster, const Key& key);
     SurfacePtr alpha_mask(const Raster& raster);
@@ -72,7 +76,7 @@ class PictureCache {
     };
     std::unordered_map<const Raster*, Opacity> opacity_;
     size_t budget_, bytes_ = 0;
-    uint64_t clock_ = 0;
+    uint64_t clock_ = 0, frame_ = 0;
 };
 
 }  // namespace engine::detail
