@@ -123,25 +123,42 @@ void comb(cairo_t* cr, double x, double y, double len, double angle, Rgb color) 
     cairo_restore(cr);
 }
 
-void hair_tray(cairo_t* cr, double w, double h) {
-    // A lock of hair and a comb in the tray, with a bow.
+void paddle_brush(cairo_t* cr, double x, double y, double len, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    art::rounded_box(cr, 0, -4, len * 0.55, 8, 4, art::lilac, 1.4);
     cairo_new_path(cr);
-    cairo_move_to(cr, w * 0.2, h * 0.55);
-    cairo_curve_to(cr, w * 0.2, h * 0.1, w * 0.5, h * 0.05, w * 0.55, h * 0.35);
-    cairo_curve_to(cr, w * 0.58, h * 0.5, w * 0.48, h * 0.6, w * 0.4, h * 0.6);
-    cairo_close_path(cr);
-    art::fill_and_outline(cr, art::hex(0xC8432B), 1.5);
-    comb(cr, w * 0.62, h * 0.38, w * 0.5, -0.35, art::candy_pink);
-    tray(cr, w, h, art::lilac);
+    art::ellipse_path(cr, -len * 0.2, 0, len * 0.28, len * 0.17);
+    art::fill_and_outline(cr, art::lilac, 1.4);
+    cairo_new_path(cr);
+    art::ellipse_path(cr, -len * 0.2, 0, len * 0.22, len * 0.12);
+    set_color(cr, art::candy_pink);
+    cairo_fill(cr);
+    for (int i = -3; i <= 3; ++i)
+        for (int j = -1; j <= 1; ++j) {
+            cairo_arc(cr, -len * 0.2 + i * len * 0.055, j * len * 0.06, 0.9, 0, 2 * M_PI);
+            set_color(cr, art::white);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+}
+
+void hair_tray(cairo_t* cr, double w, double h) {
+    // A paddle brush, a comb and two hair clips in the tray.
+    paddle_brush(cr, w * 0.42, h * 0.38, w * 0.62, -0.3);
+    comb(cr, w * 0.7, h * 0.4, w * 0.4, 0.4, art::sky_blue);
+    tray(cr, w, h, art::mint);
+    art::star_shape(cr, w * 0.2, h * 0.7, h * 0.1, art::sunshine, 1.2);
     for (double s : {-1.0, 1.0}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, w * 0.5, h * 0.69);
-        cairo_line_to(cr, w * 0.5 + s * 12, h * 0.6);
-        cairo_line_to(cr, w * 0.5 + s * 12, h * 0.78);
+        cairo_move_to(cr, w * 0.72, h * 0.7);
+        cairo_line_to(cr, w * 0.72 + s * 11, h * 0.62);
+        cairo_line_to(cr, w * 0.72 + s * 11, h * 0.78);
         cairo_close_path(cr);
         art::fill_and_outline(cr, art::candy_pink, 1.2);
     }
-    art::glossy_blob(cr, w * 0.5, h * 0.69, 4, 4, art::rose, 1);
+    art::glossy_blob(cr, w * 0.72, h * 0.7, 3.6, 3.6, art::rose, 1);
 }
 
 void contacts_case(cairo_t* cr, double w, double h) {
@@ -558,17 +575,17 @@ void add_desk(Catalogue& c) {
            [](cairo_t* cr, double w, double h) { dot(cr, w, h, true); }});
     c.add({"circle_inactive.png", 12, 12, 225, 690,
            [](cairo_t* cr, double w, double h) { dot(cr, w, h, false); }});
-    add_item(c, "hair_comb_table", 110, 80, 135, 540, hair_tray);
-    add_item(c, "contacts_container_table", 96, 60, 320, 548, contacts_case);
+    add_item(c, "hair_comb_table", 132, 96, 140, 536, hair_tray);
+    add_item(c, "contacts_container_table", 116, 72, 318, 544, contacts_case);
     add_remover(c);
     add_eyeliners(c);
     add_eyeshadow_blush(c);
     add_mascaras(c);
     add_lipsticks(c);
-    add_item(c, "necklace_table", 100, 100, 140, 530, bust_stand);
-    add_item(c, "earing_box_table", 100, 80, 320, 540, earring_box);
-    add_item(c, "gem_box_table", 100, 76, 140, 542, gem_box);
-    add_item(c, "crown_table", 110, 90, 320, 536, crown_cushion);
+    add_item(c, "necklace_table", 110, 112, 140, 526, bust_stand);
+    add_item(c, "earing_box_table", 116, 92, 318, 536, earring_box);
+    add_item(c, "gem_box_table", 116, 88, 140, 538, gem_box);
+    add_item(c, "crown_table", 124, 100, 318, 532, crown_cushion);
 }
 
 }  // namespace content::makeup

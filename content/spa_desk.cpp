@@ -180,7 +180,8 @@ void hose_coil(cairo_t* cr, double w, double h) {
     shower_head(cr, w * 0.22, h * 0.4, h * 0.5, -0.5);
 }
 
-// The hose in hand: the head's face at (20, 20) pointing up-left, the hose trailing away.
+// The hose in hand: the head's face 40 left of and 20 above the centre (where it washes),
+// pointing up-left, the hose trailing away.
 void hose_in_hand(cairo_t* cr, double w, double h) {
     const Rgb c = art::hex(0x9AA7C7);
     cairo_new_path(cr);
@@ -192,27 +193,28 @@ void hose_in_hand(cairo_t* cr, double w, double h) {
     set_color(cr, c);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    shower_head(cr, 20, 20, 52, M_PI / 5);
+    shower_head(cr, w / 2 - 40, h / 2 - 20, 52, M_PI / 5);
 }
 
-void tweezers(cairo_t* cr, double w, double, bool open) {
+// Tweezers lying flat, the tips (where they pluck) 44 left of and 7 below the centre.
+void tweezers(cairo_t* cr, double w, double h, bool open) {
     const Rgb c = art::candy_pink;
-    const double lw = 1.2;
-    auto arm = [&](double tip_y, double root_y) {
+    const double tip_x = w / 2 - 44, tip_y = h / 2 + 7, root_x = w - 4;
+    auto arm = [&](double tip_dy, double root_y) {
         cairo_new_path(cr);
-        cairo_move_to(cr, w - 4, root_y - 2.5);
-        cairo_line_to(cr, 8, tip_y - 1.8);
-        cairo_line_to(cr, 4, tip_y);
-        cairo_line_to(cr, 8, tip_y + 1.8);
-        cairo_line_to(cr, w - 4, root_y + 2.5);
+        cairo_move_to(cr, root_x, root_y - 3);
+        cairo_line_to(cr, tip_x + 4, tip_y + tip_dy - 2);
+        cairo_line_to(cr, tip_x, tip_y + tip_dy);
+        cairo_line_to(cr, tip_x + 4, tip_y + tip_dy + 2);
+        cairo_line_to(cr, root_x, root_y + 3);
         cairo_close_path(cr);
         art::fill_gradient_and_outline(cr, lighter(c, 0.35), c, root_y - 3, root_y + 3, darker(c),
-                                       lw);
+                                       1.2);
     };
-    arm(open ? 9 : 17.5, 10);
-    arm(open ? 21 : 19.5, 14);
-    art::rounded_box(cr, w - 14, 7, 12, 10, 4, art::gold, lw);
-    art::sparkle(cr, w * 0.55, 6, 4, art::white, 0.9);
+    arm(open ? -9 : -1.2, h * 0.42);
+    arm(open ? 1 : 1.2, h * 0.58);
+    art::rounded_box(cr, root_x - 12, h * 0.3, 14, h * 0.4, 4, art::gold, 1.2);
+    art::sparkle(cr, w * 0.55, h * 0.3, 4, art::white, 0.9);
 }
 
 void plate(cairo_t* cr, double w, double h) {
@@ -277,48 +279,48 @@ void powder_shaker(cairo_t* cr, double w, double h) {
 }
 
 void add_hose(Catalogue& c) {
-    add_tool(c, "hose_table", 130, 90, 335, 546, hose_coil);
-    c.add({"hose.png", 120, 80, 335, 546, hose_in_hand});
+    add_tool(c, "hose_table", 140, 98, 338, 544, hose_coil);
+    c.add({"hose.png", 124, 84, 338, 544, hose_in_hand});
 }
 
 }  // namespace
 
 void add_desk(Catalogue& c) {
     // 1: cleanser and hose.
-    add_item(c, "cleanser_table", 70, 110, 80, 528, pump_bottle);
-    add_tool(c, "cleanser_cloth", 64, 48, 200, 548, sponge);
+    add_item(c, "cleanser_table", 80, 126, 84, 524, pump_bottle);
+    add_tool(c, "cleanser_cloth", 78, 58, 206, 546, sponge);
     add_hose(c);
     // 2: exfoliator.
-    add_item(c, "exfoliator_table", 90, 80, 82, 540, [](cairo_t* cr, double w, double h) {
+    add_item(c, "exfoliator_table", 104, 92, 86, 536, [](cairo_t* cr, double w, double h) {
         jar(cr, w, h, art::hex(0xB7E6A0), art::lilac);
     });
-    add_tool(c, "exfoliator_cloth", 66, 48, 200, 548, scrub_pad);
+    add_tool(c, "exfoliator_cloth", 80, 58, 206, 546, scrub_pad);
     // 3: tweezers and eye strips.
-    add_tool(c, "tweezers_table", 100, 24, 130, 540,
+    add_tool(c, "tweezers_table", 110, 30, 124, 540,
              [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, false); });
-    c.add({"tweezers_open.png", 100, 24, 130, 540,
+    c.add({"tweezers_open.png", 110, 30, 124, 540,
            [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, true); }});
-    c.add({"tweezers_closed.png", 100, 24, 130, 540,
+    c.add({"tweezers_closed.png", 110, 30, 124, 540,
            [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, false); }});
-    add_item(c, "eye_strip_plate_table", 150, 60, 305, 556, plate);
+    add_item(c, "eye_strip_plate_table", 164, 66, 305, 556, plate);
     for (const bool right : {true, false})
         c.add({right ? "eye_strip_right_table.png" : "eye_strip_left_table.png", 62, 26,
                right ? 272.0 : 338.0, 550,
                [](cairo_t* cr, double w, double h) { draw_strip(cr, w / 2, h * 0.4, 1.0); }});
     // 4: gel.
-    add_item(c, "gel_table", 60, 110, 80, 528, gel_tube);
-    add_tool(c, "gel_cloth", 56, 56, 200, 546, gel_puff);
+    add_item(c, "gel_table", 68, 124, 84, 524, gel_tube);
+    add_tool(c, "gel_cloth", 66, 66, 206, 544, gel_puff);
     // 5: mist and cucumbers.
-    add_tool(c, "mist_table", 50, 112, 100, 530, mist_bottle);
-    add_item(c, "cucumber_plate_table", 150, 60, 290, 556, plate);
+    add_tool(c, "mist_table", 56, 124, 100, 526, mist_bottle);
+    add_item(c, "cucumber_plate_table", 164, 66, 290, 556, plate);
     for (const bool right : {true, false})
-        c.add({right ? "cucumber_right_eye_table.png" : "cucumber_left_eye_table.png", 44, 44,
-               right ? 262.0 : 318.0, 548, [](cairo_t* cr, double w, double h) {
+        c.add({right ? "cucumber_right_eye_table.png" : "cucumber_left_eye_table.png", 50, 50,
+               right ? 258.0 : 322.0, 548, [](cairo_t* cr, double w, double h) {
                    draw_cucumber(cr, w / 2, h / 2, w / 2 - 1.5);
                }});
     // 6: powder.
-    add_item(c, "powder_table", 90, 70, 85, 545, powder_jar);
-    add_tool(c, "powder_cloth", 50, 66, 215, 540, powder_shaker);
+    add_item(c, "powder_table", 108, 84, 88, 540, powder_jar);
+    add_tool(c, "powder_cloth", 58, 78, 220, 536, powder_shaker);
 }
 
 }  // namespace content::spa
