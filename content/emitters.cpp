@@ -43,7 +43,7 @@ EmitterParams apply_item() {
     p.speed = {150, 60};
     p.source_variance_x = 12;
     p.source_variance_y = 12;
-    p.gravity_y = -120;
+    p.gravity_y = 120;
     p.radial_acceleration = {-60, 20};
     p.start_color = {1, 0.88, 0.45, 1};
     p.start_color_variance = {0, 0.12, 0.35, 0};
@@ -57,16 +57,16 @@ EmitterParams apply_item() {
     return p;
 }
 
-// Water from the hose nozzle: a spray upward and to the left that falls back.
+// Water from the hose head, which points up and to the left: a spray that falls back.
 EmitterParams shower_drops() {
     EmitterParams p;
     p.max_particles = 140;
     p.lifespan = {0.7, 0.2};
-    p.angle = {105, 14};
+    p.angle = {235, 14};
     p.speed = {300, 60};
     p.source_variance_x = 4;
     p.source_variance_y = 4;
-    p.gravity_y = -520;
+    p.gravity_y = 520;
     p.start_color = {0.72, 0.9, 1, 0.95};
     p.start_color_variance = {0.1, 0.05, 0, 0.05};
     p.finish_color = {0.85, 0.95, 1, 0};
@@ -76,16 +76,17 @@ EmitterParams shower_drops() {
     return p;
 }
 
-// Soft powder from the puff; the spa turns this emitter over so that the powder falls.
+// Soft powder from the puff. It rises in the file's own frame: the spa turns this emitter
+// upside down, so on screen the powder falls.
 EmitterParams powder() {
     EmitterParams p;
     p.max_particles = 90;
     p.lifespan = {1.3, 0.4};
-    p.angle = {90, 45};
+    p.angle = {270, 45};
     p.speed = {55, 25};
     p.source_variance_x = 18;
     p.source_variance_y = 4;
-    p.gravity_y = 40;
+    p.gravity_y = -40;
     p.start_color = {1, 0.93, 0.95, 0.85};
     p.start_color_variance = {0, 0.05, 0.05, 0.1};
     p.finish_color = {1, 0.85, 0.92, 0};

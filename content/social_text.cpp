@@ -72,3 +72,9 @@ void centred_text(cairo_t* cr, const std::string& text, double cx, double cy, co
 }
 
 }  // namespace content::lettering
+
+// Fontconfig keeps a few bytes of its parsed configuration for the life of the process; the
+// leak checker of sanitized builds is told so, since nothing here can release them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
