@@ -39,8 +39,8 @@ void write_dot(const std::string& path, int size) {
     cairo_surface_destroy(s);
 }
 
-nlohmann::json table(bool additive) {
-    return {{"maxParticles", particles_each},
+nlohmann::json table(int particles, bool additive) {
+    return {{"maxParticles", particles},
             {"particleLifespan", 2},
             {"angleVariance", 180},
             {"speed", 40},
@@ -64,7 +64,7 @@ nlohmann::json table(bool additive) {
 
 class Scene {
   public:
-    explicit Scene(bool additive)
+    Scene(int emitters, int particles, bool additive)
         : dir_(std::filesystem::temp_directory_path() /
                ("particles_bench_" + std::to_string(getpid()))),
           assets_(screen_, dir_.string(), dir_.string()),
@@ -72,8 +72,8 @@ class Scene {
           renderer_(screen_) {
         std::filesystem::create_directories(dir_);
         write_dot((dir_ / "dot.png").string(), 32);
-        for (int i = 0; i < emitter_count; ++i) {
-            auto emitter = particles_.create(table(additive), "");
+        for (int i = 0; i < emitters; ++i) {
+            auto emitter = particles_.create(table(particles, additive), "");
             emitter->set_position(60 + (i % 3) * 165, 80 + (i / 3) * 180);
             emitters_.push_back(emitter.get());
             stage_.insert(std::move(emitter));
@@ -107,7 +107,7 @@ class Scene {
 };
 
 void BM_UpdateAndDraw(benchmark::State& state) {
-    Scene scene(state.range(0) != 0);
+    Scene scene(emitter_count, particles_each, state.range(0) != 0);
     for (auto _ : state) {
         scene.update();
         scene.draw();
@@ -117,12 +117,23 @@ void BM_UpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BM_UpdateAndDraw)->Arg(1)->Arg(0)->ArgName("additive")->Unit(benchmark::kMillisecond);
 
 void BM_UpdateOnly(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(emitter_count, particles_each, true);
     for (auto _ : state)
         scene.update();
     state.counters["particles"] = double(scene.live());
 }
 BENCHMARK(BM_UpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// A scene's sky of stars alone: one emitter of 90 particles.
+void BM_OneSmallEmitterFrame(benchmark::State& state) {
+    Scene scene(1, 90, true);
+    for (auto _ : state) {
+        scene.update();
+        scene.draw();
+    }
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_OneSmallEmitterFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -111,7 +111,9 @@ cairo_surface_t* ParticleTexture::sprite(int diameter, int turn) const {
     if (auto it = sprites_.find(key); it != sprites_.end())
         return it->second.get();
     const double aspect = double(height()) / width();
-    const int side = int(std::ceil(diameter * std::hypot(1.0, aspect))) + 2;
+    // Room for every rotation, except for round textures which are only drawn unturned.
+    const double reach = round_ ? std::max(1.0, aspect) : std::hypot(1.0, aspect);
+    const int side = int(std::ceil(diameter * reach)) + 2;
     if (sprite_bytes_ + size_t(side) * size_t(side) > max_sprite_bytes) {
         sprites_.clear();
         sprite_bytes_ = 0;
