@@ -38,6 +38,8 @@ class Input {
     bool dispatch_touch(const TouchEvent& e);
     bool dispatch_tap(const TapEvent& e);
     void deliver_to_focus(TouchEvent e);
+    bool is_blocked_now() const;
+    void start_touch(double x, double y, int id, double time_ms);
     void end_touch();
     void abandon_touch(double time_ms);
     Group& root() const;

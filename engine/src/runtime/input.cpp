@@ -31,18 +31,11 @@ void Input::touch(TouchPhase phase, double x, double y, int id, double time_ms) 
         abandon_touch(time_ms);
     if (began ? down_ : (!down_ || id != active_id_))
         return;  // another finger, or the rest of a touch that was never let in
-    const bool is_blocked = blocked && blocked();
+    const bool is_blocked = is_blocked_now();
     if (began && is_blocked)
         return;
-    if (began) {
-        down_ = true;
-        moved_beyond_tap_ = false;
-        active_id_ = id;
-        start_x_ = x;
-        start_y_ = y;
-        start_time_ = time_ms;
-        focus_.reset();
-    }
+    if (began)
+        start_touch(x, y, id, time_ms);
     if (std::hypot(x - start_x_, y - start_y_) > tap_distance)
         moved_beyond_tap_ = true;
 
@@ -61,9 +54,24 @@ void Input::touch(TouchPhase phase, double x, double y, int id, double time_ms) 
                      time_ms - start_time_ <= tap_time_ms;
     if (ending)
         end_touch();
-    if (tap)
+    // The ended handler may have started a transition: then the tap is dropped too.
+    if (tap && !is_blocked_now())
         dispatch_tap(TapEvent{x, y, 1, time_ms, nullptr});
     stage_.collect();
+}
+
+bool Input::is_blocked_now() const {
+    return blocked && blocked();
+}
+
+void Input::start_touch(double x, double y, int id, double time_ms) {
+    down_ = true;
+    moved_beyond_tap_ = false;
+    active_id_ = id;
+    start_x_ = x;
+    start_y_ = y;
+    start_time_ = time_ms;
+    focus_.reset();
 }
 
 // The same finger starting again means its end was lost (a release outside the window): the

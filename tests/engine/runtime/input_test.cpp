@@ -297,5 +297,21 @@ TEST_F(InputTest, SameFingerBeginningAgainCancelsTheTouchWhoseEndWasLost) {
     EXPECT_EQ(log, (Log{"held began", "held cancelled", "other began"}));
 }
 
+TEST_F(InputTest, NoTapWhenTheEndedHandlerStartsATransition) {
+    auto* r = square(stage, "r", 100, 100);
+    bool blocked = false;
+    input.blocked = [&] { return blocked; };
+    r->on_touch = [&](const TouchEvent& e) {
+        if (e.phase == TouchPhase::ended)
+            blocked = true;  // as a handler going to another scene would
+        return true;
+    };
+    int taps = 0;
+    r->on_tap = [&](const TapEvent&) { return ++taps, true; };
+    touch(TouchPhase::began, 100, 100);
+    touch(TouchPhase::ended, 100, 100);
+    EXPECT_EQ(taps, 0);
+}
+
 }  // namespace
 }  // namespace engine
