@@ -22,6 +22,8 @@ class ParticleEmitter : public Emitter {
     void draw(void* cr, double alpha) const override;
     // Box of the live particles in the emitter's units; empty when there are none.
     Bounds local_bounds() const override;
+    // Particles are effects: touches go through them to whatever lies below.
+    bool hit(Point) const override { return false; }
 
     const ParticleSystem& system() const { return system_; }
 

@@ -43,6 +43,16 @@ TEST_F(ParticlesTest, ParticlesKeepTheirBirthPlaceInTheParent) {
     EXPECT_NEAR(content.center_y(), 2025, 1e-9);
 }
 
+TEST_F(ParticlesTest, ParticlesTakeNoTouches) {
+    engine::Group tool;
+    auto* emitter = tool.insert(make(still_table(10, 1)));
+    emitter->set_hit_testable(true);
+    emitter->update(100);
+    ASSERT_TRUE(emitter->content_bounds().contains({0, 0}));
+    EXPECT_FALSE(emitter->hit({0, 0}));
+    EXPECT_FALSE(tool.hit({0, 0}));
+}
+
 TEST_F(ParticlesTest, BoundsAreEmptyWithoutParticles) {
     auto emitter = make(still_table(10, 1));
     EXPECT_TRUE(emitter->local_bounds().empty());
