@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "particle_fixture.hpp"
 
 namespace {
@@ -53,6 +55,23 @@ TEST_F(ParticlesTest, BadParameterFilesGiveNoEmitter) {
     EXPECT_FALSE(particles.load("particle_effects"));
     EXPECT_FALSE(make(not_a_picture));
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(ParticlesTest, AnyJsonTextIsReadSafely) {
+    const std::filesystem::path suite =
+        std::filesystem::path(MAKEOVER_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
+        std::filesystem::copy_file(entry.path(), root / "particle_effects/suite.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        auto emitter = particles.load("particle_effects/suite.json");
+        if (entry.path().filename().string().starts_with("n_"))
+            EXPECT_FALSE(emitter) << entry.path().filename();
+        else if (emitter)
+            emitter->update(100);
+        ++files;
+    }
+    EXPECT_GT(files, 100u);
 }
 
 TEST_F(ParticlesTest, UpdateAdvancesLiveEmittersAndForgetsDeadOnes) {
