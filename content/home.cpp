@@ -2,6 +2,7 @@
 // more-games badge over a starry castle landscape.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,7 +76,11 @@ Record button(const Outfit& o) {
                 art::set_color(cr, art::white, 0.35);
                 cairo_fill(cr);
                 icons::heart(cr, h * 0.5, h / 2, h * 0.42, art::darker(o.plate, 0.45));
-                const double size = lettering::fitted_size(cr, o.label, h * 0.5, w - h * 1.3);
+                // One letter size for all three names, so the buttons match.
+                double size = h * 0.5;
+                for (const Outfit& other : kOutfits)
+                    size = std::min(size,
+                                    lettering::fitted_size(cr, other.label, h * 0.5, w - h * 1.2));
                 lettering::centred_text(
                     cr, o.label, w / 2 + h * 0.2, h / 2,
                     {size, art::cream, art::darker(o.plate, 0.45), h * 0.07, false});
