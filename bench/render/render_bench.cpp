@@ -271,6 +271,18 @@ void BM_Canvas_MaskedStamp(benchmark::State& state) {
     }
 }
 
+// The machine's yardstick: one copy of a 1080 x 1920 frame.
+void BM_FrameCopy(benchmark::State& state) {
+    Raster from(frame_w, frame_h), to(frame_w, frame_h);
+    std::fill(from.data(), from.data() + size_t(frame_w) * frame_h, 0xff336699u);
+    for (auto _ : state) {
+        std::copy(from.data(), from.data() + size_t(frame_w) * frame_h, to.data());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
