@@ -30,7 +30,7 @@ class Tween {
     Handle<DisplayObject> target_;
     TweenTo to_, from_;
     double start_ = 0, duration_ = 0, delay_ = 0;
-    bool started_ = false, cancelled_ = false, done_ = false;
+    bool started_ = false, cancelled_ = false, done_ = false, survives_cancel_all_ = false;
     Easing easing_ = Easing::linear;
     std::function<void(DisplayObject&)> on_complete_;
     Lifeline life_;
@@ -41,6 +41,8 @@ struct TweenOptions {
     double delay = 0;
     Easing easing = Easing::linear;
     std::function<void(DisplayObject&)> on_complete{};
+    // Not stopped by cancel_all (the engine's own timing tweens, e.g. scene transitions).
+    bool survives_cancel_all = false;
 };
 
 class Tweens {

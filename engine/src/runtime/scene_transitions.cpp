@@ -19,7 +19,7 @@ void Scenes::Impl::stop_tweens(Transition& t) {
 
 void Scenes::Impl::animate_in(Transition& t, Group& view, SceneEffect effect, double time_ms,
                               double delay) {
-    TweenOptions options{time_ms, delay, Easing::linear, nullptr};
+    TweenOptions options{.time = time_ms, .delay = delay};
     if (effect == SceneEffect::fade) {
         view.set_alpha(0);
         t.tweens.push_back(tweens.to(view, {.alpha = 1.0}, options));
@@ -30,7 +30,7 @@ void Scenes::Impl::animate_in(Transition& t, Group& view, SceneEffect effect, do
 }
 
 void Scenes::Impl::animate_out(Transition& t, Group& view, SceneEffect effect, double time_ms) {
-    TweenOptions options{time_ms, 0, Easing::linear, nullptr};
+    TweenOptions options{.time = time_ms};
     if (effect == SceneEffect::fade)
         t.tweens.push_back(tweens.to(view, {.alpha = 0.0}, options));
     else if (effect != SceneEffect::none)
@@ -41,10 +41,13 @@ void Scenes::Impl::start_clock(Transition& t, double time_ms, void (Impl::*on_do
     const uint64_t id = t.id;
     TweenTo to;
     (&t == &main ? to.x : to.y) = 1.0;
-    TweenOptions options{time_ms, 0, Easing::linear, [this, &t, id, on_done](DisplayObject&) {
-                             if (t.active && t.id == id)
-                                 (this->*on_done)();
-                         }};
+    TweenOptions options;
+    options.time = time_ms;
+    options.survives_cancel_all = true;
+    options.on_complete = [this, &t, id, on_done](DisplayObject&) {
+        if (t.active && t.id == id)
+            (this->*on_done)();
+    };
     t.tweens.push_back(tweens.to(*clock, to, std::move(options)));
 }
 

@@ -77,6 +77,7 @@ void Scenes::Impl::drop_scene(const std::string& name) {
     sweep_pending = true;
     TweenOptions options;
     options.time = 0;
+    options.survives_cancel_all = true;
     options.on_complete = [this](DisplayObject&) {
         sweep_pending = false;
         auto gone = std::move(dropped);

@@ -81,6 +81,7 @@ Handle<Tween> Tweens::to(DisplayObject& target, TweenTo values, TweenOptions opt
     tween->start_ = now_ + tween->delay_;
     tween->easing_ = options.easing;
     tween->on_complete_ = std::move(options.on_complete);
+    tween->survives_cancel_all_ = options.survives_cancel_all;
     tweens_.push_back(std::move(tween));
     return tweens_.back()->handle();
 }
@@ -92,13 +93,14 @@ void Tweens::cancel(const Handle<Tween>& tween) {
 
 void Tweens::cancel_all(const DisplayObject& target) {
     for (auto& t : tweens_)
-        if (t->target_.same(&target))
+        if (t->target_.same(&target) && !t->survives_cancel_all_)
             t->cancel();
 }
 
 void Tweens::cancel_all() {
     for (auto& t : tweens_)
-        t->cancel();
+        if (!t->survives_cancel_all_)
+            t->cancel();
 }
 
 size_t Tweens::active_count() const {

@@ -366,5 +366,15 @@ TEST_F(ScenesTest, SceneThatMovesOnFromItsOwnHandlersLeavesAConsistentState) {
     EXPECT_EQ(log.back(), R"(c:show did {"from":"b"})");
 }
 
+TEST_F(ScenesTest, CancellingEveryTweenDoesNotStrandATransition) {
+    scenes.go_to("a", SceneEffect::none);
+    scenes.go_to("b", SceneEffect::fade, 100);
+    take();
+    tweens.cancel_all();
+    advance(100);
+    EXPECT_EQ(take(), (Log{"a:hide did", "b:show did"}));
+    EXPECT_EQ(scene("b")->view()->alpha(), 1);
+}
+
 }  // namespace
 }  // namespace engine

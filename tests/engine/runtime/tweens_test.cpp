@@ -182,5 +182,17 @@ TEST(Tweens, ZeroTimeJumpsAtTheNextUpdate) {
     EXPECT_DOUBLE_EQ(r.x(), 7);
 }
 
+TEST(Tweens, CancelAllSparesTweensMarkedToSurviveIt) {
+    Tweens tweens;
+    Rect r(10, 10);
+    tweens.to(r, {.x = 100.0}, {.time = 100});
+    tweens.to(r, {.y = 100.0}, {.time = 100, .survives_cancel_all = true});
+    tweens.cancel_all();
+    tweens.cancel_all(r);
+    tweens.update(100);
+    EXPECT_EQ(r.x(), 0);
+    EXPECT_EQ(r.y(), 100);
+}
+
 }  // namespace
 }  // namespace engine
