@@ -143,7 +143,9 @@ class DisplayObject {
     // Hit test at a content point: inside the local box and, if hit_test_masked, the mask shows.
     virtual bool hit(Point content_point) const;
 
-    // Leaves the parent at once; freed after the current dispatch (see Stage::collect).
+    // Leaves the parent at once; freed after the current dispatch (see Stage::collect). In a
+    // tree that hangs from no stage the object is kept by that tree's root and freed with it,
+    // so a handler or timer that removes its own object never frees it under its own feet.
     void remove_self();
     void to_front();
     void to_back();
@@ -340,7 +342,9 @@ class Canvas : public DisplayObject {
 };
 
 // Objects that draw themselves (particle emitters). The renderer hands them a cairo context
-// already set to the object's transform in device pixels.
+// already set to the object's transform in device pixels. Call mark_changed() whenever the
+// drawing changes, and keep local_bounds() (or the size) around everything drawn: the renderer
+// redraws only that box (an empty box redraws the whole screen each time).
 class CustomDrawable : public DisplayObject {
   public:
     explicit CustomDrawable(ObjectKind kind = ObjectKind::custom) : DisplayObject(kind) {}
@@ -349,7 +353,8 @@ class CustomDrawable : public DisplayObject {
     void mark_changed() { changed(); }
 };
 
-// Depth-first list of every descendant, a parent before its children.
+// Depth-first list of every descendant, a parent before its children (a canvas's retained and
+// pending groups are its own business and are not listed).
 std::vector<DisplayObject*> descendants(const Group& group);
 
 }  // namespace engine

@@ -168,3 +168,47 @@ TEST(Capture, SavedPngHoldsTheObjectAsShownWithItsMask) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+using namespace testing;
+
+TEST(Capture, MaskedGroupIsCapturedAsShownAndSavedAsJpeg) {
+    Screen screen = square_screen(100, 100);
+    Stage stage;
+    Renderer renderer(screen);
+    auto* g = stage.add<Group>();
+    g->set_position(50, 50);
+    auto* r = g->add<Rect>(40, 40);
+    r->set_fill_color({0, 0, 1, 1});
+    g->set_mask(Mask{solid_raster(20, 20, {1, 1, 1, 1}), "m"});
+    auto raster = renderer.rasterize(*g);
+    ASSERT_TRUE(raster);
+    ASSERT_EQ(raster->width(), 40);
+    EXPECT_EQ(px(*raster, 20, 20), blue);
+    EXPECT_EQ(raster->rgba(5, 5).a, 0);
+    const std::string path = ::testing::TempDir() + "/masked_group.jpg";
+    ASSERT_TRUE(renderer.save_jpeg(*g, path, 0.8));
+    const DecodeResult back = decode_image_file(path);
+    ASSERT_TRUE(back.raster) << back.error;
+    EXPECT_TRUE(near(px(*back.raster, 20, 20), blue, 8));
+    EXPECT_TRUE(near(px(*back.raster, 3, 3), white, 8));  // transparent parts come out white
+}
+
+TEST(Blend, AdditiveAddsColours) {
+    Screen screen = square_screen(20, 20);
+    Stage stage;
+    Renderer renderer(screen);
+    for (Color c : {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}}) {
+        auto* r = stage.add<Rect>(10, 10);
+        r->set_position(10, 10);
+        r->set_fill_color(c);
+        r->set_blend_mode(BlendMode::additive);
+    }
+    renderer.render(stage);
+    EXPECT_EQ(px(renderer.frame(), 10, 10), (Px{255, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace engine
