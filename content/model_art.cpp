@@ -640,6 +640,10 @@ void hair_ties(cairo_t* cr, Shape shape) {
 
 }  // namespace
 
+double hairline_y(int style, double x) {
+    return fringe_y(hair_style(style).fringe, x);
+}
+
 Rgb hair_color(int style) {
     return hair_style(style).color;
 }

@@ -80,6 +80,8 @@ void face_oval_path(cairo_t* cr);
 void lips_path(cairo_t* cr);
 // Eye almond of one eye (path only); `right` is the model's right eye.
 void eye_path(cairo_t* cr, bool right);
+// Where hair style `style` starts to cover the face at x: the fringe's lower edge (head units).
+double hairline_y(int style, double x);
 // Hair style `style` (1..hair_style_count), within hair_box, leaving the face open.
 void draw_hair(cairo_t* cr, int style);
 void draw_crown(cairo_t* cr, int style);     // within crown_box

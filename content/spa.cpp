@@ -49,7 +49,7 @@ void spa_background(cairo_t* cr, double w, double h) {
     cairo_restore(cr);
 }
 
-// Greyscale: white on the face oval (softened edge), black elsewhere.
+// Greyscale: white where the face shows (below the fringe), black elsewhere.
 void face_paint_mask(cairo_t* cr, double w, double h) {
     const model::PictureBox box = model::picture_box(spa::spa_head, spa::face_mask_region);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -57,13 +57,9 @@ void face_paint_mask(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
     cairo_save(cr);
     model::enter_head_units(cr, spa::spa_head, box);
-    cairo_new_path(cr);
-    model::face_oval_path(cr);
+    spa::clip_to_open_face(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 1);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 

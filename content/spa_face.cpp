@@ -1,4 +1,5 @@
 // The spa model and the face issues drawn over her face.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,28 @@ using model::Box;
 namespace {
 
 constexpr Box model_region{-50, -40, 300, 345};
+
+// The lowest hairline of the three girls' hair: what lies above it is under someone's fringe.
+double hairline(double x) {
+    double y = 0;
+    for (const model::Look& look : model::looks())
+        y = std::max(y, model::hairline_y(look.default_hair, x));
+    return y;
+}
+
+// Clips to the face oval below every girl's fringe.
+void clip_open_face(cairo_t* cr) {
+    cairo_new_path(cr);
+    model::face_oval_path(cr);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    for (double x = 15; x <= 185; x += 2)
+        cairo_line_to(cr, x, hairline(x) + 1.5);
+    cairo_line_to(cr, 185, 260);
+    cairo_line_to(cr, 15, 260);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+}
 constexpr Box eyelids_region{44, 98, 112, 50};
 
 void soft_blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double alpha) {
@@ -53,7 +76,9 @@ Hair stray_hair(int n) {
     const double u = (x - cx) / 20;
     const double brow_top = 100 + 2.5 * u * u;
     const bool below = k % 4 == 3;
-    const double y = below ? brow_top + 12 + rng.range(0, 3) : brow_top - 3 - rng.range(0, 5);
+    const double above = brow_top - 3 - rng.range(0, 5);
+    // A hair that would lie under the fringe strays below the brow instead.
+    const double y = below || above - 6 < hairline(x) ? brow_top + 12 + rng.range(0, 3) : above;
     const double lean = right ? -1 : 1;
     return {x, y, lean * rng.range(0.1, 0.5) + rng.range(-0.25, 0.25)};
 }
@@ -104,14 +129,12 @@ void draw_puffy(cairo_t* cr, bool right) {
 
 void draw_dirt(cairo_t* cr) {
     cairo_save(cr);
-    cairo_new_path(cr);
-    model::face_oval_path(cr);
-    cairo_clip(cr);
+    clip_open_face(cr);
     const Rgb mud = art::hex(0x8C7355);
     struct Smudge {
         double x, y, rx, ry;
     };
-    for (const Smudge s : {Smudge{78, 70, 16, 9}, Smudge{122, 62, 11, 7}, Smudge{106, 82, 8, 5},
+    for (const Smudge s : {Smudge{128, 82, 13, 7}, Smudge{150, 90, 8, 5}, Smudge{100, 150, 6, 4},
                            Smudge{48, 178, 12, 9}, Smudge{152, 172, 14, 9}, Smudge{140, 195, 8, 6},
                            Smudge{62, 198, 7, 5}}) {
         soft_blob(cr, s.x, s.y, s.rx, s.ry, mud, 0.6);
@@ -145,9 +168,7 @@ void draw_freckles(cairo_t* cr) {
 
 void draw_mist(cairo_t* cr) {
     cairo_save(cr);
-    cairo_new_path(cr);
-    art::ellipse_path(cr, 100, 130, 80, 95);
-    cairo_clip(cr);
+    clip_open_face(cr);
     soft_blob(cr, 100, 130, 80, 95, art::hex(0xDDF2FF), 0.5);
     art::Rng rng(9);
     for (int i = 0; i < 40; ++i) {
@@ -163,6 +184,7 @@ void draw_mist(cairo_t* cr) {
 // them to the face).
 void draw_foam(cairo_t* cr) {
     cairo_save(cr);
+    clip_open_face(cr);
     cairo_new_path(cr);
     model::face_oval_path(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
@@ -188,6 +210,7 @@ void draw_foam(cairo_t* cr) {
 
 void draw_scrub(cairo_t* cr) {
     cairo_save(cr);
+    clip_open_face(cr);
     cairo_new_path(cr);
     model::face_oval_path(cr);
     art::set_vertical_gradient(cr, 40, 220, art::hex(0xD9F5C8), art::hex(0xB7E6A0), 0.92);
@@ -209,6 +232,7 @@ void draw_scrub(cairo_t* cr) {
 
 void draw_gel(cairo_t* cr) {
     cairo_save(cr);
+    clip_open_face(cr);
     cairo_new_path(cr);
     model::face_oval_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_radial(85, 100, 10, 100, 130, 110);
@@ -242,6 +266,10 @@ void add(Catalogue& c, const std::string& key, const Box& region,
 }
 
 }  // namespace
+
+void clip_to_open_face(cairo_t* cr) {
+    clip_open_face(cr);
+}
 
 // An under-eye gel patch: a soft crescent.
 static void strip_path(cairo_t* cr, double cx, double cy, double s) {

@@ -15,6 +15,8 @@ inline constexpr const char* face_mask_pictures[] = {"cleanser_mask", "exfoliato
                                                      "gel_mask"};
 inline constexpr model::Box face_mask_region{19, 34, 162, 192};
 
+// Clips (head units) to the face oval below every girl's default fringe: where the face shows.
+void clip_to_open_face(cairo_t* cr);
 // An under-eye gel strip centred at (cx, cy), `s` times its face size (60 x 24).
 void draw_strip(cairo_t* cr, double cx, double cy, double s);
 // A cucumber slice of radius r.
