@@ -125,17 +125,20 @@ void add_categories(Catalogue& c) {
         model::Box view;
     };
     const Icon icons[] = {
-        {"icon_dresses", art::candy_pink, [](cairo_t* cr) { draw_dress(cr, 1); },
+        {"icon_dresses", art::lilac, [](cairo_t* cr) { draw_dress(cr, 1); },
          tile_view("dress", dress_region)},
-        {"icon_capes", art::lilac, [](cairo_t* cr) { draw_cape(cr, 2); },
+        {"icon_capes", art::candy_pink, [](cairo_t* cr) { draw_cape(cr, 2); },
          tile_view("cape", cape_region)},
         {"icon_creature",
          art::mint,
          [](cairo_t* cr) { draw_creature(cr, 1); },
          {200, 150, 134, 190}},
-        {"icon_shoes", art::sky_blue, [](cairo_t* cr) { draw_shoes(cr, 1); }, {44, 760, 112, 70}},
-        {"icon_wands", art::sunshine, [](cairo_t* cr) { draw_wand(cr, 1); }, wand_region},
-        {"icon_powers", art::lilac, [](cairo_t* cr) { draw_power(cr, 4); }, {124, 366, 160, 170}},
+        {"icon_shoes", art::sunshine, [](cairo_t* cr) { draw_shoes(cr, 1); }, {44, 760, 112, 70}},
+        {"icon_wands", art::sky_blue, [](cairo_t* cr) { draw_wand(cr, 1); }, wand_region},
+        {"icon_powers",
+         art::sky_dusk,
+         [](cairo_t* cr) { draw_power(cr, 4); },
+         {124, 366, 160, 170}},
         {"icon_crowns", art::rose, [](cairo_t* cr) { model::draw_crown(cr, 1); }, model::crown_box},
     };
     // The bar lines the icons up along the bottom; the game places them itself.

@@ -35,14 +35,15 @@ bool run_espeak(const std::string& phrase, int words_per_minute, const std::stri
 }
 
 std::optional<Pcm> speak_at(const std::string& phrase, int wpm, const std::string& tmp) {
-    if (!run_espeak(phrase, wpm, tmp))
-        return std::nullopt;
-    std::optional<Pcm> pcm = read_wav(tmp);
+    const bool spoken = run_espeak(phrase, wpm, tmp);
+    std::optional<Pcm> pcm = spoken ? read_wav(tmp) : std::nullopt;
     std::error_code ignored;
     std::filesystem::remove(tmp, ignored);
-    if (!pcm || pcm->samples.empty())
+    if (!pcm)
         return std::nullopt;
     trim_silence(*pcm, kKeepSilenceMs);
+    if (pcm->samples.empty())
+        return std::nullopt;
     const double length = static_cast<double>(pcm->samples.size()) / pcm->rate;
     for (size_t i = 0; i < pcm->samples.size(); ++i)
         pcm->samples[i] *= static_cast<float>(
