@@ -249,6 +249,8 @@ int run_desktop(Engine& engine, DesktopPlatform& platform, const DesktopRunOptio
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();  // also closes SDL's own connections (D-Bus) that no subsystem holds
     return status;
 }
 

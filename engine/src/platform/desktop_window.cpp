@@ -36,6 +36,7 @@ DesktopWindow::DesktopWindow(const Screen& screen, const std::string& title) : s
         error_ = SDL_GetError();
         return;
     }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // read when a texture is made
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  screen.pixel_width, screen.pixel_height);
     if (!texture_) {
@@ -45,7 +46,6 @@ DesktopWindow::DesktopWindow(const Screen& screen, const std::string& title) : s
         return;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 }
 
 DesktopWindow::~DesktopWindow() {

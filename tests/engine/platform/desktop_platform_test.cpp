@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
@@ -51,18 +50,33 @@ TEST(DesktopPaths, FollowXdgVariablesOrTheHomeDefaults) {
     }
 }
 
+// Lower-case version-4 UUID: xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx.
+bool is_v4_uuid(const std::string& s) {
+    const std::string shape = "........-....-4...-v...-............";
+    if (s.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool hex = (s[i] >= '0' && s[i] <= '9') || (s[i] >= 'a' && s[i] <= 'f');
+        const bool ok = shape[i] == '.'   ? hex
+                        : shape[i] == 'v' ? std::string("89ab").find(s[i]) != std::string::npos
+                                          : s[i] == shape[i];
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 TEST(DesktopDeviceId, IsARandomUuidKeptInTheFolder) {
-    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-    EXPECT_TRUE(std::regex_match(random_uuid(), uuid));
+    EXPECT_TRUE(is_v4_uuid(random_uuid()));
     EXPECT_NE(random_uuid(), random_uuid());
     TempDir dir;
     const auto folder = dir.file("cache/app");
     const auto id = desktop_device_id(folder);
-    EXPECT_TRUE(std::regex_match(id, uuid));
+    EXPECT_TRUE(is_v4_uuid(id));
     EXPECT_EQ(desktop_device_id(folder), id);
     std::ofstream(folder + "/device_id") << "garbage\n";
     const auto replaced = desktop_device_id(folder);
-    EXPECT_TRUE(std::regex_match(replaced, uuid));
+    EXPECT_TRUE(is_v4_uuid(replaced));
     EXPECT_NE(replaced, id);
     EXPECT_EQ(desktop_device_id(folder), replaced);
 }

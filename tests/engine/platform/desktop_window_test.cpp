@@ -79,6 +79,22 @@ class XServer {
     std::string why_;
 };
 
+// Without a session bus libdbus would start one through the X server, and keep its buffers.
+class NoSessionBus {
+  public:
+    NoSessionBus() : set_(!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        if (set_)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    }
+    ~NoSessionBus() {
+        if (set_)
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+  private:
+    bool set_;
+};
+
 SDL_Window* the_window() {
     for (Uint32 id = 1; id < 64; ++id)
         if (SDL_Window* w = SDL_GetWindowFromID(id))
@@ -100,6 +116,10 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
     XServer x;
     if (!x.ready())
         GTEST_SKIP() << "desktop window not tested: " << x.why();
+    NoSessionBus no_bus;
+    // GL drivers keep allocations past exit that the leak checker would report as ours.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "desktop window not tested: " << SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
