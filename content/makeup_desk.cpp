@@ -336,7 +336,10 @@ void mascara_wand(cairo_t* cr, double w, double h, Rgb color, int type) {
     }
     cairo_stroke(cr);
     art::rounded_box(cr, w * 0.12, h * 0.52, w * 0.76, h * 0.44, w * 0.28, art::silver, 1.3);
-    art::radial_highlight(cr, w * 0.35, h * 0.66, w * 0.2, 0.5);
+    cairo_rectangle(cr, w * 0.12, h * 0.6, w * 0.76, h * 0.07);
+    set_color(cr, color);
+    cairo_fill(cr);
+    art::radial_highlight(cr, w * 0.35, h * 0.76, w * 0.2, 0.5);
 }
 
 void lipstick(cairo_t* cr, double w, double h, Rgb color) {

@@ -202,14 +202,25 @@ void tweezers(cairo_t* cr, double w, double h, bool open) {
     const double tip_x = w / 2 - 44, tip_y = h / 2 + 7, root_x = w - 4;
     auto arm = [&](double tip_dy, double root_y) {
         cairo_new_path(cr);
-        cairo_move_to(cr, root_x, root_y - 3);
-        cairo_line_to(cr, tip_x + 4, tip_y + tip_dy - 2);
+        cairo_move_to(cr, root_x, root_y - 4.5);
+        cairo_curve_to(cr, w * 0.6, root_y - 4.5, w * 0.35, tip_y + tip_dy - 3.5, tip_x + 5,
+                       tip_y + tip_dy - 2);
         cairo_line_to(cr, tip_x, tip_y + tip_dy);
-        cairo_line_to(cr, tip_x + 4, tip_y + tip_dy + 2);
-        cairo_line_to(cr, root_x, root_y + 3);
+        cairo_line_to(cr, tip_x + 5, tip_y + tip_dy + 2);
+        cairo_curve_to(cr, w * 0.35, tip_y + tip_dy + 3.5, w * 0.6, root_y + 4.5, root_x,
+                       root_y + 4.5);
         cairo_close_path(cr);
-        art::fill_gradient_and_outline(cr, lighter(c, 0.35), c, root_y - 3, root_y + 3, darker(c),
-                                       1.2);
+        art::fill_gradient_and_outline(cr, lighter(c, 0.35), c, root_y - 4.5, root_y + 4.5,
+                                       darker(c), 1.3);
+        // A ridged grip.
+        for (int i = 0; i < 4; ++i) {
+            const double x = w * (0.55 + 0.06 * i);
+            cairo_move_to(cr, x, root_y - 2.5);
+            cairo_line_to(cr, x, root_y + 2.5);
+        }
+        set_color(cr, lighter(c, 0.5), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
     };
     arm(open ? -9 : -1.2, h * 0.42);
     arm(open ? 1 : 1.2, h * 0.58);
