@@ -33,7 +33,7 @@ class DesktopPlatform : public HeadlessPlatform {
     DesktopPlatform(SystemInfo info, std::string photo_dir);
     ~DesktopPlatform() override;
 
-    // Draws the native layer on this engine's stage; call once the engine exists.
+    // Draws the native layer on this engine's stage; call once the engine exists (again: no-op).
     void attach(Engine& engine);
 
     void open_url(const std::string& url) override;

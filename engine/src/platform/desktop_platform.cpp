@@ -33,6 +33,8 @@ DesktopPlatform::DesktopPlatform(SystemInfo info, std::string photo_dir)
 DesktopPlatform::~DesktopPlatform() = default;
 
 void DesktopPlatform::attach(Engine& engine) {
+    if (engine_ == &engine && layer_)
+        return;
     engine_ = &engine;
     layer_ = std::make_unique<NativeLayer>(engine);
     native_ui_changed();

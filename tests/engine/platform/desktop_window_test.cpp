@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio_backends.hpp"
@@ -131,11 +132,19 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
                             std::make_unique<testing::FakeHttp>()};
     Engine engine(testing::small_screen(temp.path()), std::move(services));
     engine.console().disable();
-    int taps = 0, exits = 0;
-    auto* button = engine.stage().add<Rect>(100, 100);
-    button->set_position(200, 300);
-    button->set_fill_color({0.9f, 0.3f, 0.5f, 1});
-    button->on_tap = [&](const TapEvent&) { return ++taps > 0; };
+    std::vector<std::string> taps;
+    auto add_button = [&](const std::string& name, double x) {
+        auto* button = engine.stage().add<Rect>(40, 40);
+        button->set_position(x, 300);
+        button->set_fill_color({0.9f, 0.3f, 0.5f, 1});
+        button->on_tap = [&taps, name](const TapEvent&) {
+            taps.push_back(name);
+            return true;
+        };
+    };
+    add_button("centre", 200);
+    add_button("left", 100);
+    int exits = 0;
     engine.on_system_event = [&](const SystemEvent& e) {
         exits += e.type == SystemEventType::exit;
     };
@@ -150,9 +159,18 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
         int w = 0, h = 0;
         if (window)
             SDL_GetWindowSize(window, &w, &h);
-        if (frame == 3) {
+        if (frame == 1) {
+            // Wider than the frame's shape: bars left and right, the frame 300 high and
+            // 200 wide in the middle.
+            SDL_SetWindowSize(window, 600, 300);
+        } else if (frame == 3) {
             push_mouse_button(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
             push_mouse_button(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+        } else if (frame == 4) {
+            ASSERT_EQ(w, 600);
+            ASSERT_EQ(h, 300);
+            push_mouse_button(SDL_MOUSEBUTTONDOWN, 250, 150);  // content (100, 300)
+            push_mouse_button(SDL_MOUSEBUTTONUP, 250, 150);
         } else if (frame == 5) {
             push_mouse_button(SDL_MOUSEBUTTONDOWN, 1, 1);  // outside the button
             push_mouse_button(SDL_MOUSEBUTTONUP, 1, 1);
@@ -167,13 +185,51 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
         }
     };
     EXPECT_EQ(run_desktop(engine, desktop, options), 0);
-    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(taps, (std::vector<std::string>{"centre", "left"}));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(last_frame, 10);
     EXPECT_GT(engine.now(), 0);
     if (const char* keep = std::getenv("MAKEOVER_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(temp.file("window.png"), keep,
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DesktopWindow, RunsAScriptInTheWindow) {
+    XServer x;
+    if (!x.ready())
+        GTEST_SKIP() << "desktop window not tested: " << x.why();
+    NoSessionBus no_bus;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    testing::TempDir temp;
+    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
+    DesktopPlatform& desktop = *platform;
+    EngineServices services{std::move(platform), make_headless_audio(),
+                            std::make_unique<testing::FakeHttp>()};
+    Engine engine(testing::small_screen(temp.path()), std::move(services));
+    engine.console().disable();
+    int answer = 0;
+    auto* button = engine.stage().add<Rect>(40, 40);
+    button->set_position(200, 300);
+    button->on_tap = [&](const TapEvent&) {
+        desktop.show_alert({"Rate", "Like it?", {"Not now", "Rate"}}, [&](int b) { answer = b; });
+        return true;
+    };
+    Driver driver(engine, desktop);
+    const auto script = temp.file("script.txt");
+    std::ofstream(script) << "wait 50\ntap 200 300\nalert 2\ndump " << temp.file("d.json") << "\n";
+
+    EXPECT_EQ(run_desktop(engine, desktop, {}, &driver, script), 0) << driver.error();
+    EXPECT_EQ(answer, 2);
+    EXPECT_NEAR(engine.now(), 4 * Engine::frame_ms, 1e-6);
+    EXPECT_TRUE(std::filesystem::exists(temp.file("d.json")));
 }
 
 }  // namespace
