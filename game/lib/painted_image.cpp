@@ -1,0 +1,338 @@
+#include "game/lib/painted_image.hpp"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+
+namespace makeover {
+
+namespace {
+
+double number(const Table& record, const char* field) {
+    auto it = record.find(field);
+    return it != record.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+}  // namespace
+
+// ---- the module ----
+
+PaintedImage::PaintedImage(App& app) : app_(app) {}
+
+std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& scene,
+                                                             const std::string& name,
+                                                             const std::string& brush_file_name,
+                                                             double eraser_radius) {
+    auto& render = app_.render();
+    auto info = render.get_image_info(scene, name);
+    if (!info)
+        return nullptr;
+    auto picture = render.new_image(scene, name);
+    if (!picture)
+        return nullptr;
+
+    auto canvas = std::make_unique<PaintCanvas>(app_, *this, picture->width(), picture->height());
+    canvas->brush_image_name = render.get_mask_file_name(brush_file_name);
+    canvas->set_brush_mask(*picture);
+
+    auto eraser = std::make_unique<engine::Circle>(eraser_radius);
+    eraser->set_visible(false);
+    eraser->set_blend_mode(engine::BlendMode::clear);
+
+    canvas->set_position(number(*info, "center_x"), number(*info, "center_y"));
+    canvas->eraser = canvas->pending().insert(std::move(eraser))->handle_as<engine::Circle>();
+    canvas->image = canvas->pending().insert(std::move(picture))->handle_as<engine::Image>();
+
+    canvas->image_scene_name = scene;
+    canvas->image_name = name;
+    canvas->image_name_hybernate = name + "_hybernate.png";
+    canvas->image_name_hybernate_suffixed = name + "_hybernate" + render.image_suffix + ".png";
+    canvas->image_info = std::move(*info);
+    canvas->eraser_radius = eraser_radius;
+    canvas->mode = PaintMode::paint;
+
+    apply_transparency_mask(*canvas, name);
+    register_image(*canvas);
+    // Its first frame shows the retained group: nothing, or a picture loaded in the same frame.
+    canvas->request_full_redraw();
+    return canvas;
+}
+
+void PaintedImage::register_image(PaintCanvas& canvas) {
+    auto& entry = all_painted_images[canvas.image_name];
+    // The first live canvas under a name keeps it.
+    if (!entry)
+        entry = canvas.handle_as<PaintCanvas>();
+}
+
+void PaintedImage::unregister_image(PaintCanvas& canvas) {
+    auto it = all_painted_images.find(canvas.image_name);
+    // Only its own entry: a second canvas of the same name never takes the first one's out.
+    if (it != all_painted_images.end() && (!it->second || it->second.same(&canvas)))
+        all_painted_images.erase(it);
+}
+
+void PaintedImage::suspend_all() {
+    std::vector<engine::Handle<PaintCanvas>> live;
+    for (auto& [name, canvas] : all_painted_images)
+        live.push_back(canvas);
+    for (auto& canvas : live)
+        if (canvas)
+            canvas->serialize();
+}
+
+void PaintedImage::resume_all() {
+    for (auto& [name, canvas] : all_painted_images)
+        if (canvas)
+            canvas->deserialize_delayed();
+}
+
+void PaintedImage::on_system_event(const engine::SystemEvent& event) {
+    if (app_.helper_library().platform != "Android")
+        return;
+    if (event.type == engine::SystemEventType::suspend)
+        suspend_all();
+    else if (event.type == engine::SystemEventType::resume)
+        resume_all();
+}
+
+const Table* PaintedImage::paint_mask_table(const std::string& table_name) {
+    auto& helper = app_.helper_library();
+    if (const Table* table = helper.get_scene_table(table_name))
+        return table;
+    if (missing_tables_.count(table_name))
+        return nullptr;
+    // A scene without paint masks is normal: look before loading so that nothing is logged.
+    const std::filesystem::path file =
+        std::filesystem::path(app_.engine().assets().resource_dir()) /
+        HelperLibrary::get_scene_key(table_name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec))
+        helper.preload_json(table_name);
+    const Table* table = helper.get_scene_table(table_name);
+    if (!table)
+        missing_tables_.insert(table_name);
+    return table;
+}
+
+void PaintedImage::apply_transparency_mask(PaintCanvas& canvas, const std::string& name) {
+    auto& render = app_.render();
+    const std::string key = name + render.image_suffix + ".png";
+    const std::string table_name = canvas.image_scene_name + "_paint_mask";
+    const Table* table = paint_mask_table(table_name);
+    canvas.set_mask(std::nullopt);
+    if (!table || !table->contains(key))
+        return;
+    auto mask = app_.engine().assets().new_mask("images/" + table_name + "/" + key);
+    if (!mask)
+        return;
+    mask->x_scale = mask->y_scale = 1.0 / render.image_divisor;
+    canvas.set_mask(std::move(mask));
+    canvas.transparency_mask_file_name = key;
+}
+
+// ---- one canvas ----
+
+PaintCanvas::PaintCanvas(App& app, PaintedImage& module, double width, double height)
+    : engine::Canvas(width, height), app_(app), module_(module) {}
+
+const engine::Mask* PaintCanvas::paint_mask() const {
+    const engine::Image* picture = image.get();
+    return picture && picture->mask() ? &*picture->mask() : nullptr;
+}
+
+engine::Point PaintCanvas::offset_of(double x, double y) const {
+    return {x - this->x(), y - this->y()};
+}
+
+void PaintCanvas::move_to_pending(engine::DisplayObject& object) {
+    if (object.parent() == &pending()) {
+        object.to_front();
+        return;
+    }
+    if (auto owned = retained().remove(&object))
+        pending().insert(std::move(owned));
+}
+
+void PaintCanvas::set_brush_mask(engine::Image& picture) {
+    auto mask = app_.render().new_mask("brushes", brush_image_name);
+    if (mask)
+        mask->x_scale = mask->y_scale = 1.0 / app_.render().image_divisor;
+    picture.set_mask(std::move(mask));
+}
+
+// Resizing gives the canvas new pixels, so it is done only when the size really changes.
+void PaintCanvas::fit_to(double width, double height) {
+    if (width != this->width() || height != this->height())
+        set_size(width, height);
+}
+
+void PaintCanvas::destroy_stamping_image() {
+    if (engine::Image* picture = image.get())
+        if (engine::Group* group = picture->parent())
+            group->destroy_child(picture);
+    image.reset();
+}
+
+// Pictures laid in by a restore would otherwise come back with every full redraw.
+void PaintCanvas::drop_all_but_eraser() {
+    for (engine::Group* group : {&retained(), &pending()})
+        for (size_t i = group->child_count(); i-- > 0;)
+            if (!eraser.same(group->child_at(i)))
+                group->destroy_child(group->child_at(i));
+}
+
+void PaintCanvas::keep_own_objects_only() {
+    std::vector<engine::DisplayObject*> waiting;
+    for (size_t i = 0; i < pending().child_count(); ++i)
+        waiting.push_back(pending().child_at(i));
+    for (engine::DisplayObject* object : waiting) {
+        if (image.same(object) || eraser.same(object))
+            retained().insert(pending().remove(object));
+        else
+            pending().destroy_child(object);
+    }
+}
+
+void PaintCanvas::paint(double x, double y) {
+    if (mode != PaintMode::paint)
+        return;
+    engine::Image* picture = image.get();
+    if (!picture)
+        return;
+    const engine::Point at = offset_of(x, y);
+    picture->set_mask_position(at.x, at.y);
+    if (module_.debug)
+        paint_debug_circle(x, y);
+    move_to_pending(*picture);
+    request_append();
+}
+
+void PaintCanvas::erase(double x, double y) {
+    if (mode != PaintMode::erase)
+        return;
+    engine::Circle* circle = eraser.get();
+    if (!circle)
+        return;
+    const engine::Point at = offset_of(x, y);
+    circle->set_position(at.x, at.y);
+    move_to_pending(*circle);
+    request_append();
+}
+
+void PaintCanvas::set_erase() {
+    mode = PaintMode::erase;
+    if (engine::Circle* circle = eraser.get()) {
+        circle->set_visible(true);
+        move_to_pending(*circle);
+    }
+}
+
+void PaintCanvas::set_paint() {
+    mode = PaintMode::paint;
+    if (engine::Circle* circle = eraser.get())
+        circle->set_visible(false);
+}
+
+void PaintCanvas::change_image(const std::string& scene, const std::string& name, bool reset) {
+    auto& render = app_.render();
+    // A name that is not in the catalogue leaves the canvas as it was.
+    auto info = render.get_image_info(scene, name);
+    if (!info)
+        return;
+    auto picture = render.new_image(scene, name);
+    if (!picture)
+        return;
+    destroy_stamping_image();
+    if (reset) {
+        drop_all_but_eraser();
+        request_full_redraw();
+    }
+    fit_to(picture->width(), picture->height());
+    set_position(number(*info, "center_x"), number(*info, "center_y"));
+
+    module_.unregister_image(*this);
+    image_scene_name = scene;
+    image_name = name;
+    image_info = std::move(*info);
+    engine::Image* placed = retained().insert(std::move(picture));
+    image = placed->handle_as<engine::Image>();
+    module_.register_image(*this);
+
+    set_brush_mask(*placed);
+    module_.apply_transparency_mask(*this, name);
+}
+
+void PaintCanvas::change_image_tmp(const std::string& scene, const std::string& name,
+                                   const std::string& file_name) {
+    auto info = app_.render().get_image_info(scene, name);
+    if (!info)
+        return;
+    auto picture =
+        app_.engine().assets().new_image(file_name, number(*info, "img_width_px"),
+                                         number(*info, "img_height_px"), engine::Assets::Dir::temp);
+    if (!picture)
+        return;
+    destroy_stamping_image();
+    fit_to(picture->width(), picture->height());
+    image = retained().insert(std::move(picture))->handle_as<engine::Image>();
+    module_.apply_transparency_mask(*this, name);
+}
+
+void PaintCanvas::save(const std::string& file_name, bool refresh) {
+    if (file_name.empty())
+        return;
+    if (engine::Circle* marker = debug_circle.get())
+        if (engine::Group* group = marker->parent())
+            group->destroy_child(marker);
+    debug_circle.reset();
+    auto& engine = app_.engine();
+    const std::string path = engine.assets().full_path(file_name, engine::Assets::Dir::temp);
+    if (!engine.renderer().save_png(*this, path))
+        app_.log("Unable to save painted image: " + file_name);
+    keep_own_objects_only();
+    if (refresh) {
+        request_full_redraw();
+        request_append();
+    }
+}
+
+void PaintCanvas::serialize() {
+    save(image_name_hybernate_suffixed, true);
+}
+
+void PaintCanvas::deserialize() {
+    auto picture = app_.engine().assets().new_image(
+        image_name_hybernate, number(image_info, "img_width_px"),
+        number(image_info, "img_height_px"), engine::Assets::Dir::temp);
+    if (!picture)
+        return;
+    pending().insert(std::move(picture));
+    request_full_redraw();
+    request_append();
+}
+
+void PaintCanvas::deserialize_delayed() {
+    // Bound to the canvas: a canvas removed before the delay is simply not restored.
+    app_.engine().timers().start_for(
+        handle_as<PaintCanvas>(), PaintedImage::deserialize_delay_ms,
+        [canvas = handle_as<PaintCanvas>()](const engine::TimerEvent&) {
+            if (canvas)
+                canvas->deserialize();
+        });
+}
+
+void PaintCanvas::paint_debug_circle(double x, double y) {
+    if (!debug_circle) {
+        auto& marker =
+            *app_.engine().stage().add<engine::Circle>(PaintedImage::debug_circle_radius);
+        marker.set_fill_color({1, 0, 0, 0.5f});
+        debug_circle = marker.handle_as<engine::Circle>();
+    }
+    debug_circle->set_position(x, y);
+    debug_circle->to_front();
+}
+
+}  // namespace makeover

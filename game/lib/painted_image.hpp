@@ -1,0 +1,99 @@
+// Paint canvases: a catalogued colour picture revealed stamp by stamp through a brush mask into
+// an off-screen canvas, erased with a clear-blended circle, saved to and restored from files.
+// No stroke history exists: the strokes live only in the canvas's pixels.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/events.hpp"
+#include "engine/handle.hpp"
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+class App;
+class PaintedImage;
+
+enum class PaintMode { paint, erase };
+
+// The off-screen canvas itself, carrying the paint state.
+class PaintCanvas : public engine::Canvas {
+  public:
+    PaintCanvas(App& app, PaintedImage& module, double width, double height);
+
+    std::string image_scene_name;
+    std::string image_name;
+    std::string image_name_hybernate;
+    std::string image_name_hybernate_suffixed;
+    engine::Handle<engine::Image> image;  // the stamping image
+    Table image_info;
+    std::string brush_image_name;
+    double eraser_radius = 0;
+    engine::Handle<engine::Circle> eraser;
+    PaintMode mode = PaintMode::paint;
+    std::string transparency_mask_file_name;
+    engine::Handle<engine::Circle> debug_circle;
+
+    // The brush mask currently set on the stamping image (none after change_image_tmp).
+    const engine::Mask* paint_mask() const;
+
+    void paint(double x, double y);
+    void erase(double x, double y);
+    void set_paint();
+    void set_erase();
+    void change_image(const std::string& scene, const std::string& name, bool reset = false);
+    void change_image_tmp(const std::string& scene, const std::string& name,
+                          const std::string& file_name);
+    void save(const std::string& file_name, bool refresh = false);
+    void serialize();
+    void deserialize();
+    void deserialize_delayed();
+    void paint_debug_circle(double x, double y);
+
+  private:
+    friend class PaintedImage;
+    engine::Point offset_of(double x, double y) const;
+    void move_to_pending(engine::DisplayObject& object);
+    void set_brush_mask(engine::Image& picture);
+    void fit_to(double width, double height);
+    void destroy_stamping_image();
+    void drop_all_but_eraser();
+    void keep_own_objects_only();
+    App& app_;
+    PaintedImage& module_;
+};
+
+class PaintedImage {
+  public:
+    static constexpr double deserialize_delay_ms = 1000;
+    static constexpr double debug_circle_radius = 20;
+
+    explicit PaintedImage(App& app);
+
+    bool debug = false;
+    std::map<std::string, engine::Handle<PaintCanvas>> all_painted_images;
+
+    // Registered, not inserted into any group; null (with a console line) for a missing picture.
+    std::unique_ptr<PaintCanvas> new_painted_image(const std::string& scene,
+                                                   const std::string& name,
+                                                   const std::string& brush_file_name,
+                                                   double eraser_radius);
+    void register_image(PaintCanvas& canvas);
+    void unregister_image(PaintCanvas& canvas);
+    void suspend_all();
+    void resume_all();
+    void apply_transparency_mask(PaintCanvas& canvas, const std::string& name);
+    // The app's suspend and resume: every canvas written out and read back, on Android only.
+    void on_system_event(const engine::SystemEvent& event);
+
+  private:
+    const Table* paint_mask_table(const std::string& table_name);
+    App& app_;
+    std::set<std::string> missing_tables_;
+};
+
+}  // namespace makeover
