@@ -43,21 +43,18 @@ void paint_dot(cairo_t* cr, double w, double h) {
     radial_white(cr, w / 2, h / 2, w / 2, 1);
 }
 
-// A drop pointing up: round bottom, pointed top, with a highlight.
+// A round water bead with a bright rim and highlight: it reads as a drop whichever way it flies.
 void paint_drop(cairo_t* cr, double w, double h) {
-    const double cx = w / 2, r = w * 0.3, cy = h * 0.62;
-    cairo_move_to(cr, cx, h * 0.06);
-    cairo_curve_to(cr, cx + r * 0.4, cy - r * 1.2, cx + r, cy - r * 0.6, cx + r, cy);
-    cairo_arc(cr, cx, cy, r, 0, std::numbers::pi);
-    cairo_curve_to(cr, cx - r, cy - r * 0.6, cx - r * 0.4, cy - r * 1.2, cx, h * 0.06);
-    cairo_close_path(cr);
+    const double cx = w / 2, cy = h / 2, r = w * 0.36;
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(body, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(body, 1, 0.82, 0.92, 1, 0.9);
+    cairo_pattern_add_color_stop_rgba(body, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(body, 0.7, 0.8, 0.92, 1, 0.75);
+    cairo_pattern_add_color_stop_rgba(body, 1, 0.9, 0.97, 1, 0.95);
     cairo_set_source(cr, body);
+    cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
-    radial_white(cr, cx - r * 0.35, cy - r * 0.25, r * 0.35, 1);
+    radial_white(cr, cx - r * 0.35, cy - r * 0.35, r * 0.4, 1);
 }
 
 // A soft, lumpy puff: a few overlapping glows.
