@@ -11,6 +11,7 @@ namespace engine::detail {
 namespace {
 
 constexpr png_uint_32 max_side = 16384;
+constexpr uint64_t max_pixels = uint64_t(64) << 20;
 
 struct Reader {
     const png_byte* data;
@@ -43,6 +44,8 @@ bool read_header(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h
     png_read_info(png, info);
     int depth = 0, colour = 0;
     png_get_IHDR(png, info, w, h, &depth, &colour, nullptr, nullptr, nullptr);
+    if (uint64_t(*w) * *h > max_pixels)
+        png_error(png, "picture is too large");
     png_set_expand(png);
     if (depth == 16)
         png_set_scale_16(png);
