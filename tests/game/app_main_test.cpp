@@ -1,0 +1,84 @@
+// The game's executable run headless through the driver.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "game/lib/helper_library.hpp"
+#include "game/support/test_game.hpp"
+
+using makeover::testing::ScratchDir;
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+GameRun run_game(const std::string& args) {
+    GameRun run;
+    const std::string command = quoted(MAKEOVER_GAME_BIN) + " " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    run.status = ::pclose(pipe);
+    return run;
+}
+
+std::string banner(const std::string& store, const std::string& store_build,
+                   const std::string& build, const std::string& version) {
+    const std::string rule(45, '#');
+    return rule + "\n#  Store:       \t" + store + "\n#  Store build: \t" + store_build +
+           "\n#  Build:       \t" + build + "\n#  Version:     \t" + version + "\n" + rule + "\n";
+}
+
+TEST(GameBinary, StartsHeadlessSilentlyWithTheMusicLooping) {
+    ScratchDir dir;
+    dir.write("script.txt", "wait 6000\ndump " + (dir.path() / "dump.json").string() + "\n");
+    const GameRun run =
+        run_game("--headless --seed 7 --script " + quoted(dir.str() + "/script.txt") +
+                 " --temp-dir " + quoted(dir.str()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner("none", "none_paid", "paid", "1.0.0-paid"));
+    const auto dump = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+    ASSERT_TRUE(dump);
+    const auto& sounds = dump->at("sounds");
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds[0].at("key"), "music");
+    EXPECT_EQ(sounds[0].at("looping"), true);
+    EXPECT_EQ(dump->at("identity").at("store_build"), "none_paid");
+    EXPECT_EQ(dump->at("state").at("selected_model_name"), "hazel");
+}
+
+struct FlagCase {
+    std::string flags, store, store_build, build, version;
+};
+
+TEST(GameBinary, SimulatorFlagsOverrideTheBuildsIdentity) {
+    const FlagCase cases[] = {
+        {"--store google --package amazon.free.makeover.maker --version 2.0-free", "amazon",
+         "amazon_free", "free", "2.0-free"},
+        {"--store apple --version ' ftu1.0 '", "apple", "apple_ftu", "ftu", " ftu1.0 "},
+        {"--store windows --package nodots --version 3.0-paid", "unknown", "unknown_paid", "paid",
+         "3.0-paid"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.write("script.txt", "wait 100\n");
+        const GameRun run =
+            run_game("--headless " + c.flags + " --script " + quoted(dir.str() + "/script.txt") +
+                     " --temp-dir " + quoted(dir.str()));
+        EXPECT_EQ(run.status, 0) << c.flags;
+        EXPECT_EQ(run.out, banner(c.store, c.store_build, c.build, c.version)) << c.flags;
+    }
+}
+
+}  // namespace
