@@ -177,13 +177,16 @@ TEST_F(RenderTest, HidingAndRemovingObjectsRepaintsWhereTheyWere) {
     EXPECT_EQ(px(frame(), 70, 70), black);
 }
 
-TEST_F(RenderTest, EmbossedTextDrawsInsideItsBox) {
+class TextRenderTest : public RenderTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TextRenderTest, EmbossedTextDrawsInsideItsBox) {
     Text::Style style;
     style.size = 20;
     style.color = {1, 0, 0, 1};
     style.embossed = true;
     auto* t = stage.add<Text>("HH", style);
     t->set_position(50, 50);
+    t->set_rotation(GetParam());
     const Raster& f = frame();
     const Bounds b = t->content_bounds();
     int reddish = 0;
@@ -197,6 +200,8 @@ TEST_F(RenderTest, EmbossedTextDrawsInsideItsBox) {
         }
     EXPECT_GT(reddish, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rotations, TextRenderTest, ::testing::Values(0.0, 90.0, 33.0));
 
 }  // namespace
 }  // namespace engine
