@@ -130,7 +130,7 @@ void draw_puffy(cairo_t* cr, bool right) {
 void draw_dirt(cairo_t* cr) {
     cairo_save(cr);
     clip_open_face(cr);
-    const Rgb mud = art::hex(0x8C7355);
+    const Rgb mud = art::hex(0x74604C);
     struct Smudge {
         double x, y, rx, ry;
     };
@@ -153,7 +153,7 @@ void draw_dirt(cairo_t* cr) {
 
 void draw_freckles(cairo_t* cr) {
     art::Rng rng(77);
-    const Rgb brown = art::hex(0xA8693E);
+    const Rgb brown = art::hex(0x95552F);
     for (int i = 0; i < 46; ++i) {
         // Two cheek clusters and a band over the nose.
         const int zone = i % 3;
