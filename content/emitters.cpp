@@ -15,7 +15,7 @@ namespace {
 // field reaches a whole frame width each way and the upper half of the screen.
 EmitterParams sky_stars() {
     EmitterParams p;
-    p.max_particles = 90;
+    p.max_particles = 120;
     p.lifespan = {2.6, 1.4};
     p.angle = {90, 180};
     p.speed = {3, 3};
@@ -36,14 +36,14 @@ EmitterParams sky_stars() {
 // A short burst of golden and pink sparkles when an item is put on.
 EmitterParams apply_item() {
     EmitterParams p;
-    p.max_particles = 70;
-    p.duration = 0.35;
-    p.lifespan = {0.9, 0.3};
+    p.max_particles = 200;
+    p.duration = 0.3;
+    p.lifespan = {0.75, 0.25};
     p.angle = {90, 180};
     p.speed = {150, 60};
     p.source_variance_x = 12;
     p.source_variance_y = 12;
-    p.gravity_y = 120;
+    p.gravity_y = -120;
     p.radial_acceleration = {-60, 20};
     p.start_color = {1, 0.88, 0.45, 1};
     p.start_color_variance = {0, 0.12, 0.35, 0};
@@ -62,11 +62,11 @@ EmitterParams shower_drops() {
     EmitterParams p;
     p.max_particles = 140;
     p.lifespan = {0.7, 0.2};
-    p.angle = {235, 14};
+    p.angle = {125, 14};
     p.speed = {300, 60};
     p.source_variance_x = 4;
     p.source_variance_y = 4;
-    p.gravity_y = 520;
+    p.gravity_y = -520;
     p.start_color = {0.72, 0.9, 1, 0.95};
     p.start_color_variance = {0.1, 0.05, 0, 0.05};
     p.finish_color = {0.85, 0.95, 1, 0};
@@ -82,11 +82,11 @@ EmitterParams powder() {
     EmitterParams p;
     p.max_particles = 90;
     p.lifespan = {1.3, 0.4};
-    p.angle = {270, 45};
+    p.angle = {90, 45};
     p.speed = {55, 25};
     p.source_variance_x = 18;
     p.source_variance_y = 4;
-    p.gravity_y = -40;
+    p.gravity_y = 40;
     p.start_color = {1, 0.93, 0.95, 0.85};
     p.start_color_variance = {0, 0.05, 0.05, 0.1};
     p.finish_color = {1, 0.85, 0.92, 0};

@@ -1,6 +1,6 @@
 // An emitter's parameter table in the key set that 2D particle editors export, as the engine
-// reads it: y grows downward, so angles turn clockwise from +x (90 = down, 270 = up) and a
-// positive gravityy pulls down; colours 0..1; times in seconds; sizes and distances in units.
+// reads it: the editors' y axis points up, so angles turn counter-clockwise from +x (90 = up on
+// screen) and a negative gravityy pulls down; colours 0..1; times in seconds; sizes in units.
 #pragma once
 
 #include <nlohmann/json.hpp>
