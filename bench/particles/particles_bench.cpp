@@ -23,14 +23,14 @@ constexpr int emitter_count = 10;
 constexpr int particles_each = 200;
 constexpr double frame_ms = 1000.0 / 60.0;
 
-// A soft white dot, as particle textures usually are.
-void write_dot(const std::string& path, int size) {
+// A soft dot: white as particle textures usually are, or bluish like a water drop.
+void write_dot(const std::string& path, int size, double r, double g, double b) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
     cairo_pattern_t* glow =
         cairo_pattern_create_radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, size / 2.0);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(glow, 0, r, g, b, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 1, r, g, b, 0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
@@ -39,7 +39,7 @@ void write_dot(const std::string& path, int size) {
     cairo_surface_destroy(s);
 }
 
-nlohmann::json table(int particles, bool additive) {
+nlohmann::json table(int particles, bool additive, const char* texture) {
     return {{"maxParticles", particles},
             {"particleLifespan", 2},
             {"angleVariance", 180},
@@ -59,21 +59,22 @@ nlohmann::json table(int particles, bool additive) {
             {"rotationEnd", 180},
             {"blendFuncSource", 770},
             {"blendFuncDestination", additive ? 1 : 771},
-            {"textureFileName", "dot.png"}};
+            {"textureFileName", texture}};
 }
 
 class Scene {
   public:
-    Scene(int emitters, int particles, bool additive)
+    Scene(int emitters, int particles, bool additive, const char* texture = "dot.png")
         : dir_(std::filesystem::temp_directory_path() /
                ("particles_bench_" + std::to_string(getpid()))),
           assets_(screen_, dir_.string(), dir_.string()),
           particles_(random_, assets_),
           renderer_(screen_) {
         std::filesystem::create_directories(dir_);
-        write_dot((dir_ / "dot.png").string(), 32);
+        write_dot((dir_ / "dot.png").string(), 32, 1, 1, 1);
+        write_dot((dir_ / "drop.png").string(), 32, 0.82, 0.92, 1);
         for (int i = 0; i < emitters; ++i) {
-            auto emitter = particles_.create(table(particles, additive), "");
+            auto emitter = particles_.create(table(particles, additive, texture), "");
             emitter->set_position(60 + (i % 3) * 165, 80 + (i / 3) * 180);
             emitters_.push_back(emitter.get());
             stage_.insert(std::move(emitter));
@@ -134,6 +135,17 @@ void BM_OneSmallEmitterFrame(benchmark::State& state) {
     state.counters["particles"] = double(scene.live());
 }
 BENCHMARK(BM_OneSmallEmitterFrame)->Unit(benchmark::kMillisecond);
+
+// The hose's water: 140 particles of a coloured texture, tinted.
+void BM_ColouredTextureFrame(benchmark::State& state) {
+    Scene scene(1, 140, false, "drop.png");
+    for (auto _ : state) {
+        scene.update();
+        scene.draw();
+    }
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_ColouredTextureFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,7 +38,10 @@ bool rotationally_even(const Raster& raster) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t r = ring(x, y);
-            if (std::abs(double(raster.pixel(x, y) >> 24) - sum[r] / count[r]) > 24)
+            const double a = raster.pixel(x, y) >> 24;
+            // Outside the inscribed circle a turn would move the corners: they must be clear.
+            const double expected = std::hypot(x - c, y - c) > w / 2.0 ? 0 : sum[r] / count[r];
+            if (std::abs(a - expected) > 24)
                 return false;
         }
     return true;
@@ -46,6 +49,16 @@ bool rotationally_even(const Raster& raster) {
 
 int level(double c) {
     return int(std::lround(std::clamp(c, 0.0, 1.0) * (tint_levels - 1)));
+}
+
+bool untinted(double r, double g, double b) {
+    return level(r) == tint_levels - 1 && level(g) == tint_levels - 1 &&
+           level(b) == tint_levels - 1;
+}
+
+// The tint rounded to the levels kept, never 0 (0 marks sprites that take no baked tint).
+uint32_t tint_key(double r, double g, double b) {
+    return uint32_t(level(r) << 10 | level(g) << 5 | level(b)) + 1;
 }
 
 cairo_matrix_t to_cairo(const Affine& m) {
@@ -72,7 +85,7 @@ ParticleTexture::Pattern ParticleTexture::make_pattern(cairo_surface_t* surface)
 
 void ParticleTexture::paint(cairo_t* cr, const Affine& to_device, double r, double g, double b,
                             double alpha) const {
-    if (!white_ || !paint_sprite(cr, to_device, r, g, b, alpha))
+    if (!paint_sprite(cr, to_device, r, g, b, alpha))
         paint_resampled(cr, to_device, r, g, b, alpha);
 }
 
@@ -94,63 +107,71 @@ bool ParticleTexture::paint_sprite(cairo_t* cr, const Affine& m, double r, doubl
         turn = int(std::lround(turns * rotation_steps)) % rotation_steps;
         turn = (turn + rotation_steps) % rotation_steps;
     }
-    cairo_surface_t* s = sprite(diameter, turn);
+    // White textures take the tint at drawing time; coloured ones have it baked into the sprite.
+    const uint32_t tint = white_ ? 0 : tint_key(r, g, b);
+    cairo_surface_t* s = sprite(diameter, turn, tint, r, g, b);
     const Point centre = m.apply({width() / 2.0, height() / 2.0});
     const int side = cairo_image_surface_get_width(s);
+    const double x = std::lround(centre.x - side / 2.0), y = std::lround(centre.y - side / 2.0);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_rgba(cr, r, g, b, alpha);
-    cairo_mask_surface(cr, s, std::lround(centre.x - side / 2.0),
-                       std::lround(centre.y - side / 2.0));
+    if (white_) {
+        cairo_set_source_rgba(cr, r, g, b, alpha);
+        cairo_mask_surface(cr, s, x, y);
+    } else {
+        cairo_set_source_surface(cr, s, x, y);
+        cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
     return true;
 }
 
-cairo_surface_t* ParticleTexture::sprite(int diameter, int turn) const {
-    const uint32_t key = uint32_t(diameter) << 8 | uint32_t(turn);
+cairo_surface_t* ParticleTexture::sprite(int diameter, int turn, uint32_t tint, double r, double g,
+                                         double b) const {
+    const uint64_t key = uint64_t(tint) << 32 | uint64_t(diameter) << 8 | uint64_t(turn);
     if (auto it = sprites_.find(key); it != sprites_.end())
         return it->second.get();
     const double aspect = double(height()) / width();
     // Room for every rotation, except for round textures which are only drawn unturned.
     const double reach = round_ ? std::max(1.0, aspect) : std::hypot(1.0, aspect);
     const int side = int(std::ceil(diameter * reach)) + 2;
-    if (sprite_bytes_ + size_t(side) * size_t(side) > max_sprite_bytes) {
+    const size_t bytes = size_t(side) * size_t(side) * (white_ ? 1 : 4);
+    if (sprite_bytes_ + bytes > max_sprite_bytes) {
         sprites_.clear();
         sprite_bytes_ = 0;
     }
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
+    Surface surface(
+        cairo_image_surface_create(white_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, side, side));
     cairo_t* cr = cairo_create(surface.get());
     cairo_translate(cr, side / 2.0, side / 2.0);
     cairo_rotate(cr, turn * 2 * M_PI / rotation_steps);
     const double scale = double(diameter) / width();
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -width() / 2.0, -height() / 2.0);
-    cairo_set_source(cr, pattern_.get());
+    cairo_set_source(cr, white_ || untinted(r, g, b) ? pattern_.get() : tinted(r, g, b));
     cairo_paint(cr);
     cairo_destroy(cr);
-    sprite_bytes_ += size_t(cairo_image_surface_get_stride(surface.get())) * size_t(side);
+    sprite_bytes_ += bytes;
     return sprites_.emplace(key, std::move(surface)).first->second.get();
 }
 
 void ParticleTexture::paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g,
                                       double b, double alpha) const {
-    const bool untinted =
-        level(r) == tint_levels - 1 && level(g) == tint_levels - 1 && level(b) == tint_levels - 1;
     cairo_save(cr);
     const cairo_matrix_t m = to_cairo(to_device);
     cairo_set_matrix(cr, &m);
-    if (white_ && !untinted) {
+    if (white_ && !untinted(r, g, b)) {
         cairo_set_source_rgba(cr, r, g, b, alpha);
         cairo_mask(cr, pattern_.get());
     } else {
-        cairo_set_source(cr, untinted ? pattern_.get() : tinted(r, g, b));
+        cairo_set_source(cr, untinted(r, g, b) ? pattern_.get() : tinted(r, g, b));
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
 }
 
 cairo_pattern_t* ParticleTexture::tinted(double r, double g, double b) const {
-    const uint32_t key = uint32_t(level(r) << 10 | level(g) << 5 | level(b));
+    const uint32_t key = tint_key(r, g, b);
     if (auto it = tinted_.find(key); it != tinted_.end())
         return it->second.get();
     if (tinted_.size() >= max_tinted_copies)

@@ -1,6 +1,6 @@
-// A particle's picture, painted tinted by a colour (multiplied per channel). Textures that are
-// white at varying alpha, as particle textures usually are, are drawn from pre-scaled alpha
-// sprites at whole device pixels, which is many times faster than resampling every particle.
+// A particle's picture, painted tinted by a colour (multiplied per channel). Particles are drawn
+// from sprites pre-scaled to their device size and put down at whole device pixels, which is many
+// times faster than resampling every particle; only sheared or mirrored ones are resampled.
 #pragma once
 
 #include <cairo.h>
@@ -38,15 +38,17 @@ class ParticleTexture {
                       double alpha) const;
     void paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g, double b,
                          double alpha) const;
-    cairo_surface_t* sprite(int diameter, int turn) const;
+    cairo_surface_t* sprite(int diameter, int turn, uint32_t tint, double r, double g,
+                            double b) const;
     cairo_pattern_t* tinted(double r, double g, double b) const;
 
     std::shared_ptr<const Raster> raster_;
     Pattern pattern_;
     bool white_ = true;  // every pixel is white at some alpha: a tint is a plain colour mask
     bool round_ = true;  // looks the same at every rotation
-    // Alpha sprites by device diameter and rotation step, made on first use.
-    mutable std::unordered_map<uint32_t, Surface> sprites_;
+    // Sprites by tint (coloured textures only), device diameter and rotation step, made on
+    // first use: alpha only for white textures, tinted colour for the others.
+    mutable std::unordered_map<uint64_t, Surface> sprites_;
     mutable size_t sprite_bytes_ = 0;
     // Coloured textures under a coloured tint: copies tinted to 32 levels per channel.
     mutable std::unordered_map<uint32_t, Pattern> tinted_;

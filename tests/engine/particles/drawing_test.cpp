@@ -108,6 +108,21 @@ TEST_F(ParticlesTest, TintMultipliesAColouredTexture) {
     EXPECT_EQ(px & 0x00ff00ffu, 0u);
 }
 
+TEST_F(ParticlesTest, MirroredDevicesDrawTheSameTint) {
+    auto table = one_big_particle("green.png");
+    table["startColorGreen"] = 0.5;
+    auto emitter = make(table);
+    emitter->set_position(20, 50);
+    emitter->update(1);
+    Target target;
+    cairo_translate(target.cr(), 100, 0);
+    cairo_scale(target.cr(), -1, 1);
+    cairo_translate(target.cr(), 20, 50);
+    emitter->draw(target.cr(), 1);
+    EXPECT_NEAR(double((target.at(80, 50) >> 8) & 0xff), 128, 5);  // tints keep 32 levels
+    EXPECT_EQ(target.at(20, 50), 0u);
+}
+
 TEST_F(ParticlesTest, DrawAlphaScalesEveryParticle) {
     auto emitter = make(one_big_particle("white.png"));
     emitter->update(1);
