@@ -28,6 +28,7 @@ std::vector<PixelBox> DamageTracker::update(const Stage& stage, const Affine& co
     everything_ = false;
     stage_ = &stage;
     tree_revision_ = stage.tree_revision();
+    content_to_device_ = content_to_device;
     const Bounds frame = Bounds::of(0, 0, frame_w, frame_h);
     if (all)
         damaged_ = {frame};

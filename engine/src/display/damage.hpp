@@ -21,9 +21,11 @@ class DamageTracker {
     std::vector<PixelBox> update(const Stage& stage, const Affine& content_to_device, int frame_w,
                                  int frame_h);
     void forget() { seen_.clear(), everything_ = true; }
-    // Whether nothing in the tree changed since the last update.
-    bool unchanged(const Stage& stage) const {
-        return !everything_ && stage.tree_revision() == tree_revision_ && &stage == stage_;
+    // Whether nothing in the tree nor the content-to-device mapping changed since the last
+    // update.
+    bool unchanged(const Stage& stage, const Affine& content_to_device) const {
+        return !everything_ && stage.tree_revision() == tree_revision_ && &stage == stage_ &&
+               content_to_device == content_to_device_;
     }
 
   private:
@@ -41,6 +43,7 @@ class DamageTracker {
     std::unordered_map<const DisplayObject*, Look> seen_;
     std::vector<Bounds> damaged_;
     uint64_t generation_ = 0, tree_revision_ = 0;
+    Affine content_to_device_;
     const Stage* stage_ = nullptr;
     bool everything_ = true;
 };

@@ -40,7 +40,7 @@ bool Renderer::Impl::ensure_frame() {
 
 void Renderer::render(Stage& stage) {
     impl_->ensure_frame();
-    if (impl_->damage.unchanged(stage)) {
+    if (impl_->damage.unchanged(stage, impl_->content_to_device())) {
         impl_->stats = {};
         return;
     }

@@ -142,6 +142,16 @@ TEST_F(RenderTest, LetterboxBarsAreBlack) {
     EXPECT_EQ(px(f, 50, 180), black);
 }
 
+TEST_F(RenderTest, NewContentAreaRedrawsEverything) {
+    auto* r = stage.add<Rect>(10, 10);
+    r->set_position(50, 50);
+    EXPECT_EQ(px(frame(), 50, 50), white);
+    screen.content_width = screen.content_height = 50;  // twice the pixels per unit
+    const Raster& f = frame();
+    EXPECT_EQ(px(f, 50, 50), black);
+    EXPECT_EQ(px(f, 99, 99), white);
+}
+
 TEST_F(RenderTest, UnchangedFrameDrawsNothingAndMovesDamageLittle) {
     auto* back = stage.add<Rect>(100, 100);
     back->set_position(50, 50);
