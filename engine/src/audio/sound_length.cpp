@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "ogg_vorbis_length.hpp"
@@ -20,21 +21,25 @@ std::optional<std::vector<uint8_t>> read_bytes(const std::string& path) {
 }
 
 std::optional<double> wav_length_ms(const std::vector<uint8_t>& bytes, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
+        error = "file too large";
+        return std::nullopt;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &samples, &size)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_FreeWAV(samples);
-    const double frame_bytes = double(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frame_bytes <= 0 || spec.freq <= 0) {
+    const double frame_bytes = double(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
+    if (frame_bytes <= 0 || format.freq <= 0) {
         error = "bad WAV format";
         return std::nullopt;
     }
-    return double(size) / frame_bytes * 1000.0 / spec.freq;
+    return double(size) / frame_bytes * 1000.0 / format.freq;
 }
 
 }  // namespace
