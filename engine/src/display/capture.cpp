@@ -13,8 +13,7 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
     // Canvas requests still waiting for the next frame are carried out first.
     if (auto* group = dynamic_cast<const Group*>(&object))
         process_all(const_cast<Group&>(*group));
-    else if (auto* canvas = dynamic_cast<const Canvas*>(&object);
-             canvas && (canvas->full_redraw_requested() || canvas->append_requested()))
+    else if (auto* canvas = dynamic_cast<const Canvas*>(&object))
         process_canvas(const_cast<Canvas&>(*canvas));
 
     // The object's bounding box, whatever lies outside it (strokes, antialiasing) is cut.

@@ -85,33 +85,62 @@ void Renderer::process_canvases(Group& root) {
     impl_->process_all(root);
 }
 
+namespace {
+
+bool pixels_fit(const Canvas& canvas, int pw, int ph) {
+    const Canvas::Pixels* p = canvas.pixels();
+    return p && p->width == pw && p->height == ph;
+}
+
+// A store of the new size holding the old pixels centred (the canvas's origin is its centre).
+std::unique_ptr<Canvas::Pixels> resized_pixels(const Canvas::Pixels* old, int pw, int ph,
+                                               double scale) {
+    auto pixels = std::make_unique<Canvas::Pixels>();
+    pixels->surface = detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    pixels->width = pw;
+    pixels->height = ph;
+    pixels->scale = scale;
+    if (old && old->surface) {
+        detail::ContextPtr cr(cairo_create(pixels->surface.get()));
+        cairo_set_source_surface(cr.get(), old->surface.get(), (pw - old->width) / 2,
+                                 (ph - old->height) / 2);
+        cairo_paint(cr.get());
+    }
+    return pixels;
+}
+
+}  // namespace
+
 void Renderer::Impl::process_all(Group& root) {
     for (DisplayObject* object : descendants(root))
         if (object->kind() == ObjectKind::canvas) {
             auto* canvas = static_cast<Canvas*>(object);
-            if (canvas->full_redraw_requested() || canvas->append_requested())
+            if (canvas->full_redraw_requested() || canvas->append_requested() ||
+                (canvas->pixels() &&
+                 !pixels_fit(*canvas, canvas_width(*canvas), canvas_height(*canvas))))
                 process_canvas(*canvas);
         }
 }
 
+int Renderer::Impl::canvas_width(const Canvas& canvas) const {
+    return std::max(1, int(std::lround(canvas.width() * screen.pixel_scale())));
+}
+
+int Renderer::Impl::canvas_height(const Canvas& canvas) const {
+    return std::max(1, int(std::lround(canvas.height() * screen.pixel_scale())));
+}
+
 void Renderer::Impl::process_canvas(Canvas& canvas) {
-    const double s = screen.pixel_scale();
     const double w = canvas.width(), h = canvas.height();
     if (w <= 0 || h <= 0) {
         canvas.requests_done();
         return;
     }
-    const int pw = std::max(1, int(std::lround(w * s))), ph = std::max(1, int(std::lround(h * s)));
-    const Canvas::Pixels* current = canvas.pixels();
-    if (!current || current->width != pw || current->height != ph) {
-        auto pixels = std::make_unique<Canvas::Pixels>();
-        pixels->surface =
-            detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-        pixels->width = pw;
-        pixels->height = ph;
-        pixels->scale = s;
-        canvas.set_pixels(std::move(pixels));
-    }
+    const int pw = canvas_width(canvas), ph = canvas_height(canvas);
+    if (!pixels_fit(canvas, pw, ph))
+        canvas.set_pixels(resized_pixels(canvas.pixels(), pw, ph, screen.pixel_scale()));
+    if (!canvas.full_redraw_requested() && !canvas.append_requested())
+        return;
     detail::ContextPtr cr(cairo_create(canvas.pixels()->surface.get()));
     const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
     painter.set_cull(everywhere);

@@ -31,6 +31,9 @@ struct Renderer::Impl {
     bool ensure_frame();
     void draw_frame(Stage& stage);
     void process_canvas(Canvas& canvas);
+    // Device-pixel size of a canvas's store.
+    int canvas_width(const Canvas& canvas) const;
+    int canvas_height(const Canvas& canvas) const;
     void process_all(Group& root);
     // Draws `object` as shown into a new raster covering its device box.
     std::shared_ptr<Raster> rasterize(const DisplayObject& object, Bounds* device_box);

@@ -49,15 +49,13 @@ void Canvas::request_append() {
     changed();
 }
 
-// A resized canvas gets new pixels, so its retained objects are drawn into them again.
+// A resized canvas keeps its pixels, centred, in a store of the new size (renderer side).
 void Canvas::set_width(double w) {
     DisplayObject::set_width(w);
-    full_redraw_ = true;
 }
 
 void Canvas::set_height(double h) {
     DisplayObject::set_height(h);
-    full_redraw_ = true;
 }
 
 void Canvas::set_pixels(std::unique_ptr<Pixels> p) {

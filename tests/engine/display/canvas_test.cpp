@@ -105,13 +105,20 @@ TEST_F(CanvasTest, MaskedStampRevealsOnlyUnderTheBrush) {
     EXPECT_EQ(at(64, 60), blue);
 }
 
-TEST_F(CanvasTest, ResizeKeepsRetainedDrawing) {
-    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1});
+TEST_F(CanvasTest, ResizeKeepsThePixelsCentred) {
+    stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
     canvas->request_append();
-    EXPECT_EQ(at(50, 50), red);
+    EXPECT_EQ(at(40, 50), red);
     canvas->set_size(60, 60);
-    EXPECT_EQ(at(50, 50), red);
+    EXPECT_EQ(at(40, 50), red);
+    EXPECT_EQ(at(50, 50), blue);
     EXPECT_EQ(renderer.rasterize(*canvas)->width(), 120);
+    canvas->set_size(20, 20);
+    stamp(canvas->pending(), 5, 5, {0, 1, 0, 1});
+    canvas->request_append();
+    EXPECT_EQ(at(55, 55), green);
+    EXPECT_EQ(at(42, 50), red);
+    EXPECT_EQ(at(38, 50), blue);  // cut off by the smaller canvas
 }
 
 TEST(Capture, GroupAtTwiceTheResolutionHasTwiceThePixels) {
