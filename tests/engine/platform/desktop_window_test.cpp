@@ -2,6 +2,7 @@
 // started here when there is none.
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,9 +32,7 @@ class XServer {
             why_ = "no DISPLAY is set and Xvfb is not installed";
             return;
         }
-        for (int n = 99; n < 120 && !ready_; ++n)
-            if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                start(n);
+        start();
         if (!ready_)
             why_ = "no Xvfb server could be started";
     }
@@ -48,31 +47,35 @@ class XServer {
     const std::string& why() const { return why_; }
 
   private:
-    void start(int n) {
-        const std::string display = ":" + std::to_string(n);
+    // Xvfb picks a free display itself and writes its number to a pipe, so that test
+    // processes running side by side never share or fight over one.
+    void start() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string write_fd = std::to_string(fds[1]);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::close(fds[0]);
             const int null_fd = ::open("/dev/null", O_RDWR);
             ::dup2(null_fd, 1);
             ::dup2(null_fd, 2);
-            ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", write_fd.c_str(), "-screen", "0",
+                    "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int tries = 0; tries < 200; ++tries) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
-                break;  // the server gave up (display taken)
-            if (std::filesystem::exists(socket)) {
-                ::setenv("DISPLAY", display.c_str(), 1);
-                ready_ = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(fds[1]);
+        std::string number;
+        pollfd wait_for{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && ::poll(&wait_for, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 &&
+               c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty()) {
+            ::setenv("DISPLAY", (":" + number).c_str(), 1);
+            ready_ = true;
         }
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
     }
 
     pid_t pid_ = -1;
