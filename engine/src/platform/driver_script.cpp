@@ -13,6 +13,9 @@ struct CommandShape {
     std::string_view name, args, usage;
 };
 
+constexpr double max_time_ms = 86'400'000;
+constexpr double max_button = 1000;
+
 constexpr CommandShape shapes[] = {
     {"wait", "d", "wait MS"},
     {"touch", "wnn", "touch PHASE X Y"},
@@ -91,8 +94,10 @@ std::string read_arguments(const CommandShape& shape, std::string_view rest, Dri
             return "not a number: \"" + std::string(word) + "\" (" + usage + ")";
         if (kind == 'd' && *number < 0)
             return "a time cannot be negative";
-        if (kind == 'i' && (*number < 1 || *number != std::floor(*number)))
-            return "a button number is a whole number from 1";
+        if (kind == 'd' && *number > max_time_ms)
+            return "a time is at most a day (86400000 ms)";
+        if (kind == 'i' && (*number < 1 || *number > max_button || *number != std::floor(*number)))
+            return "a button number is a whole number from 1 to 1000";
         out.numbers.push_back(*number);
     }
     if (!trim(rest).empty())
