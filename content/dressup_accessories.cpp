@@ -13,6 +13,28 @@ using art::hex;
 using art::Rgb;
 constexpr double kPi = std::numbers::pi;
 
+// A crescent moon of radius r: a disc with an offset disc cut away, outlined on both edges.
+void crescent(cairo_t* cr, double x, double y, double r, Rgb color) {
+    const double cut_x = x + r * 0.45, cut_y = y - r * 0.3, cut_r = r * 0.8;
+    cairo_push_group(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    fill_item(cr, art::white, color, y - r, y + r);
+    cairo_save(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cut_x, cut_y, cut_r, 0, 2 * kPi);
+    art::set_color(cr, art::darker(color, 0.32));
+    cairo_set_line_width(cr, kItemLine * 2);
+    cairo_stroke_preserve(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 // ---------------------------------------------------------------- shoes
 
 enum class Shoe { flat, heel, boot, glass, sneaker, mary_jane, sandal };
@@ -163,11 +185,7 @@ void topper(cairo_t* cr, const WandStyle& w) {
             fill_item(cr, art::lighter(w.topper, 0.3), w.topper, y - 25, y + 25);
             break;
         case Topper::moon:
-            cairo_arc(cr, x, y, 26, 0, 2 * kPi);
-            cairo_new_sub_path(cr);
-            cairo_arc_negative(cr, x + 12, y - 8, 21, 2 * kPi, 0);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            fill_item(cr, art::white, w.topper, y - 26, y + 26);
+            crescent(cr, x, y, 26, w.topper);
             break;
         case Topper::crystal:
             cairo_move_to(cr, x, y - 34);
@@ -221,7 +239,7 @@ void topper(cairo_t* cr, const WandStyle& w) {
 }
 
 void draw_wand_style(cairo_t* cr, const WandStyle& w) {
-    // The stick, from the hand up towards the tip, with a striped ribbon at the hand.
+    // The stick, from the hand up towards the tip, with a ribbon bow under the topper.
     cairo_new_path(cr);
     cairo_move_to(cr, 22, 552);
     cairo_line_to(cr, 28, 546);
@@ -229,16 +247,7 @@ void draw_wand_style(cairo_t* cr, const WandStyle& w) {
     cairo_line_to(cr, kTipX - 2, kTipY + 14);
     cairo_close_path(cr);
     fill_item(cr, art::lighter(w.stick, 0.3), w.stick, kTipY, 552);
-    for (double side : {-1.0, 1.0}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, kTipX + 6, kTipY + 26);
-        cairo_curve_to(cr, kTipX + 6 + side * 20, kTipY + 50, kTipX + side * 10, kTipY + 70,
-                       kTipX + 6 + side * 16, kTipY + 92);
-        art::set_color(cr, w.ribbon);
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
+    bow(cr, kTipX + 9, kTipY + 36, 11, w.ribbon);
     topper(cr, w);
     art::sparkle(cr, kTipX + 30, kTipY - 28, 9);
     art::sparkle(cr, kTipX - 30, kTipY + 30, 6);
@@ -338,11 +347,7 @@ void power_symbol(cairo_t* cr, const PowerStyle& p) {
             fill_item(cr, art::cream, p.core, y - 32, y + 32);
             break;
         case Power::moon:
-            cairo_arc(cr, x, y, 26, 0, 2 * kPi);
-            cairo_new_sub_path(cr);
-            cairo_arc_negative(cr, x + 12, y - 8, 21, 2 * kPi, 0);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            fill_item(cr, art::white, p.core, y - 26, y + 26);
+            crescent(cr, x, y, 26, p.core);
             break;
         case Power::rainbow: {
             const Rgb bands[] = {art::rose, art::sunshine, art::mint, art::sky_blue, art::lilac};
@@ -361,21 +366,13 @@ void power_symbol(cairo_t* cr, const PowerStyle& p) {
 void draw_power_style(cairo_t* cr, const PowerStyle& p) {
     glow(cr, kOrbX, kOrbY, 78, p.glow, 0.55);
     glow(cr, kOrbX, kOrbY, 40, art::white, 0.55);
-    // Magic swirls rising from the hand to the orb.
-    cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 2; ++i) {
-        const double s = i == 0 ? -1 : 1;
-        cairo_move_to(cr, 188, 528);
-        cairo_curve_to(cr, 188 + s * 30, 510, 204 - s * 30, 490, kOrbX + s * 6, kOrbY + 34);
-        art::set_color(cr, art::white, 0.8);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke_preserve(cr);
-        art::set_color(cr, p.glow, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+    // A trail of sparkles rising from the hand to the orb.
+    for (int i = 0; i < 4; ++i) {
+        const double t = (i + 0.5) / 4;
+        const double x = 188 + (kOrbX - 188) * t + 8 * std::sin(t * 2 * kPi);
+        const double y = 528 + (kOrbY + 30 - 528) * t;
+        art::sparkle(cr, x, y, 4 + 2 * t, art::lighter(p.glow, 0.5));
     }
-    cairo_restore(cr);
     power_symbol(cr, p);
     art::Rng rng(300 + static_cast<std::uint32_t>(p.kind));
     for (int i = 0; i < 7; ++i) {
