@@ -5,8 +5,10 @@
 namespace engine {
 
 namespace {
+constexpr int band_rows = 128;
+constexpr double band_threshold = 512 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
-}
+}  // namespace
 
 Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
     impl_->ensure_frame();
@@ -62,16 +64,19 @@ void Renderer::Impl::draw_frame(Stage& stage) {
     }
     cairo_clip(cr.get());
     const Affine device = content_to_device() * stage.local_transform();
-    painter.set_cull(extents);
-    if (!painter.find_cover(stage, device)) {
-        // Letterbox bars and anything not covered stay black.
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    }
     painter.reset_count();
-    painter.draw(cr.get(), stage, device, 1);
+    // Large areas are drawn in bands, so that the frame rows being blended stay in cache
+    // while every picture over them is put down.
+    const int band = extents.height() * extents.width() > band_threshold ? band_rows : 1 << 30;
+    for (double y = extents.y_min; y < extents.y_max; y += band) {
+        const Bounds part =
+            Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band));
+        cairo_save(cr.get());
+        cairo_rectangle(cr.get(), part.x_min, part.y_min, part.width(), part.height());
+        cairo_clip(cr.get());
+        draw_area(cr.get(), stage, device, part);
+        cairo_restore(cr.get());
+    }
     cr.reset();
     cairo_surface_flush(frame_surface.get());
     stats.objects_drawn = painter.objects_drawn();
@@ -79,6 +84,19 @@ void Renderer::Impl::draw_frame(Stage& stage) {
     cache.end_frame();
     if (++frames_drawn % 64 == 0)
         painter.prune();
+}
+
+void Renderer::Impl::draw_area(cairo_t* cr, const Stage& stage, const Affine& device,
+                               const Bounds& area) {
+    painter.set_cull(area);
+    if (!painter.find_cover(stage, device)) {
+        // Letterbox bars and anything not covered stay black.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    painter.draw(cr, stage, device, 1);
 }
 
 void Renderer::process_canvases(Group& root) {

@@ -30,6 +30,8 @@ struct Renderer::Impl {
     Affine device_of(const DisplayObject& object) const;
     bool ensure_frame();
     void draw_frame(Stage& stage);
+    // Clears (unless an opaque picture covers it) and draws one part of the damaged area.
+    void draw_area(cairo_t* cr, const Stage& stage, const Affine& device, const Bounds& area);
     void process_canvas(Canvas& canvas);
     // Device-pixel size of a canvas's store.
     int canvas_width(const Canvas& canvas) const;

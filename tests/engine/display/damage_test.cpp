@@ -117,3 +117,42 @@ TEST_F(DamageTest, SmallMoveRedrawsASmallArea) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+using namespace testing;
+
+// Large areas are drawn in bands of rows; objects across band edges must come out whole.
+TEST(Bands, BandedFrameEqualsOneDrawnInOnePiece) {
+    Screen screen{600, 900, 600, 900};
+    Stage stage;
+    auto* back = stage.add<Image>(solid_raster(60, 90, {0.3f, 0.3f, 0.3f, 1}), 600, 900);
+    back->set_position(300, 450);
+    auto* group = stage.add<Group>();
+    group->set_alpha(0.6);
+    for (int i = 0; i < 12; ++i) {
+        auto* image = group->add<Image>(solid_raster(8, 8, {1, 0.5f, 0.2f, 0.7f}), 70, 90);
+        image->set_position(40 + 45 * i, 100 + 60 * i);
+        auto* circle = stage.add<Circle>(30);
+        circle->set_position(560 - 45 * i, 128 + 64 * i);
+        circle->set_fill_color({0.1f, 0.8f, 0.3f, 0.5f});
+    }
+    Text::Style style;
+    style.size = 40;
+    style.embossed = true;
+    stage.add<Text>("Bands", style)->set_position(300, 256);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    auto whole = renderer.capture_stage(stage);
+    ASSERT_TRUE(whole);
+    const Raster& f = renderer.frame();
+    int differing = 0;
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x)
+            differing += !near(px(f, x, y), px(*whole->raster(), x, y), 1);
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace engine
