@@ -16,7 +16,13 @@ App::App(engine::Engine& engine, BuildConfig build_config)
       particle_effects_(*this),
       img_button_(*this),
       cutscene_(*this),
-      game_config_(*this) {}
+      game_config_(*this),
+      analytics_library_(*this),
+      ads_library_(*this),
+      ads_scene_(*this),
+      more_games_button_(*this),
+      top_menu_(*this),
+      home_(*this) {}
 
 void App::log(const std::string& line) const {
     engine_.console().print(line);
@@ -39,6 +45,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
         sounds.push_back(
             {{"key", s.key}, {"time", s.time}, {"channel", s.channel}, {"looping", s.looping}});
     dump["sounds"] = std::move(sounds);
+    dump["analytics"] = analytics_library_.dump();
 }
 
 }  // namespace makeover

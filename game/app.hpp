@@ -9,6 +9,9 @@
 
 #include "game/build_config.hpp"
 #include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/ads_scene.hpp"
+#include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
 #include "game/lib/effects.hpp"
@@ -17,6 +20,9 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_setup.hpp"
+#include "game/lib/top_menu.hpp"
+#include "game/scenes/home.hpp"
+#include "game/social/more_games_button.hpp"
 
 namespace engine {
 class Engine;
@@ -46,6 +52,11 @@ class App {
     ImgButton& img_button() { return img_button_; }
     Cutscene& cutscene() { return cutscene_; }
     GameConfig& game_config() { return game_config_; }
+    AnalyticsLibrary& analytics_library() { return analytics_library_; }
+    AdsLibrary& ads_library() { return ads_library_; }
+    AdsScene& ads_scene() { return ads_scene_; }
+    MoreGamesButton& more_games_button() { return more_games_button_; }
+    TopMenu& top_menu() { return top_menu_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
@@ -64,6 +75,12 @@ class App {
     ImgButton img_button_;
     Cutscene cutscene_;
     GameConfig game_config_;
+    AnalyticsLibrary analytics_library_;
+    AdsLibrary ads_library_;
+    AdsScene ads_scene_;
+    MoreGamesButton more_games_button_;
+    TopMenu top_menu_;
+    Home home_;
 };
 
 }  // namespace makeover

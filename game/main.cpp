@@ -15,11 +15,14 @@ void Main::run(App& app) {
     auto& helper = app.helper_library();
     auto& config = app.game_config();
     helper.disable_console_output();
+    if (helper.build == "paid")
+        app.ads_library().disable_ads();
     app.audio_library().preload();
     for (const auto& scene : preloaded_catalogues())
         helper.preload_json(scene);
     helper.attach_unhandled_exception_handler();
     helper.handle_default_keys_press();
+    app.analytics_library().init(config.ad_config);
     helper.init_config(config.appstore_config);
     app.audio_library().play_audio("music");
     config.attach_system_event_handlers();
