@@ -17,6 +17,8 @@ App::App(engine::Engine& engine, BuildConfig build_config)
       img_button_(*this),
       cutscene_(*this),
       game_config_(*this),
+      painted_image_(*this),
+      spa_(*this),
       analytics_library_(*this),
       ads_library_(*this),
       ads_scene_(*this),

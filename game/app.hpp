@@ -17,12 +17,14 @@
 #include "game/lib/effects.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
+#include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/scenes/home.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/scenes/spa.hpp"
 
 namespace engine {
 class Engine;
@@ -57,6 +59,7 @@ class App {
     AdsScene& ads_scene() { return ads_scene_; }
     MoreGamesButton& more_games_button() { return more_games_button_; }
     TopMenu& top_menu() { return top_menu_; }
+    PaintedImage& painted_image() { return painted_image_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
@@ -75,6 +78,8 @@ class App {
     ImgButton img_button_;
     Cutscene cutscene_;
     GameConfig game_config_;
+    PaintedImage painted_image_;
+    Spa spa_;
     AnalyticsLibrary analytics_library_;
     AdsLibrary ads_library_;
     AdsScene ads_scene_;

@@ -1,0 +1,323 @@
+#include <cmath>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/scenes/spa_scene.hpp"
+
+namespace makeover {
+
+namespace {
+
+constexpr const char* scene_table = "spa";
+constexpr const char* desk_table = "makeup";
+constexpr double set_spacing = 1.25;
+constexpr double first_slide_time_ms = 200;
+constexpr double dot_spacing = 14;
+constexpr double dots_left_of_centre = 70;
+constexpr double dots_above_bottom = 14;
+
+engine::DisplayObject* insert_picture(App& app, engine::Group& group, const std::string& scene,
+                                      const std::string& name) {
+    auto image = app.render().new_positioned_image(scene, name);
+    return image ? group.insert(std::move(image)) : nullptr;
+}
+
+engine::Handle<engine::DisplayObject> handle_of(engine::DisplayObject* object) {
+    return object ? object->handle() : engine::Handle<engine::DisplayObject>();
+}
+
+}  // namespace
+
+double SpaScene::set_x(int index) const {
+    return set_spacing * content_width() * (index - 1);
+}
+
+engine::Point SpaScene::record_centre(const std::string& scene, const std::string& name) {
+    auto info = app_.render().get_image_info(scene, name);
+    if (!info)
+        return {0, 0};
+    return {info->value("center_x", 0.0), info->value("center_y", 0.0)};
+}
+
+std::unique_ptr<engine::Group> SpaScene::draw_desk_and_items() {
+    auto desk = std::make_unique<engine::Group>();
+    desk_group = desk->handle_as<engine::Group>();
+    auto items = std::make_unique<engine::Group>();
+    desk_items_group = items->handle_as<engine::Group>();
+
+    auto surface = app_.render().new_positioned_image(desk_table, "table");
+    if (surface) {
+        surface->attach<DeskSlide>().desk_items_group = desk_items_group;
+        surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
+    }
+    for (int i = 1; i <= int(item_names.size()); ++i)
+        draw_desk_item(*items, i, item_names[size_t(i - 1)]);
+
+    if (surface)
+        desk_surface = desk->insert(std::move(surface))->handle();
+    desk->insert(std::move(items));
+    low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
+    set_active_state(1, true);
+
+    engine::TweenTo to;
+    to.x = -set_x(current_item_set_index);
+    app_.engine().tweens().to(*desk_items_group, to, {first_slide_time_ms});
+    return desk;
+}
+
+void SpaScene::draw_desk_item(engine::Group& items_group, int i, const std::string& set_name) {
+    auto set = std::make_unique<engine::Group>();
+    set->key = set_name;
+    set->set_x(set_x(i));
+    fill_set(*set, set_name);
+    items_group.insert(std::move(set));
+}
+
+void SpaScene::fill_set(engine::Group& set, const std::string& set_name) {
+    auto backdrop = [&](const char* name) { insert_picture(app_, set, scene_table, name); };
+    if (set_name == "cleanser_hose") {
+        backdrop("cleanser_table");
+        draw_desk_item_with_reflection("cleanser", set, "cleanser_cloth", SpaTool::cleanser);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "exfoliator_hose") {
+        backdrop("exfoliator_table");
+        draw_desk_item_with_reflection("exfoliator", set, "exfoliator_cloth", SpaTool::exfoliator);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "tweezers_eye_strips") {
+        draw_tweezers_with_reflection("tweezers", set, "tweezers_table");
+        backdrop("eye_strip_plate_table");
+        desk_eye_strip_right =
+            handle_of(add_desk_eye_item(set, "eye_strip_right_table", SpaTool::eye_strip, "right"));
+        desk_eye_strip_left =
+            handle_of(add_desk_eye_item(set, "eye_strip_left_table", SpaTool::eye_strip, "left"));
+    } else if (set_name == "gel_hose") {
+        backdrop("gel_table");
+        draw_desk_item_with_reflection("gel", set, "gel_cloth", SpaTool::gel);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "cucumbers_mist") {
+        draw_desk_item_with_reflection("mist", set, "mist_table", SpaTool::mist);
+        backdrop("cucumber_plate_table");
+        cucumber_right = handle_of(
+            add_desk_eye_item(set, "cucumber_right_eye_table", SpaTool::cucumber, "right"));
+        cucumber_left =
+            handle_of(add_desk_eye_item(set, "cucumber_left_eye_table", SpaTool::cucumber, "left"));
+    } else if (set_name == "powder") {
+        backdrop("powder_table");
+        draw_desk_item_with_reflection("powder", set, "powder_cloth", SpaTool::powder);
+    }
+}
+
+void SpaScene::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
+    tool.attach<SpaToolData>().tool = kind;
+    auto handle = tool.handle();
+    tool.on_touch = [this, handle](const engine::TouchEvent& e) {
+        engine::DisplayObject* self = handle.get();
+        return self ? tool_touch(*self, e) : true;
+    };
+}
+
+engine::DisplayObject* SpaScene::add_desk_eye_item(engine::Group& set, const std::string& picture,
+                                                   SpaTool tool, const std::string& type) {
+    engine::DisplayObject* item = insert_picture(app_, set, scene_table, picture);
+    if (!item)
+        return nullptr;
+    attach_tool(*item, tool);
+    item->data<SpaToolData>()->type = type;
+    return item;
+}
+
+engine::Group* SpaScene::add_tool_group(engine::Group& set, const std::string& row,
+                                        const std::string& record, SpaTool tool) {
+    auto group = std::make_unique<engine::Group>();
+    group->key = row;
+    const engine::Point at = record_centre(scene_table, record);
+    group->set_position(at.x, at.y);
+    attach_tool(*group, tool);
+    return set.insert(std::move(group));
+}
+
+// Places `picture` at the origin of the tool group that holds it.
+static engine::DisplayObject* insert_at_origin(App& app, engine::Group& group,
+                                               const std::string& picture) {
+    auto image = app.render().new_image(scene_table, picture);
+    if (!image)
+        return nullptr;
+    image->set_position(0, 0);
+    return group.insert(std::move(image));
+}
+
+static void add_collision_rect(App& app, engine::Group& tool, const std::string& row) {
+    if (auto rect = app.game_config().draw_collision_rect(row))
+        tool.data<SpaToolData>()->collision_rect = tool.insert(std::move(rect))->handle();
+}
+
+engine::Group* SpaScene::draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
+                                                        const std::string& picture, SpaTool tool) {
+    auto reflection = handle_of(insert_picture(app_, set, scene_table, picture + "_reflection"));
+    engine::Group* group = add_tool_group(set, row, picture, tool);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    insert_at_origin(app_, *group, picture);
+    add_collision_rect(app_, *group, row);
+    if (tool == SpaTool::powder) {
+        if (auto powder = app_.particle_effects().new_emitter("powder.json")) {
+            powder->stop();
+            if (auto* rect = data.collision_rect.get())
+                powder->set_position(rect->x(), rect->y());
+            powder->set_rotation(180);
+            data.powder_effect = group->insert(std::move(powder))->handle_as<engine::Emitter>();
+        }
+    }
+    return group;
+}
+
+engine::Group* SpaScene::draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
+                                                       const std::string& picture) {
+    auto reflection = handle_of(insert_picture(app_, set, scene_table, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(app_, set, scene_table, picture));
+    engine::Group* group = add_tool_group(set, row, picture, SpaTool::tweezers);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    data.tweezers_inactive = resting;
+    if (auto* open = insert_at_origin(app_, *group, "tweezers_open")) {
+        open->set_visible(false);
+        open->set_hit_testable(true);
+        data.tweezers_active_open = open->handle();
+    }
+    if (auto* closed = insert_at_origin(app_, *group, "tweezers_closed")) {
+        closed->set_visible(false);
+        data.tweezers_active_closed = closed->handle();
+    }
+    add_collision_rect(app_, *group, row);
+    return group;
+}
+
+engine::Group* SpaScene::draw_hose_with_reflection(const std::string& row, engine::Group& set,
+                                                   const std::string& picture) {
+    auto reflection = handle_of(insert_picture(app_, set, scene_table, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(app_, set, scene_table, picture));
+    engine::Group* group = add_tool_group(set, row, picture, SpaTool::hose);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    data.hose_inactive = resting;
+    if (auto* hose = insert_at_origin(app_, *group, "hose")) {
+        hose->set_visible(false);
+        hose->set_hit_testable(true);
+        data.hose_active = hose->handle();
+    }
+    add_collision_rect(app_, *group, row);
+    if (auto water = app_.particle_effects().new_emitter("shower_drops.json")) {
+        water->stop();
+        if (auto* rect = data.collision_rect.get())
+            water->set_position(rect->x() + 20, rect->y() - 20);
+        data.water_effect = group->insert_at(0, std::move(water))->handle_as<engine::Emitter>();
+    }
+    return group;
+}
+
+std::unique_ptr<engine::Group> SpaScene::draw_lower_nav() {
+    const auto& screen = app_.engine().screen();
+    auto dots = std::make_unique<engine::Group>();
+    dots->set_position(screen.content_width / 2 - dots_left_of_centre,
+                       screen.actual_content_height() - dots_above_bottom);
+    for (int i = 1; i <= int(item_names.size()); ++i) {
+        auto* pair = dots->add<engine::Group>();
+        for (const char* name : {"circle_active", "circle_inactive"})
+            if (auto* dot = insert_picture(app_, *pair, desk_table, name))
+                dot->set_position(dot_spacing * i, 0);
+    }
+    return dots;
+}
+
+void SpaScene::set_active_state(int i, bool on) {
+    engine::Group* dots = low_nav_group.get();
+    auto* pair = dots ? dynamic_cast<engine::Group*>(dots->child_at(size_t(i - 1))) : nullptr;
+    if (!pair)
+        return;
+    const std::string wanted = on ? "circle_active" : "circle_inactive";
+    for (size_t k = 0; k < pair->child_count(); ++k) {
+        engine::DisplayObject* dot = pair->child_at(k);
+        if (dot->key.rfind(wanted, 0) == 0) {
+            dot->to_front();
+            return;
+        }
+    }
+}
+
+void SpaScene::active_current_index() {
+    for (int i = 1; i <= int(item_names.size()); ++i)
+        set_active_state(i, i == current_item_set_index);
+}
+
+bool SpaScene::desk_menu_slide(const engine::TouchEvent& e) {
+    engine::DisplayObject* surface = desk_surface.get();
+    auto* slide = surface ? surface->data<DeskSlide>() : nullptr;
+    if (!slide)
+        return true;
+    auto& input = app_.engine().input();
+    switch (e.phase) {
+        case engine::TouchPhase::began:
+            input.set_focus(surface);
+            break;
+        case engine::TouchPhase::moved:
+            if (!slide->last_touch_coord) {
+                input.set_focus(surface);
+                slide->last_touch_coord = e.x;
+            }
+            move_menu_items(*surface, e.x);
+            slide->last_touch_coord = e.x;
+            break;
+        case engine::TouchPhase::ended:
+        case engine::TouchPhase::cancelled:
+            input.release_focus();
+            finish_slide(*surface);
+            slide->last_touch_coord.reset();
+            slide->speed.reset();
+            break;
+    }
+    return true;
+}
+
+void SpaScene::move_menu_items(engine::DisplayObject& surface, double touch_x) {
+    auto& slide = *surface.data<DeskSlide>();
+    engine::Group* items = slide.desk_items_group.get();
+    const double d = *slide.last_touch_coord - touch_x;
+    slide.speed = std::abs(d);
+    if (!items || d == 0)
+        return;
+    // The finger takes over from a desk still springing into place.
+    app_.engine().tweens().cancel_all(*items);
+    slide.slide_direction = d > 0 ? "left" : "right";
+    items->set_x(items->x() - d);
+}
+
+void SpaScene::finish_slide(engine::DisplayObject& surface) {
+    auto& slide = *surface.data<DeskSlide>();
+    const int before = current_item_set_index;
+    const bool flick = slide.speed && *slide.speed > slide_min_speed;
+    const int last = int(item_names.size());
+    if (slide.slide_direction == "right" && current_item_set_index > 1 && flick)
+        --current_item_set_index;
+    else if (slide.slide_direction == "left" && current_item_set_index < last && flick)
+        ++current_item_set_index;
+    current_itemset_name = item_names[size_t(current_item_set_index - 1)];
+    if (current_item_set_index != before) {
+        remove_current_makeup();
+        app_.audio_library().play_audio("desk_swipe");
+        active_current_index();
+    }
+    tween_items_to_current();
+}
+
+void SpaScene::tween_items_to_current() {
+    engine::Group* items = desk_items_group.get();
+    if (!items)
+        return;
+    auto& tweens = app_.engine().tweens();
+    tweens.cancel_all(*items);
+    engine::TweenTo to;
+    to.x = -set_x(current_item_set_index);
+    tweens.to(*items, to, {slide_time_ms});
+}
+
+}  // namespace makeover
