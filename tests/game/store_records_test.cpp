@@ -1,17 +1,61 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "game/store_records.hpp"
 
 namespace {
 
-bool matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
+bool all_of(const std::string& text, int (*test)(int)) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c); });
+}
+
+bool digits(const std::string& text, size_t count) {
+    return text.size() == count && all_of(text, ::isdigit);
+}
+
+int lower_hex(int c) {
+    return std::isxdigit(c) && !std::isupper(c);
+}
+
+bool uuid(const std::string& t) {
+    if (t.size() != 36)
+        return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if ((i == 8 || i == 13 || i == 18 || i == 23) ? t[i] != '-' : !lower_hex(t[i]))
+            return false;
+    return true;
+}
+
+bool secret(const std::string& t) {
+    auto any = [&t](int (*test)(int)) {
+        return std::any_of(t.begin(), t.end(), [test](unsigned char c) { return test(c); });
+    };
+    return t.size() == 32 && all_of(t, ::isalnum) && any(::islower) && any(::isupper);
+}
+
+// The publisher identifier, "/", a ten-digit unit number.
+bool ad_unit(const std::string& t) {
+    const std::string prefix = "ca-app-pub-";
+    const size_t slash = t.find('/');
+    return t.starts_with(prefix) && slash != std::string::npos &&
+           digits(t.substr(prefix.size(), slash - prefix.size()), 16) &&
+           digits(t.substr(slash + 1), 10);
+}
+
+// UA-<account>-<property>
+bool ga_property(const std::string& t) {
+    if (!t.starts_with("UA-"))
+        return false;
+    const size_t dash = t.find('-', 3);
+    return dash != std::string::npos && all_of(t.substr(3, dash - 3), ::isdigit) &&
+           all_of(t.substr(dash + 1), ::isdigit);
 }
 
 bool valid_ean(const std::string& ean) {
-    if (!matches(ean, "[0-9]{13}"))
+    if (!digits(ean, 13))
         return false;
     int sum = 0;
     for (int i = 0; i < 12; ++i)
@@ -24,14 +68,11 @@ TEST(AdConfig, EveryStoreHasARecordInTheGivenForms) {
     ASSERT_EQ(config.size(), 5u);
     for (const char* store : {"apple", "amazon", "google"}) {
         const auto& r = config.at(store);
-        EXPECT_TRUE(
-            matches(r.game_key, "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))
-            << store;
-        EXPECT_TRUE(matches(r.secret, "[A-Za-z0-9]{32}")) << store;
-        EXPECT_TRUE(matches(r.secret, ".*[a-z].*") && matches(r.secret, ".*[A-Z].*")) << store;
+        EXPECT_TRUE(uuid(r.game_key)) << store;
+        EXPECT_TRUE(secret(r.secret)) << store;
         for (const auto& unit : {r.admob_inrestital_adunitid, r.admob_banner_adunitid})
-            EXPECT_TRUE(matches(unit, "ca-app-pub-[0-9]{16}/[0-9]{10}")) << store << " " << unit;
-        EXPECT_TRUE(matches(r.ga_property_id, "UA-[0-9]+-[0-9]+")) << store;
+            EXPECT_TRUE(ad_unit(unit)) << store << " " << unit;
+        EXPECT_TRUE(ga_property(r.ga_property_id)) << store;
     }
     for (const char* store : {"nook", "none"}) {
         const auto& r = config.at(store);
@@ -59,7 +100,7 @@ TEST(AppstoreConfig, RecordsOfTheKnownStoreBuildsOnly) {
               (std::vector<std::string>{"amazon_free", "amazon_paid", "apple_free", "apple_paid",
                                         "google_free", "google_paid", "none_paid", "nook_paid"}));
     for (const char* key : {"apple_free", "apple_paid"})
-        EXPECT_TRUE(matches(config.at(key).IOS_AppID.value_or(""), "[0-9]{10}")) << key;
+        EXPECT_TRUE(digits(config.at(key).IOS_AppID.value_or(""), 10)) << key;
     EXPECT_TRUE(valid_ean(config.at("nook_paid").nook_EAN.value_or("")));
     for (const auto& [key, r] : config) {
         EXPECT_TRUE(r.enable_rate) << key;
