@@ -1,0 +1,310 @@
+#include "game/objects/accessory_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/test_game.hpp"
+
+using makeover::AccessoryItem;
+using makeover::AccessoryList;
+using makeover::AccessoryMenu;
+using makeover::SideMenuGroup;
+using makeover::testing::TestGame;
+
+namespace {
+
+// Frame 120 x 600 centred at (335, 356) on a 400 x 712 screen: edges 56 and 656.
+constexpr double frame_top = 56, frame_bottom = 656;
+constexpr double list_x = 275 + (400 - 275) * 0.7, list_y = 356;
+
+std::string record(double w, double h, double x_perc = 50, double y_perc = 50) {
+    return R"({"img_width_px": )" + std::to_string(w) + R"(, "img_height_px": )" +
+           std::to_string(h) + R"(, "center_x_perc": )" + std::to_string(x_perc) +
+           R"(, "center_y_perc": )" + std::to_string(y_perc) + "}";
+}
+
+class SideMenuTest : public ::testing::Test {
+  protected:
+    SideMenuTest() {
+        std::string makeup = R"({"accessory_menu_frame.png": )" + record(120, 600, 80, 50);
+        auto add = [&](const std::string& name, double w, double h) {
+            makeup += ",\n\"" + name + ".png\": " + record(w, h);
+            game.resources.write_png("images/makeup/" + name + ".png", 8, 8);
+        };
+        for (int i = 1; i <= 5; ++i)
+            add("hair_accessory_" + std::to_string(i), 80, 60);
+        const double tall[] = {200, 150, 250};
+        for (int i = 1; i <= 3; ++i)
+            add("dress_accessory_" + std::to_string(i), 80, tall[i - 1]);
+        for (int i = 1; i <= 20; ++i)
+            add("gem_accessory_" + std::to_string(i), 80, 100);
+        game.resources.write("json/makeup.json", makeup + "}");
+        game.resources.write("json/misc.json", R"({"icon_stop.png": )" + record(40, 40) + "}");
+        game.resources.write_png("images/makeup/accessory_menu_frame.png", 8, 8);
+        game.resources.write_png("images/makeup/accessory_menu_frame_mask.png", 200, 800);
+        game.resources.write_png("images/misc/icon_stop.png", 8, 8);
+        game.resources.write("json/makeup_mask.json", "{}");
+        game.resources.write("json/misc_mask.json", "{}");
+        game.app->helper_library().preload_json("makeup");
+        game.app->helper_library().preload_json("misc");
+        menu_group = game.engine->stage().insert(menu.draw_side_menu({0.7}));
+    }
+
+    void open_in_place() {
+        menu.open_menu();
+        game.engine->advance(400);
+    }
+    void load(const std::string& category, bool stop = false) {
+        menu.load_accessories(
+            "makeup", category,
+            [this](const engine::TapEvent& e) {
+                taps.push_back(*e.target->data<AccessoryItem>());
+                return true;
+            },
+            stop);
+    }
+    engine::Group& list() { return *menu.item_list(); }
+    AccessoryList& state() { return *list().data<AccessoryList>(); }
+    std::vector<double> item_ys() {
+        std::vector<double> ys;
+        for (size_t i = 0; i < list().child_count(); ++i)
+            ys.push_back(list().child_at(i)->y());
+        return ys;
+    }
+    void touch(engine::TouchPhase phase, double y) {
+        game.engine->input().touch(phase, list_x, y, 1, game.engine->now());
+    }
+    // A drag from `from` through each of `steps` (content units of finger travel each).
+    void drag(double from, const std::vector<double>& steps) {
+        touch(engine::TouchPhase::began, from);
+        double y = from;
+        touch(engine::TouchPhase::moved, y);
+        for (double s : steps)
+            touch(engine::TouchPhase::moved, y += s);
+        touch(engine::TouchPhase::ended, y);
+    }
+    const std::string& menu_state() { return menu_group->data<SideMenuGroup>()->menu_state; }
+
+    TestGame game;
+    AccessoryMenu menu{*game.app};
+    engine::Group* menu_group = nullptr;
+    std::vector<AccessoryItem> taps;
+};
+
+TEST_F(SideMenuTest, BuiltClosedWithTheFrameUnderTheMaskedItemColumn) {
+    EXPECT_EQ(menu_state(), "closed");
+    EXPECT_DOUBLE_EQ(menu_group->data<SideMenuGroup>()->original_x, 0);
+    ASSERT_EQ(menu_group->child_count(), 2u);
+    EXPECT_EQ(menu_group->child_at(0)->key, "accessory_menu_frame.png");
+    EXPECT_EQ(menu_group->child_at(1), menu.frame_group.get());
+    EXPECT_DOUBLE_EQ(menu.frame_group->x(), list_x);
+    EXPECT_DOUBLE_EQ(menu.frame_group->y(), list_y);
+    ASSERT_TRUE(menu.frame_group->mask());
+    EXPECT_DOUBLE_EQ(menu.frame_group->mask()->y, -10);
+    EXPECT_DOUBLE_EQ(menu.frame_group->mask()->y_scale, 0.96);
+    EXPECT_DOUBLE_EQ(menu.frame_group->mask()->x_scale, 1);
+    EXPECT_TRUE(game.logged("MENU HIDE CALLED"));
+    const double width = menu_group->width();
+    game.engine->advance(400);
+    EXPECT_NEAR(menu_group->x(), width + 20, 1e-9);
+}
+
+TEST_F(SideMenuTest, OpenSwapAndCloseByCategory) {
+    EXPECT_TRUE(menu.open_close_menu("hair"));
+    EXPECT_EQ(menu_state(), "open");
+    game.engine->advance(400);
+    EXPECT_DOUBLE_EQ(menu_group->x(), 0);
+    EXPECT_TRUE(menu.open_close_menu("necklace"));
+    EXPECT_TRUE(game.logged("MENU OPENED RELOADING ITEMS"));
+    EXPECT_EQ(menu_state(), "open");
+    EXPECT_EQ(menu.cur_accessory_name, "necklace");
+    EXPECT_FALSE(menu.open_close_menu("necklace"));
+    EXPECT_EQ(menu_state(), "closed");
+    EXPECT_TRUE(menu.open_close_menu("necklace"));
+    EXPECT_EQ(menu_state(), "open");
+    game.engine->advance(400);
+    EXPECT_DOUBLE_EQ(menu_group->x(), 0);
+}
+
+TEST_F(SideMenuTest, HidingAHiddenMenuShiftsItFurtherAndOpeningBringsItBack) {
+    game.engine->advance(400);
+    const double once = menu_group->x();
+    menu.hide_menu();
+    game.engine->advance(400);
+    EXPECT_NEAR(menu_group->x(), once + menu_group->width() + 20, 1e-9);
+    menu.open_menu();
+    game.engine->advance(400);
+    EXPECT_DOUBLE_EQ(menu_group->x(), 0);
+}
+
+TEST_F(SideMenuTest, FiveItemsSpreadEvenlyOverTheFrame) {
+    load("hair");
+    EXPECT_EQ(menu.get_series_count("makeup", "hair"), 5);
+    EXPECT_DOUBLE_EQ(menu.get_series_total_height("makeup", "hair"), 300);
+    EXPECT_DOUBLE_EQ(menu.get_accessory_max_height("makeup", "hair"), 60);
+    const std::vector<double> expected = {-110, -2, 106, 214, 322};
+    EXPECT_EQ(item_ys(), expected);
+    for (size_t i = 0; i < list().child_count(); ++i) {
+        auto* item = list().child_at(i)->data<AccessoryItem>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->accessory_name, "hair");
+        EXPECT_EQ(item->accessory_number, int(i) + 1);
+        EXPECT_FALSE(item->is_stop_item);
+    }
+}
+
+TEST_F(SideMenuTest, TallItemsStepByTheirHeightPlusFortyAndTheStopItemFollows) {
+    load("dress", true);
+    auto ys = item_ys();
+    ASSERT_EQ(ys.size(), 4u);
+    EXPECT_DOUBLE_EQ(ys[0], -140 + 125);
+    EXPECT_DOUBLE_EQ(ys[1], ys[0] + 240);
+    EXPECT_DOUBLE_EQ(ys[2], ys[1] + 190);
+    EXPECT_DOUBLE_EQ(ys[3], ys[2] + 290 + 10);
+    engine::DisplayObject* stop = list().child_at(3);
+    EXPECT_DOUBLE_EQ(stop->alpha(), 0.75);
+    auto* item = stop->data<AccessoryItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->accessory_number, 0);
+    EXPECT_TRUE(item->is_stop_item);
+    EXPECT_EQ(item->accessory_name, "dress");
+}
+
+TEST_F(SideMenuTest, EmptyCategoryGivesTheStopItemAloneAndTwoLogLines) {
+    game.console.clear();
+    load("crown", true);
+    ASSERT_EQ(list().child_count(), 1u);
+    EXPECT_DOUBLE_EQ(list().child_at(0)->y(), -130);
+    EXPECT_TRUE(list().child_at(0)->data<AccessoryItem>()->is_stop_item);
+    EXPECT_EQ(game.count_logged("Missing table for image crown_accessory_1"), 1u);
+    EXPECT_EQ(game.count_logged("Unable to find image: crown_accessory_1"), 1u);
+    EXPECT_EQ(game.console.size(), 2u);
+}
+
+TEST_F(SideMenuTest, LoadingReplacesTheListAndStartsAtTheTop) {
+    load("gem");
+    list().set_y(-300);
+    engine::Group* old = &list();
+    load("hair");
+    EXPECT_NE(&list(), old);
+    EXPECT_DOUBLE_EQ(list().y(), 0);
+    EXPECT_EQ(list().child_count(), 5u);
+    EXPECT_EQ(menu.frame_group->child_count(), 1u);
+}
+
+TEST_F(SideMenuTest, TapOnAnItemReachesTheHandlerWithItsNumber) {
+    open_in_place();
+    load("hair");
+    game.tap(list_x, list_y - 2);
+    load("crown", true);
+    game.tap(list_x, list_y - 130);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[0].accessory_number, 2);
+    EXPECT_EQ(taps[0].accessory_name, "hair");
+    EXPECT_TRUE(taps[1].is_stop_item);
+    EXPECT_EQ(taps[1].accessory_number, 0);
+}
+
+TEST_F(SideMenuTest, DragMovesTheListByTwoThirdsOfTheFingerAndCapturesTheTouch) {
+    open_in_place();
+    load("gem");
+    touch(engine::TouchPhase::began, 400);
+    touch(engine::TouchPhase::moved, 400);
+    EXPECT_EQ(game.engine->input().focus(), &list());
+    touch(engine::TouchPhase::moved, 385);
+    EXPECT_DOUBLE_EQ(list().y(), -10);
+    EXPECT_EQ(state().direction, "up");
+    // Far outside the menu: the captured list still follows.
+    game.engine->input().touch(engine::TouchPhase::moved, 10, 370, 1, game.engine->now());
+    EXPECT_DOUBLE_EQ(list().y(), -20);
+    EXPECT_DOUBLE_EQ(*state().max_speed, 10);
+}
+
+TEST_F(SideMenuTest, FlickCoastsFiftyTicksWithFallingSpeed) {
+    open_in_place();
+    load("gem");
+    drag(400, {-15, -15});
+    const double released = list().y();
+    EXPECT_DOUBLE_EQ(released, -20);
+    EXPECT_TRUE(state().is_moving);
+    std::vector<double> ys;
+    for (int i = 0; i < 60; ++i) {
+        game.engine->step_frame(false);
+        ys.push_back(list().y());
+    }
+    // Speed 10 falling by 10/50 a tick, each tick moving the list speed / 1.5.
+    EXPECT_NEAR(ys.back() - released, -(500 - 0.2 * 1225) / 1.5, 1e-6);
+    double last_step = 1e9;
+    int moving_ticks = 0;
+    for (size_t i = 1; i < ys.size(); ++i) {
+        const double step = ys[i - 1] - ys[i];
+        if (step > 1e-9) {
+            EXPECT_LT(step, last_step);
+            last_step = step;
+            ++moving_ticks;
+        }
+    }
+    EXPECT_EQ(moving_ticks + 1, 50);  // the first tick happened before the loop's first sample
+    EXPECT_FALSE(state().is_moving);
+    EXPECT_FALSE(state().max_speed);
+    EXPECT_FALSE(state().last_touch_coord);
+}
+
+TEST_F(SideMenuTest, FlickIntoTheEndSnapsFiftyFiveInsideAndStopsAtOnce) {
+    open_in_place();
+    load("dress");
+    drag(list_y + 225, {-30, -30});
+    int frames = 0;
+    while (state().is_moving && frames < 60) {
+        game.engine->step_frame(false);
+        ++frames;
+    }
+    EXPECT_LT(frames, 50);
+    EXPECT_FALSE(state().max_speed);
+    game.engine->advance(250);
+    EXPECT_NEAR(list().content_bounds().y_max, frame_bottom - 55, 1e-6);
+}
+
+TEST_F(SideMenuTest, DownwardDragPastTheTopSnapsTheTopFiftyFiveInside) {
+    open_in_place();
+    load("gem");
+    drag(300, {30});
+    game.engine->advance(1000);
+    EXPECT_NEAR(list().content_bounds().y_min, frame_top + 55, 1e-6);
+}
+
+TEST_F(SideMenuTest, TouchDuringCoastingStopsTheListWhereItIs) {
+    open_in_place();
+    load("gem");
+    drag(400, {-15, -15});
+    for (int i = 0; i < 5; ++i)
+        game.engine->step_frame(false);
+    ASSERT_TRUE(state().is_moving);
+    const double on_item = list_y + list().y() + list().child_at(2)->y();
+    touch(engine::TouchPhase::began, on_item);
+    touch(engine::TouchPhase::moved, on_item);
+    EXPECT_FALSE(state().is_moving);
+    const double held = list().y();
+    game.engine->advance(500);
+    EXPECT_DOUBLE_EQ(list().y(), held);
+    touch(engine::TouchPhase::ended, on_item);
+}
+
+TEST_F(SideMenuTest, ClearingTheListWhileCoastingLeavesNothingRunning) {
+    open_in_place();
+    load("gem");
+    drag(400, {-15, -15});
+    menu.clear_accessories();
+    game.engine->advance(100);
+    EXPECT_EQ(list().child_count(), 0u);
+    EXPECT_FALSE(state().is_moving);
+    load("hair");
+    drag(400, {-15, -15});
+    load("gem");
+    game.engine->advance(1000);
+    EXPECT_DOUBLE_EQ(list().y(), 0);
+}
+
+}  // namespace
