@@ -73,7 +73,8 @@ class XServer {
             number += c;
         ::close(fds[0]);
         if (!number.empty()) {
-            ::setenv("DISPLAY", (":" + number).c_str(), 1);
+            const std::string display = std::string(":").append(number);
+            ::setenv("DISPLAY", display.c_str(), 1);
             ready_ = true;
         }
     }
