@@ -24,7 +24,9 @@ App::App(engine::Engine& engine, BuildConfig build_config)
       ads_scene_(*this),
       more_games_button_(*this),
       top_menu_(*this),
-      home_(*this) {}
+      home_(*this),
+      dressup_(*this),
+      show_(*this) {}
 
 void App::log(const std::string& line) const {
     engine_.console().print(line);

@@ -22,7 +22,9 @@
 #include "game/lib/render.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
+#include "game/scenes/dressup.hpp"
 #include "game/scenes/home.hpp"
+#include "game/scenes/show.hpp"
 #include "game/social/more_games_button.hpp"
 #include "game/scenes/spa.hpp"
 
@@ -86,6 +88,8 @@ class App {
     MoreGamesButton more_games_button_;
     TopMenu top_menu_;
     Home home_;
+    Dressup dressup_;
+    Show show_;
 };
 
 }  // namespace makeover

@@ -1,0 +1,48 @@
+#include <filesystem>
+
+#include "engine/engine.hpp"
+#include "engine/raster.hpp"
+#include "game/app.hpp"
+#include "game/scenes/dressup_scene.hpp"
+
+namespace makeover {
+
+void DressupScene::capture_full_model() {
+    engine::Group* model = model_group.get();
+    if (!model)
+        return;
+    const auto girl = record_centre("show", "girl");
+    if (auto picture = app_.engine().renderer().capture(*model)) {
+        if (girl)
+            picture->set_position(girl->x, girl->y);
+        if (!save_full_model(*picture))
+            app_.log("Unable to save the full model image");
+    }
+    engine::SceneParams params;
+    params["width"] = model->width() + 1;
+    params["height"] = model->height() + 1;
+    app_.ads_scene().show_ad_and_continue("show", scene_table, true, std::move(params));
+}
+
+bool DressupScene::save_full_model(const engine::Image& picture) {
+    namespace fs = std::filesystem;
+    if (!picture.raster())
+        return false;
+    const fs::path file =
+        fs::path(app_.engine().assets().temp_dir()) / app_.game_config().dressup_full_save;
+    fs::path scratch = file;
+    scratch += ".part";
+    // Written beside the old file and renamed over it, so the show scene never reads half a file.
+    std::error_code ec;
+    if (!engine::write_png(*picture.raster(), scratch.string())) {
+        fs::remove(scratch, ec);
+        return false;
+    }
+    fs::rename(scratch, file, ec);
+    if (!ec)
+        return true;
+    fs::remove(scratch, ec);
+    return false;
+}
+
+}  // namespace makeover
