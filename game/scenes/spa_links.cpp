@@ -5,31 +5,35 @@
 
 namespace makeover::spa_links {
 
-namespace {
-constexpr double ad_break_fade_ms = 300;
+void draw_top_menu(App& app, engine::Group& view, SpaMenuHooks hooks) {
+    auto& menu = app.top_menu();
+    menu.on_next_tap = std::move(hooks.on_next_tap);
+    menu.on_previous_tap = std::move(hooks.on_previous_tap);
+    menu.on_reload_tapped = std::move(hooks.on_reload_tapped);
+    engine::Group* top = view.insert(menu.draw_menus("home"));
+    top->insert(menu.draw_navigation_menu("both"));
 }
 
-void draw_top_menu(App& app, engine::Group&, SpaMenuHooks) {
-    // The top menu is not part of the game yet: the scene is built without it.
-    app.log("Top menu not available");
+void show_banner(App& app) {
+    app.top_menu().attach_banner_load_shift_down();
+    app.ads_library().show_banner_key("banner_spa", "smart_banner", "right", "top");
 }
 
-void show_banner(App&) {}
+void hide_banner(App& app) {
+    app.ads_library().hide_ads();
+}
 
-void hide_banner(App&) {}
-
-void show_ad_and_continue(App& app, const std::string& next_scene, const std::string&, bool) {
-    // Without the advertising service every break goes straight on, as in the paid flavour.
-    if (!app.engine().scenes().go_to(next_scene, engine::SceneEffect::fade, ad_break_fade_ms))
-        app.log("Scene not available: " + next_scene);
+void show_ad_and_continue(App& app, const std::string& next_scene, const std::string& key,
+                          bool by_default) {
+    app.ads_scene().show_ad_and_continue(next_scene, key, by_default);
 }
 
 void log_screen(App& app, const std::string& name) {
-    app.log("Analytics screen: " + name);
+    app.analytics_library().set_screen(name);
 }
 
 void log_event(App& app, const std::string& category, const std::string& action) {
-    app.log("Analytics event: " + category + " " + action);
+    app.analytics_library().log_event(category, action);
 }
 
 }  // namespace makeover::spa_links

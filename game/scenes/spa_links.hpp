@@ -1,5 +1,4 @@
-// The spa's calls into the top menu, the banners, the ad break and analytics, kept in one place
-// so that each is a single call to connect.
+// The spa's calls into the top menu, the banners, the ad break and analytics.
 #pragma once
 
 #include <functional>
