@@ -1,0 +1,193 @@
+// The makeup scene: the chosen model with her painted layers and jewellery, a desk of seven
+// swipeable pages of tools and trays below her, and the hand-over of the made-up head to the
+// dress-up scene.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/scenes.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/painted_image.hpp"
+
+namespace makeover {
+
+class App;
+
+// Fields of a painted layer group (blush, eye shadow, eyeliner, eyelashes, lips).
+struct MakeupLayer : engine::ObjectData {
+    std::string current_file_name;
+    engine::Handle<PaintCanvas> right_current_makeup, left_current_makeup;
+    engine::Handle<PaintCanvas> current_makeup;  // lips only
+};
+
+enum class MakeupToolKind {
+    eyeliner,
+    eyeshadow_brush,
+    blush_applicator,
+    open_mascara,
+    lipstick,
+    makeup_remover
+};
+
+// The fields a desk tool carries, hung on its group; the drag state is filled by the tools.
+struct MakeupTool : engine::ObjectData {
+    MakeupToolKind tool = MakeupToolKind::eyeliner;
+    int eyeliner_number = 0;
+    int color_num = 0, type_num = 0;
+    int lipstick_num = 0;
+    std::string item_name;  // removers: the page name
+    engine::Handle<engine::DisplayObject> collision_rect;
+    engine::Handle<engine::DisplayObject> reflection;
+    bool move_began = false;
+    double offset_x = 0, offset_y = 0;
+    std::optional<double> original_x, original_y;
+};
+
+// A closed mascara: the colour it opens and the page's group the open set goes into.
+struct ClosedMascara : engine::ObjectData {
+    int color_num = 0;
+    engine::Handle<engine::Group> open_mascara_group;
+};
+
+// The swipe state carried by the "table" picture.
+struct MakeupDeskSlide : engine::ObjectData {
+    engine::Handle<engine::Group> desk_items_group;
+    std::optional<double> last_touch_coord, speed;
+    std::string slide_direction;
+};
+
+class MakeupScene : public engine::Scene {
+  public:
+    static constexpr const char* scene_table = "makeup";
+    static constexpr double greeting_delay_ms = 1000;
+    static constexpr double page_step_factor = 1.25;
+    static constexpr double opening_slide_pages = 7;
+    static constexpr double opening_slide_ms = 2000;
+    static constexpr double slide_time_ms = 500;
+    static constexpr double side_menu_items_x_adj_perc = 0.7;
+
+    explicit MakeupScene(App& app);
+
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void show(engine::ScenePhase phase, const engine::SceneParams& params) override;
+    void hide(engine::ScenePhase phase) override;
+    void destroy(engine::Group& view) override;
+
+    // Model, restoring and hand-over.
+    std::unique_ptr<engine::Group> draw_model();
+    void set_selected();
+    void save_makeup();
+    void capture_head();
+    void go_spa();
+    void reload();
+    PaintCanvas* init_create_right_makeup(engine::Group& layer, const std::string& name);
+    PaintCanvas* init_create_left_makeup(engine::Group& layer, const std::string& name);
+
+    // Desk.
+    std::unique_ptr<engine::Group> draw_desk_and_items();
+    void draw_desk_item(engine::Group& items_group, int page, const std::string& page_name);
+    void draw_makeup_remover(engine::Group& page, const std::string& page_name);
+    void get_open_mascara_set_for_color(engine::DisplayObject& closed_mascara);
+    bool closed_mascara_tap(engine::DisplayObject& closed_mascara, const engine::TapEvent& e);
+    std::unique_ptr<engine::Group> draw_lower_nav();
+    void set_active_state(int dot, bool active);
+    void active_current_index();
+    bool desk_menu_slide(const engine::TouchEvent& e);
+    void move_menu_items(engine::DisplayObject& table, double touch_x);
+    void finish_slide(engine::DisplayObject& table);
+    double page_step() const;
+
+    // Touch entries of the tools and trays; their behaviour joins with the painting tools and
+    // the side-menu items. Both consume every event.
+    bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
+    bool tray_touch(const std::string& handler, const engine::TouchEvent& e);
+
+    // The nine painted slots: canvas, temporary file and the item slot of the colour painted.
+    struct PaintedSlot {
+        engine::Handle<PaintCanvas>* canvas;
+        const std::string* file_name;
+        Slot* item;
+        engine::Handle<engine::Group>* layer;
+        const char* side;  // "right", "left" or "" (lips)
+    };
+    // In the order of the saving: lipstick, blush, mascara, eye shadow, eyeliner.
+    std::array<PaintedSlot, 9> painted_slots();
+
+    // Scene fields.
+    int max_gems = 16;
+    int current_item_set_index = 1;
+    double slide_min_speed = 3;
+    const std::vector<std::string> item_names{"hair_contacts", "eyeliner", "eyeshadow_blush",
+                                              "mascara",       "lipstick", "necklace_earrings",
+                                              "crown"};
+    engine::Handle<engine::Group> low_nav_group, model_group, gems_group;
+
+    engine::Handle<PaintCanvas> saved_lipstick, saved_blush_right, saved_blush_left,
+        saved_mascara_right, saved_mascara_left, saved_eyeshadow_right, saved_eyeshadow_left,
+        saved_eyeliner_right, saved_eyeliner_left;
+    const std::string saved_lipstick_file_name, saved_blush_right_file_name,
+        saved_blush_left_file_name, saved_mascara_right_file_name, saved_mascara_left_file_name,
+        saved_eyeshadow_right_file_name, saved_eyeshadow_left_file_name,
+        saved_eyeliner_right_file_name, saved_eyeliner_left_file_name;
+
+    // The model's groups.
+    engine::Handle<engine::Group> head_group;
+    engine::Handle<engine::DisplayObject> head;
+    engine::Handle<engine::Group> blush_group, contacts_group, eyeshadow_group, eyeliner_group,
+        eyelashes_group, lips_group;
+    engine::Handle<engine::Group> necklace_group, hair_group, earrings_group, crown_group;
+
+    // The desk.
+    engine::Handle<engine::Group> desk_group, desk_items_group;
+    engine::Handle<engine::DisplayObject> table;
+    engine::Handle<engine::Group> open_mascara_group;
+    engine::Handle<engine::Group> side_menu_group;
+
+  private:
+    // Wraps a deferred action so that it does nothing once this scene's view has gone.
+    template <class F>
+    auto while_alive(F action) {
+        return [alive = std::weak_ptr<char>(alive_), action](auto&&... args) mutable {
+            if (!alive.expired())
+                action(std::forward<decltype(args)>(args)...);
+        };
+    }
+    void show_scene(engine::Group& view);
+    void draw_top_menu(engine::Group& view);
+    engine::Handle<engine::Group> add_layer(engine::Group& parent,
+                                            const std::string& first_file_name = {});
+    void put_item(const Slot& item, engine::Handle<engine::Group>& group);
+    void restore_sided(const PaintedSlot& slot);
+    void restore_lipstick();
+    PaintCanvas* create_side_canvas(engine::Group& layer, const std::string& name, bool right_side);
+    void unregister_canvases();
+    void delete_temporary_files();
+    std::string temp_path(const std::string& file_name) const;
+    void tween_items_to(int page);
+
+    // Desk pieces.
+    void fill_page(engine::Group& page, const std::string& page_name);
+    engine::DisplayObject* add_picture(engine::Group& group, const std::string& name);
+    engine::DisplayObject* add_tray(engine::Group& page, const std::string& name,
+                                    const std::string& handler, bool whole_box);
+    engine::Group* add_tool(engine::Group& page, const std::string& picture,
+                            const std::string& rect_row, MakeupToolKind kind);
+    void draw_pencils(engine::Group& page);
+    void draw_eyeshadow_blush(engine::Group& page);
+    void draw_mascaras(engine::Group& page);
+    void show_open_mascara_set(engine::Group& open_group, int color);
+    void draw_open_mascara(engine::Group& set, int color, int type);
+    void draw_lipsticks(engine::Group& page);
+    engine::Point record_centre(const std::string& name);
+
+    App& app_;
+    std::string model_;
+    std::shared_ptr<char> alive_;
+};
+
+}  // namespace makeover
