@@ -308,3 +308,28 @@ TEST_F(SideMenuTest, ClearingTheListWhileCoastingLeavesNothingRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SideMenuTest, ShortListDraggedUpSnapsItsBottomToTheLowerRestPlace) {
+    open_in_place();
+    load("hair");
+    drag(list_y - 2, {-15});
+    game.engine->advance(1000);
+    EXPECT_NEAR(list().content_bounds().y_max, frame_bottom - 55, 1e-6);
+}
+
+TEST(SideMenuSeries, LongSeriesStopsAtTwoHundredItems) {
+    TestGame game;
+    std::string table = "{";
+    for (int i = 1; i <= 205; ++i)
+        table += std::string(i > 1 ? "," : "") + "\"bead_accessory_" + std::to_string(i) +
+                 ".png\": " + record(10, 10);
+    game.resources.write("json/makeup.json", table + "}");
+    game.app->helper_library().preload_json("makeup");
+    AccessoryMenu menu{*game.app};
+    EXPECT_EQ(menu.get_series_count("makeup", "bead"), 200);
+    EXPECT_DOUBLE_EQ(menu.get_series_total_height("makeup", "bead"), 2000);
+}
+
+}  // namespace
