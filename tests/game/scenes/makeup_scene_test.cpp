@@ -133,7 +133,9 @@ TEST(MakeupScene, MissingCatalogueNameIsReportedAndTheSceneStillBuilds) {
 }
 
 TEST(MakeupScene, GreetingAndAnalytics) {
-    MakeupRun run;
+    auto options = makeup_content_options();
+    options.info.target_store = "google";
+    MakeupRun run(options);
     EXPECT_EQ(run.sound_count("voice_experimenting"), 1u);
     bool screen = false, view = false;
     for (const auto& hit : run.game.app->analytics_library().dump()) {

@@ -50,6 +50,8 @@ class MakeupRun {
         };
         driver.on_message = [](const std::string& m) { ADD_FAILURE() << m; };
         game.app->start();
+        // Start-up switches the console off; the tests read its lines.
+        game.capture_console();
         if (enter)
             run(enter_script);
     }
