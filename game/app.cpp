@@ -19,6 +19,7 @@ App::App(engine::Engine& engine, BuildConfig build_config)
       game_config_(*this),
       painted_image_(*this),
       spa_(*this),
+      makeup_(*this),
       analytics_library_(*this),
       ads_library_(*this),
       ads_scene_(*this),

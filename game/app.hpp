@@ -27,6 +27,7 @@
 #include "game/scenes/show.hpp"
 #include "game/social/more_games_button.hpp"
 #include "game/scenes/spa.hpp"
+#include "game/scenes/makeup.hpp"
 
 namespace engine {
 class Engine;
@@ -82,6 +83,7 @@ class App {
     GameConfig game_config_;
     PaintedImage painted_image_;
     Spa spa_;
+    Makeup makeup_;
     AnalyticsLibrary analytics_library_;
     AdsLibrary ads_library_;
     AdsScene ads_scene_;
