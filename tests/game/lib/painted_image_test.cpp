@@ -430,3 +430,25 @@ TEST_F(PaintCanvasTest, SuspendOffAndroidLeavesTheCanvasesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class NoSuffixPaintTest : public PaintCanvasTest {
+  protected:
+    static GameOptions one_to_one() {
+        GameOptions o;
+        o.pixel_width = 400;
+        o.pixel_height = 712;
+        return o;
+    }
+    NoSuffixPaintTest() : PaintCanvasTest(one_to_one()) {}
+};
+
+TEST_F(NoSuffixPaintTest, HybernateNamesAreTheSameWithoutAnImageSuffix) {
+    PaintCanvas* c = make("colour_a");
+    EXPECT_EQ(c->image_name_hybernate, "colour_a_hybernate.png");
+    EXPECT_EQ(c->image_name_hybernate_suffixed, c->image_name_hybernate);
+    EXPECT_EQ(c->brush_image_name, "hard_brush_40.png");
+}
+
+}  // namespace
