@@ -106,35 +106,36 @@ TEST(SpaScene, TheGreetingPlaysTwoSecondsAfterEntryEvenWhenTheSceneIsLeft) {
     EXPECT_TRUE(run.game.logged("removed home"));
 }
 
-TEST(SpaScene, TheNextStepLeadsToMakeupWhateverWasTreated) {
+TEST(SpaScene, TheNextArrowLeadsToMakeupWhateverWasTreated) {
     SpaRun run;
     run.run(run.drag_over(*run.tool(SpaTool::cleanser), run.record("cleanser_mask"), 5));
-    run.spa().go_makeup();
-    run.run("wait 400\n");
+    run.run("tap-key icon_next_scene.png\nwait 400\n");
     EXPECT_EQ(run.game.engine->scenes().current_name(), "makeup");
     EXPECT_EQ(run.scene(), nullptr);
 }
 
-TEST(SpaScene, ThePreviousStepGoesHomeWithAPlainFade) {
+TEST(SpaScene, ThePreviousArrowGoesHome) {
     SpaRun run;
-    run.spa().go_home();
+    run.run("tap-key icon_previous_scene.png\n");
     EXPECT_EQ(run.game.engine->scenes().current_name(), "home");
     run.run("wait 400\n");
     EXPECT_EQ(run.scene(), nullptr);
 }
 
-TEST(SpaScene, ARebuiltSceneStartsAtTheFirstSetWithEveryIssueBack) {
+TEST(SpaScene, TheMenusReloadRebuildsTheSceneAtTheFirstSetWithEveryIssueBack) {
     SpaRun run;
     run.go_to_set(4);
     auto& spa = run.spa();
-    auto& scenes = run.game.engine->scenes();
-    spa.reload();
-    scenes.remove_view("spa");
+    spa.face.dirt->set_alpha(0.5);
+    run.game.app->top_menu().reload_tap();
+    run.run("wait 800\n");
+    ASSERT_EQ(run.scene(), &spa);
+    EXPECT_EQ(run.game.engine->scenes().current_name(), "spa");
     EXPECT_EQ(spa.current_item_set_index, 1);
     EXPECT_EQ(spa.current_itemset_name, "cleanser_hose");
-    run.run("goto cutscene\nwait 400\ngoto spa\nwait 400\n");
-    ASSERT_EQ(run.scene(), &spa);
     EXPECT_EQ(spa.desk_items_group->x(), 0);
+    EXPECT_EQ(spa.face.dirt->alpha(), 1);
+    EXPECT_EQ(spa.face.eyebrow_hairs_group->child_count(), 40u);
     run.run(run.drag_over(*run.tool(SpaTool::cleanser), run.record("cleanser_mask"), 0));
     run.run(run.drag_over(*run.tool(SpaTool::hose), run.record("cleanser_mask"), 3));
     EXPECT_LT(spa.face.dirt->alpha(), 1);

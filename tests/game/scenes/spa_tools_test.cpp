@@ -263,5 +263,13 @@ TEST(SpaTools, LeavingDuringThePowderMagicAndAReturnRunsClean) {
     EXPECT_EQ(run.scene(), nullptr);
 }
 
+TEST(SpaTools, LeavingWithAToolInHandRunsClean) {
+    SpaRun run;
+    run.run(run.drag_over(*run.tool(SpaTool::cleanser), run.record("cleanser_mask"), 1));
+    run.run(run.hold_over(*run.tool(SpaTool::hose), run.record("cleanser_mask"), 2));
+    run.run("goto home\nwait 400\ntouch moved 10 10\ntouch ended 10 10\nwait 6000\n");
+    EXPECT_EQ(run.scene(), nullptr);
+}
+
 }  // namespace
 }  // namespace makeover::testing
