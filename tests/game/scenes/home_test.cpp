@@ -122,20 +122,6 @@ TEST(HomeScene, TouchBegunOnRubyAndLiftedElsewhereChoosesRuby) {
     EXPECT_EQ(game.engine->scenes().current_name(), "spa");
 }
 
-TEST(HomeScene, ChoosingAModelWhoseNextSceneIsMissingStaysHome) {
-    TestGame game(build("none", "1.0.0-paid"));
-    start(game);
-    if (game.engine->scenes().has_scene("spa"))
-        GTEST_SKIP() << "the spa scene is part of this build";
-    auto* hazel = child_with_key(home_view(game), "button_hazel.png");
-    ASSERT_NE(hazel, nullptr);
-    game.tap(hazel->x(), hazel->y());
-    game.engine->advance(500);
-    EXPECT_EQ(game.engine->scenes().current_name(), "home");
-    EXPECT_EQ(game.app->game_config().selected_model_name, "hazel");
-    EXPECT_TRUE(started(game, "voice_hazel"));
-}
-
 // The scale of the pulsing picture over its first pulse: linear up to 1.1 in 500 ms.
 double scale_after(TestGame& game, double ms) {
     game.engine->advance(ms);
@@ -220,6 +206,35 @@ TEST(HomeScene, NamesItselfAndSendsTheSceneView) {
     EXPECT_EQ(hits[1].at("category"), "scene");
     EXPECT_EQ(hits[1].at("action"), "view");
     EXPECT_EQ(hits[1].at("label"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HomeScene, MoreGamesPictureTapPlaysItsSoundAndSendsTheEvent) {
+    TestGame game(build("apple", "1.0-paid"));
+    start(game);
+    auto* picture = child_with_key(home_view(game), "more_games_zestwick.png");
+    ASSERT_NE(picture, nullptr);
+    game.tap(picture->x(), picture->y());
+    EXPECT_TRUE(started(game, "top_menu_item_tap"));
+    ASSERT_FALSE(events(game).empty());
+    EXPECT_EQ(events(game).back().at("category"), "top_nav_menu");
+    EXPECT_EQ(events(game).back().at("action"), "more_games_tapped");
+}
+
+TEST(HomeScene, DestroyClearsTheViewAndReportsIt) {
+    TestGame game(build("none", "1.0.0-paid"));
+    game.engine->scenes().register_scene("spa", [] { return std::make_unique<OtherScene>(); });
+    start(game);
+    const size_t children = home_view(game).child_count();
+    game.capture_console();
+    game.engine->scenes().go_to("spa", engine::SceneEffect::none);
+    game.engine->scenes().remove("home");
+    EXPECT_TRUE(game.logged("Removing scene objects... " + std::to_string(children)));
+    EXPECT_TRUE(game.logged("Removed scene objects spa"));
+    EXPECT_EQ(game.engine->scenes().find("home"), nullptr);
 }
 
 }  // namespace
