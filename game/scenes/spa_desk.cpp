@@ -26,6 +26,21 @@ engine::Handle<engine::DisplayObject> handle_of(engine::DisplayObject* object) {
     return object ? object->handle() : engine::Handle<engine::DisplayObject>();
 }
 
+// Places `picture` at the origin of the tool group that holds it.
+engine::DisplayObject* insert_at_origin(App& app, engine::Group& group,
+                                        const std::string& picture) {
+    auto image = app.render().new_image(scene_table, picture);
+    if (!image)
+        return nullptr;
+    image->set_position(0, 0);
+    return group.insert(std::move(image));
+}
+
+void add_collision_rect(App& app, engine::Group& tool, const std::string& row) {
+    if (auto rect = app.game_config().draw_collision_rect(row))
+        tool.data<SpaToolData>()->collision_rect = tool.insert(std::move(rect))->handle();
+}
+
 }  // namespace
 
 double SpaScene::set_x(int index) const {
@@ -134,21 +149,6 @@ engine::Group* SpaScene::add_tool_group(engine::Group& set, const std::string& r
     group->set_position(at.x, at.y);
     attach_tool(*group, tool);
     return set.insert(std::move(group));
-}
-
-// Places `picture` at the origin of the tool group that holds it.
-static engine::DisplayObject* insert_at_origin(App& app, engine::Group& group,
-                                               const std::string& picture) {
-    auto image = app.render().new_image(scene_table, picture);
-    if (!image)
-        return nullptr;
-    image->set_position(0, 0);
-    return group.insert(std::move(image));
-}
-
-static void add_collision_rect(App& app, engine::Group& tool, const std::string& row) {
-    if (auto rect = app.game_config().draw_collision_rect(row))
-        tool.data<SpaToolData>()->collision_rect = tool.insert(std::move(rect))->handle();
 }
 
 engine::Group* SpaScene::draw_desk_item_with_reflection(const std::string& row, engine::Group& set,

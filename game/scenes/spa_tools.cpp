@@ -101,15 +101,14 @@ void SpaScene::pick_up(engine::DisplayObject& tool, SpaToolData& data) {
     switch (data.tool) {
         case SpaTool::cleanser:
         case SpaTool::exfoliator:
-        case SpaTool::gel: {
-            static constexpr const char* canvases[] = {"cleanser_mask", "exfoliator_mask",
-                                                       "gel_mask"};
+        case SpaTool::gel:
             set_shown(data.reflection, false);
             turn_to(tool, data.tool == SpaTool::exfoliator ? -115 : 35);
             close_eyelids();
-            make_canvas(canvases[int(data.tool) - int(SpaTool::cleanser)]);
+            make_canvas(data.tool == SpaTool::cleanser     ? "cleanser_mask"
+                        : data.tool == SpaTool::exfoliator ? "exfoliator_mask"
+                                                           : "gel_mask");
             break;
-        }
         case SpaTool::hose:
             set_shown(data.reflection, false);
             set_shown(data.hose_inactive, false);
