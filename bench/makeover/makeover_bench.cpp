@@ -1,0 +1,82 @@
+// The whole scripted makeover, headless at 1080 x 1920: home, spa, makeup, dress-up and show for
+// each of the three models, frames drawn as the script's waits pass. The script's screenshots and
+// dumps are left out: they measure file writing, not the game. The peak resident size of the
+// process is reported as a counter.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/driver.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#include "game/app.hpp"
+#include "game/build_config.hpp"
+#include "game/config.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeover_script() {
+    // The test suite's script, found from this file's place in the source tree.
+    const fs::path source_root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(source_root / "tests/game/scenes/dressup_show_makeover.script");
+    std::ostringstream kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("screenshot ", 0) != 0 && line.rfind("dump ", 0) != 0)
+            kept << line << '\n';
+    return kept.str();
+}
+
+double peak_rss_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One fresh game per run, in its own temporary directory.
+int play(const std::string& script) {
+    std::string pattern = (fs::temp_directory_path() / "makeover-bench-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    int status = 1;
+    {
+        engine::EngineOptions options;
+        options.screen = makeover::Config::make_screen(1080, 1920);
+        options.resource_dir = MAKEOVER_RESOURCE_DIR;
+        options.temp_dir = dir.string();
+        options.seed = 7;
+        engine::SystemInfo info{"", "google", "1.0-free", "bench-device", "Linux", "Bench"};
+        engine::Engine engine(std::move(options), engine::make_headless_services(info));
+        engine.console().set_output([](const std::string&) {});
+        makeover::App app(engine, makeover::BuildConfig::compiled());
+        engine::Driver driver(engine, *engine::headless_platform(engine));
+        driver.on_goto = [&](const std::string& scene) {
+            engine.scenes().go_to(scene, engine::SceneEffect::fade,
+                                  app.game_config().scene_fade_time);
+        };
+        app.start();
+        status = driver.run_script(script);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return status;
+}
+
+void BM_ScriptedMakeover(benchmark::State& state) {
+    const std::string script = makeover_script();
+    for (auto _ : state)
+        if (play(script) != 0)
+            state.SkipWithError("the makeover script failed");
+    state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+BENCHMARK(BM_ScriptedMakeover)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
