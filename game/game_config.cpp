@@ -105,7 +105,9 @@ void GameConfig::attach_system_event_handlers() {
 }
 
 void GameConfig::on_system_event(const engine::SystemEvent& e) {
-    // The paint canvases (Android) and the settings file join these events with their modules.
+    // Android keeps paint canvases alive across suspend only through their files.
+    app_.painted_image().on_system_event(e);
+    // The settings file joins these events with its module.
     switch (e.type) {
         case engine::SystemEventType::suspend:
             app_.log("System event: suspend");

@@ -409,6 +409,17 @@ TEST_F(AndroidPaintTest, SuspendAndResumeBringEveryCanvasBackAfterOneSecond) {
     }
 }
 
+TEST_F(AndroidPaintTest, TheGamesOwnSuspendHandlerWritesTheAppsCanvases) {
+    game.app->game_config().attach_system_event_handlers();
+    auto owned =
+        game.app->painted_image().new_painted_image("makeup", "colour_a", "hard_brush_40.png", 15);
+    ASSERT_NE(owned, nullptr);
+    PaintCanvas* a = game.engine->stage().insert(std::move(owned));
+    stamp(*a, centre_x, centre_y);
+    system(engine::SystemEventType::suspend);
+    EXPECT_TRUE(fs::exists(game.temp.path() / "colour_a_hybernate@2x.png"));
+}
+
 TEST_F(AndroidPaintTest, ACanvasRemovedBeforeTheDelayIsPassedOver) {
     PaintCanvas* a = make("colour_a");
     stamp(*a, centre_x, centre_y);
