@@ -2,7 +2,6 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
-#include "game/scenes/makeup_links.hpp"
 #include "game/scenes/makeup_scene.hpp"
 
 namespace makeover {
@@ -107,7 +106,7 @@ void MakeupScene::finish_slide(engine::DisplayObject& surface) {
         app_.audio_library().play_audio("desk_swipe");
         active_current_index();
         tween_items_to(current_item_set_index);
-        makeup_links::hide_side_menu(app_);
+        accessory_menu.hide_menu();
         return;
     }
     tween_items_to(current_item_set_index);

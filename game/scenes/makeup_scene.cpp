@@ -2,7 +2,6 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
-#include "game/scenes/makeup_links.hpp"
 
 namespace makeover {
 
@@ -24,6 +23,7 @@ MakeupScene::MakeupScene(App& app)
       saved_eyeshadow_left_file_name(temp_file(app, "eyeshadow_makeup_left_temp")),
       saved_eyeliner_right_file_name(temp_file(app, "eyeliner_makeup_right_temp")),
       saved_eyeliner_left_file_name(temp_file(app, "eyeliner_makeup_left_temp")),
+      accessory_menu(app),
       app_(app) {}
 
 void MakeupScene::create(engine::Group& view, const engine::SceneParams&) {
@@ -47,8 +47,9 @@ void MakeupScene::show_scene(engine::Group& view) {
     }
     model_group = view.insert(draw_model())->handle_as<engine::Group>();
     view.insert(draw_desk_and_items());
-    if (auto menu = makeup_links::draw_side_menu(app_, side_menu_items_x_adj_perc))
-        side_menu_group = view.insert(std::move(menu))->handle_as<engine::Group>();
+    SideMenuSettings settings;
+    settings.items_x_adj_perc = side_menu_items_x_adj_perc;
+    view.insert(accessory_menu.draw_side_menu(settings));
     draw_top_menu(view);
     view.to_front();
 }

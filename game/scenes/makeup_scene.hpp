@@ -13,6 +13,7 @@
 #include "engine/scenes.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/painted_image.hpp"
+#include "game/objects/accessory_menu.hpp"
 
 namespace makeover {
 
@@ -146,7 +147,7 @@ class MakeupScene : public engine::Scene {
     engine::Handle<engine::Group> desk_group, desk_items_group;
     engine::Handle<engine::DisplayObject> table;
     engine::Handle<engine::Group> open_mascara_group;
-    engine::Handle<engine::Group> side_menu_group;
+    AccessoryMenu accessory_menu;
 
   private:
     // Wraps a deferred action so that it does nothing once this scene's view has gone.

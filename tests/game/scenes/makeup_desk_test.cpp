@@ -249,3 +249,24 @@ TEST(MakeupDesk, TheFingerMovesThePagesOneToOne) {
 
 }  // namespace
 }  // namespace makeover::testing
+
+namespace makeover::testing {
+namespace {
+
+TEST(MakeupDesk, TurningAPageHidesTheSideMenu) {
+    MakeupRun run;
+    auto& menu = run.makeup().accessory_menu;
+    ASSERT_TRUE(menu.menu_group);
+    menu.open_menu();
+    run.run("wait 500\n");
+    ASSERT_EQ(menu.menu_group->data<SideMenuGroup>()->menu_state, "open");
+    run.run(run.flick(-20));
+    EXPECT_EQ(menu.menu_group->data<SideMenuGroup>()->menu_state, "closed");
+    const double hidden_x = menu.menu_group->x();
+    // A slow drag that springs back leaves the menu where it is.
+    run.run(run.swipe(-10, 3, -1));
+    EXPECT_DOUBLE_EQ(menu.menu_group->x(), hidden_x);
+}
+
+}  // namespace
+}  // namespace makeover::testing
