@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "display_test_support.hpp"
 #include "engine/assets.hpp"
@@ -13,17 +16,21 @@ namespace fs = std::filesystem;
 
 class AssetsTest : public ::testing::Test {
   protected:
-    fs::path res = fs::path(::testing::TempDir()) / "assets_res";
-    fs::path tmp = fs::path(::testing::TempDir()) / "assets_tmp";
+    // CTest runs each test in its own process, side by side: every test gets its own folders.
+    fs::path root = fs::path(::testing::TempDir()) /
+                    ("assets_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path res = root / "res";
+    fs::path tmp = root / "tmp";
     Screen screen = testing::square_screen(200, 100);
     std::vector<std::string> log;
 
     void SetUp() override {
-        fs::remove_all(res);
-        fs::remove_all(tmp);
+        fs::remove_all(root);
         fs::create_directories(res / "images");
         fs::create_directories(tmp);
     }
+    void TearDown() override { fs::remove_all(root); }
     void put(const fs::path& p, int w, int h, Color c = {1, 1, 1, 1}) {
         ASSERT_TRUE(write_png(*testing::solid_raster(w, h, c), p.string()));
     }
