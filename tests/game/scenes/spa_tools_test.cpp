@@ -212,8 +212,12 @@ TEST(SpaTools, TheMistPickedUpWhileDryingPaintsOnTheDryingCanvas) {
     const double drying = first->alpha();
     EXPECT_LT(drying, 1);
     EXPECT_GT(drying, 0);
-    run.run(run.drag_over(*mist, run.record("mist"), 3));
+    ASSERT_TRUE(first->image && first->image->mask());
+    const double stamped_x = first->image->mask()->x;
+    const auto elsewhere = run.record("mist");
+    run.run(run.drag_over(*mist, {elsewhere.x + 12, elsewhere.y}, 3));
     EXPECT_EQ(spa.current_makeup.get(), first);
+    EXPECT_NEAR(first->image->mask()->x, stamped_x + 12, 1e-6);
     run.run("wait 600\n");
     EXPECT_FALSE(spa.current_makeup);
     EXPECT_EQ(spa.face_mask_group->child_count(), 0u);
