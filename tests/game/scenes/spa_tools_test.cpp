@@ -12,6 +12,38 @@ TEST(SpaTools, TheHoseBeforeTheCleanserDoesNothing) {
     EXPECT_EQ(run.event_count("makeup", "table_hose_tapped"), 1u);
 }
 
+struct HoldCase {
+    int set;
+    SpaTool tool;
+    double held_rotation;
+    int held_eyelid_frame;
+};
+
+TEST(SpaTools, ToolsInHandTurnAndCloseTheEyesAndComeBackUpright) {
+    const HoldCase cases[] = {
+        {1, SpaTool::cleanser, 35, 5}, {2, SpaTool::exfoliator, -115, 5}, {4, SpaTool::gel, 35, 5},
+        {1, SpaTool::hose, 0, 5},      {3, SpaTool::tweezers, 35, 1},     {5, SpaTool::mist, 0, 1},
+        {6, SpaTool::powder, -180, 1},
+    };
+    for (const auto& c : cases) {
+        SpaRun run;
+        run.go_to_set(c.set);
+        auto* tool = run.tool(c.tool);
+        ASSERT_NE(tool, nullptr) << c.set;
+        const auto rest = SpaRun::origin_of(*tool);
+        run.run(run.hold_over(*tool, {rest.x - 30, rest.y - 200}, 1) + "wait 400\n");
+        EXPECT_DOUBLE_EQ(tool->rotation(), c.held_rotation) << c.set;
+        EXPECT_EQ(run.spa().current_eyelid_frame, c.held_eyelid_frame) << c.set;
+        EXPECT_FALSE(tool->data<SpaToolData>()->reflection->visible()) << c.set;
+        run.run("touch ended 0 0\nwait 600\n");
+        EXPECT_EQ(tool->rotation(), 0) << c.set;
+        EXPECT_EQ(run.spa().current_eyelid_frame, 1) << c.set;
+        EXPECT_TRUE(tool->data<SpaToolData>()->reflection->visible()) << c.set;
+        EXPECT_DOUBLE_EQ(SpaRun::origin_of(*tool).x, rest.x) << c.set;
+        EXPECT_DOUBLE_EQ(SpaRun::origin_of(*tool).y, rest.y) << c.set;
+    }
+}
+
 TEST(SpaTools, ThirtyFourHoseMovesOverTheCleanserTakeTheDirtAwayAndNoFurther) {
     SpaRun run;
     auto& spa = run.spa();
