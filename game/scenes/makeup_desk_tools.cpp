@@ -159,7 +159,13 @@ void MakeupScene::draw_lipsticks(engine::Group& page) {
     }
 }
 
-bool MakeupScene::tool_touch(engine::DisplayObject&, const engine::TouchEvent&) {
+bool MakeupScene::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
+    // A dragged tool holds its touch, so a finger leaving it never swipes the desk.
+    auto& input = app_.engine().input();
+    if (e.phase == engine::TouchPhase::moved)
+        input.set_focus(&tool);
+    else if (e.phase == engine::TouchPhase::ended || e.phase == engine::TouchPhase::cancelled)
+        input.release_focus();
     return true;
 }
 

@@ -270,3 +270,38 @@ TEST(MakeupDesk, TurningAPageHidesTheSideMenu) {
 
 }  // namespace
 }  // namespace makeover::testing
+
+namespace makeover::testing {
+namespace {
+
+TEST(MakeupDesk, ADragThatStartsOnAToolLeavesTheDeskAlone) {
+    MakeupRun run;
+    run.go_to_page(2);
+    auto* pencil = MakeupRun::find_key(*run.page(2), "eyeliner_table_3");
+    ASSERT_NE(pencil, nullptr);
+    const auto at = MakeupRun::centre_of(*pencil);
+    std::ostringstream s;
+    s << "touch began " << at.x << " " << at.y << "\n";
+    for (int i = 1; i <= 4; ++i)
+        s << "touch moved " << at.x - 20 * i << " " << at.y << "\n";
+    s << "touch ended " << at.x - 80 << " " << at.y << "\nwait 600\n";
+    run.run(s.str());
+    expect_on_page(run, 2);
+    EXPECT_EQ(run.sound_count("desk_swipe"), 1u);
+}
+
+TEST(MakeupDesk, TapOnAClosedMascaraIsNotConsumed) {
+    MakeupRun run;
+    run.go_to_page(4);
+    int table_taps = 0;
+    run.makeup().table->on_tap = [&table_taps](const engine::TapEvent&) {
+        ++table_taps;
+        return true;
+    };
+    run.run("tap-key mascara_table_closed_2.png\nwait 100\n");
+    EXPECT_EQ(table_taps, 1);
+    EXPECT_EQ(run.makeup().open_mascara_group->child_at(0)->key, "open_mascara_color_2");
+}
+
+}  // namespace
+}  // namespace makeover::testing
