@@ -57,8 +57,11 @@ bool MakeupTools::tool_touch(engine::DisplayObject& tool, const engine::TouchEve
 void MakeupTools::begin_drag(engine::DisplayObject& tool, MakeupTool& data,
                              const engine::TouchEvent& e) {
     app_.engine().input().set_focus(&tool);
-    data.original_x = tool.x();
-    data.original_y = tool.y();
+    // A tool caught on its way back keeps its desk place rather than the place it was caught.
+    if (!data.original_x || !data.original_y) {
+        data.original_x = tool.x();
+        data.original_y = tool.y();
+    }
     data.move_began = true;
     data.offset_x = tool.x() - e.x;
     data.offset_y = tool.y() - e.y;
@@ -198,12 +201,14 @@ void MakeupTools::end_drag(engine::DisplayObject& tool, MakeupTool& data) {
     engine::TweenOptions options{return_time_ms};
     if (has_place)
         options.on_complete = [](engine::DisplayObject& back) {
-            if (auto* d = back.data<MakeupTool>())
-                set_shown(d->reflection, true);
+            auto* d = back.data<MakeupTool>();
+            if (!d)
+                return;
+            set_shown(d->reflection, true);
+            d->original_x.reset();
+            d->original_y.reset();
         };
     app_.engine().tweens().to(tool, to, std::move(options));
-    data.original_x.reset();
-    data.original_y.reset();
     if (data.tool != MakeupToolKind::makeup_remover)
         app_.game_config().play_random(app_.game_config().makeup_voiceovers_table);
 }

@@ -75,6 +75,23 @@ TEST(MakeupTools, ToolReturnsToItsPlaceAndShowsItsReflection) {
     EXPECT_FALSE(data->move_began);
 }
 
+TEST(MakeupTools, AToolCaughtOnItsWayBackStillReturnsToItsDeskPlace) {
+    MakeupRun run;
+    engine::DisplayObject& pencil = tool(run, 2, "eyeliner_table_4");
+    const double x = pencil.x(), y = pencil.y();
+    ToolDrag first(run, pencil);
+    first.to({x + 60, y - 300});
+    first.end();
+    run.run("wait 100\n");
+    ToolDrag second(run, pencil);
+    second.to({x + 90, y - 250});
+    second.end();
+    run.run("wait 400\n");
+    EXPECT_DOUBLE_EQ(pencil.x(), x);
+    EXPECT_DOUBLE_EQ(pencil.y(), y);
+    EXPECT_FALSE(pencil.data<MakeupTool>()->original_x);
+}
+
 struct FarDrag {
     int page;
     const char* key;
