@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputVisibility,
                                          VisibilityCase{false, 1, false, false},
                                          VisibilityCase{true, 0, false, false},
                                          VisibilityCase{false, 1, true, true},
-                                         VisibilityCase{true, 0, true, true}));
+                                         VisibilityCase{true, 0, true, true}),
+                         [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 TEST_F(InputTest, ChildrenOfAnInvisibleGroupAreNotReached) {
     auto* group = stage.add<Group>();

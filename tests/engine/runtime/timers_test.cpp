@@ -52,12 +52,15 @@ std::vector<int> range(int from, int to) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimerTiming,
-    testing::Values(TimingCase{0, 1, 3, {1}},                // due now: the next frame
-                    TimingCase{1, 50, 60, range(1, 50)},     // 1 ms: once per frame, 50 frames
-                    TimingCase{20, 1, 5, {2}},               // 20 ms: frame 2 (33 ms)
-                    TimingCase{50, 3, 12, {3, 6, 9}},        // keeps the 50 ms rhythm
-                    TimingCase{1010, 2, 125, {61, 122}},     // 1010 ms apart, no drift
-                    TimingCase{1, 0, 200, range(1, 200)}));  // 0 iterations: without end
+    testing::Values(TimingCase{0, 1, 3, {1}},             // due now: the next frame
+                    TimingCase{1, 50, 60, range(1, 50)},  // 1 ms: once per frame, 50 frames
+                    TimingCase{20, 1, 5, {2}},            // 20 ms: frame 2 (33 ms)
+                    TimingCase{50, 3, 12, {3, 6, 9}},     // keeps the 50 ms rhythm
+                    TimingCase{1010, 2, 125, {61, 122}},  // 1010 ms apart, no drift
+                    TimingCase{1, 0, 200, range(1, 200)}),
+    [](const auto& info) {
+        return "case_" + std::to_string(info.index);
+    });  // 0 iterations: without end
 
 TEST(Timers, CancelFromInsideTheCallbackStopsFurtherFirings) {
     Timers timers;

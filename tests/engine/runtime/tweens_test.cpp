@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{Easing::out_quad, 0.5, 0.75},
                     EaseCase{Easing::in_out_quad, 0.25, 0.125},
                     EaseCase{Easing::in_out_quad, 0.75, 0.875}, EaseCase{Easing::in_out_quad, 1, 1},
-                    EaseCase{Easing::out_quad, 0, 0}, EaseCase{Easing::in_quad, 2, 1}));  // clamped
+                    EaseCase{Easing::out_quad, 0, 0}, EaseCase{Easing::in_quad, 2, 1}),
+    [](const auto& info) { return "case_" + std::to_string(info.index); });  // clamped
 
 TEST(Tweens, MovesLinearlyAndCompletesOnceAtTheEnd) {
     Tweens tweens;

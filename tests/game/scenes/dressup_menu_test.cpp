@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 &MakeoverState::selected_tights_file_name,
                                 &DressupModel::tights_group, "power_makeup_1"},
                       PutOnCase{"icon_crowns", "crown", 2, &MakeoverState::selected_crown_file_name,
-                                &DressupModel::crown_group, "crown_makeup_2"}));
+                                &DressupModel::crown_group, "crown_makeup_2"}),
+    [](const auto& info) { return std::string(info.param.icon); });
 
 TEST(DressupMenu, ADressReplacesTheLastAndSparklesAboveTheBody) {
     DressupRun run;

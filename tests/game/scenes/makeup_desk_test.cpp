@@ -211,7 +211,8 @@ TEST_P(MakeupDeskLastStep, OnlyTheLastStepDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, MakeupDeskLastStep,
-                         ::testing::Values(LastStep{3, 1}, LastStep{4, 2}, LastStep{0, 1}));
+                         ::testing::Values(LastStep{3, 1}, LastStep{4, 2}, LastStep{0, 1}),
+                         [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 TEST(MakeupDesk, EndsSpringBackSilently) {
     MakeupRun run;
