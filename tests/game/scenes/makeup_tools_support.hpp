@@ -2,6 +2,7 @@
 // the paint canvases.
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include "engine/raster.hpp"
@@ -14,7 +15,10 @@ namespace makeover::testing {
 
 class ToolDrag {
   public:
-    ToolDrag(MakeupRun& run, engine::DisplayObject& tool) : run_(run), tool_(tool) {
+    // `through_input`: the events go through the game's input, as a finger's would; otherwise
+    // straight to the tool's handler.
+    ToolDrag(MakeupRun& run, engine::DisplayObject& tool, bool through_input = false)
+        : run_(run), tool_(tool), through_input_(through_input) {
         const auto at = MakeupRun::centre_of(tool);
         touch_ = {at.x, at.y};
         send(engine::TouchPhase::began);
@@ -47,6 +51,14 @@ class ToolDrag {
 
   private:
     void send(engine::TouchPhase phase) {
+        if (through_input_) {
+            static constexpr const char* names[] = {"began", "moved", "ended", "cancelled"};
+            std::ostringstream line;
+            line << "touch " << names[static_cast<int>(phase)] << " " << touch_.x << " " << touch_.y
+                 << "\n";
+            run_.run(line.str());
+            return;
+        }
         engine::TouchEvent e;
         e.phase = phase;
         e.x = touch_.x;
@@ -57,6 +69,7 @@ class ToolDrag {
     MakeupRun& run_;
     engine::DisplayObject& tool_;
     engine::Point touch_;
+    bool through_input_ = false;
 };
 
 inline size_t painted_pixels(MakeupRun& run, PaintCanvas* canvas) {

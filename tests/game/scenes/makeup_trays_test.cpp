@@ -132,5 +132,18 @@ TEST(MakeupTrays, BlushColourIsOnlyChosen) {
     EXPECT_FALSE(run.state().selected_blush_left_file_name);
 }
 
+TEST(MakeupTrays, GemItemAddsItsPictureAndTheStopItemTakesItOff) {
+    MakeupRun run(analytics_options());
+    ItemTap tap(run);
+    tap("gem", 2);
+    auto& gems = *run.makeup().gems_group;
+    ASSERT_EQ(gems.child_count(), 1u);
+    EXPECT_EQ(gems.child_at(0)->key, "gem_accessory_2.png");
+    EXPECT_TRUE(logged(run, "accessory_menu", "gem_accessory_2"));
+    tap("gem", 0);
+    EXPECT_EQ(gems.child_count(), 0u);
+    EXPECT_TRUE(logged(run, "accessory_menu", "gem_makeup_0"));
+}
+
 }  // namespace
 }  // namespace makeover::testing
