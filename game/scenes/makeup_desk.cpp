@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/scenes/makeup_scene.hpp"
+#include "game/scenes/makeup_trays.hpp"
 
 namespace makeover {
 
@@ -99,8 +100,8 @@ engine::Point MakeupScene::record_centre(const std::string& name) {
     return {info->value("center_x", 0.0), info->value("center_y", 0.0)};
 }
 
-bool MakeupScene::tray_touch(const std::string&, const engine::TouchEvent&) {
-    return true;
+bool MakeupScene::tray_touch(const std::string& handler, const engine::TouchEvent& e) {
+    return MakeupTrays(app_, *this).tray_touch(handler, e);
 }
 
 }  // namespace makeover

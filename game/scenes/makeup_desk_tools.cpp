@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/scenes/makeup_scene.hpp"
+#include "game/scenes/makeup_tools.hpp"
 
 namespace makeover {
 
@@ -160,13 +161,7 @@ void MakeupScene::draw_lipsticks(engine::Group& page) {
 }
 
 bool MakeupScene::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
-    // A dragged tool holds its touch, so a finger leaving it never swipes the desk.
-    auto& input = app_.engine().input();
-    if (e.phase == engine::TouchPhase::moved)
-        input.set_focus(&tool);
-    else if (e.phase == engine::TouchPhase::ended || e.phase == engine::TouchPhase::cancelled)
-        input.release_focus();
-    return true;
+    return MakeupTools(app_, *this).tool_touch(tool, e);
 }
 
 }  // namespace makeover

@@ -1,6 +1,8 @@
 // The makeup desk's painting tools and remover dragged over the face.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "makeup_tools_support.hpp"
 
 namespace makeover::testing {
@@ -133,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FarDrag{4, "mascara_table_color_1_type_2", "table_eyeliner_tapped",
                               &MakeupScene::saved_mascara_right, -90},
                       FarDrag{5, "lipstick_table_4", "table_lipstick_tapped",
-                              &MakeupScene::saved_lipstick, -35}));
+                              &MakeupScene::saved_lipstick, -35}),
+    [](const ::testing::TestParamInfo<FarDrag>& info) {
+        std::string name = info.param.key;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(MakeupTools, RemoverErasesAndLeavesTheSlots) {
     MakeupRun run(analytics_options());
