@@ -24,10 +24,10 @@
 #include "game/lib/top_menu.hpp"
 #include "game/scenes/dressup.hpp"
 #include "game/scenes/home.hpp"
-#include "game/scenes/show.hpp"
-#include "game/social/more_games_button.hpp"
-#include "game/scenes/spa.hpp"
 #include "game/scenes/makeup.hpp"
+#include "game/scenes/show.hpp"
+#include "game/scenes/spa.hpp"
+#include "game/social/more_games_button.hpp"
 
 namespace engine {
 class Engine;
