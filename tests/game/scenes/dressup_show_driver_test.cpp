@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/lib/helper_library.hpp"
 #include "game/support/test_game.hpp"
@@ -85,6 +87,19 @@ TEST_P(MakeoverOfModel, EveryStepShowsItsSlotsAndScreen) {
     for (const char* shot : {"spa", "makeup", "dressup", "show"})
         EXPECT_TRUE(std::filesystem::exists(dir_->path() / (m + "_" + shot + ".png"))) << shot;
 
+    // What she chose and painted in makeup stays with her through dress-up and the show.
+    const std::pair<const char*, const char*> made_up[] = {
+        {"hair", "hair_makeup_3"},
+        {"eyeliner_right", "eyeliner_makeup_3_right"},
+        {"lipstick", "lips_makeup_3"},
+        {"necklace", "necklace_makeup_2"}};
+    for (const char* step : {"_makeup_done", "_dressup_entry", "_dressup", "_show"}) {
+        const Table d = dump(m + step);
+        for (const auto& [name, value] : made_up)
+            EXPECT_EQ(slot(d, name), value) << step << " " << name;
+        EXPECT_EQ(slot(d, "eyeliner_left"), "") << step;
+    }
+
     const Table entry = dump(m + "_dressup_entry");
     EXPECT_EQ(entry.at("scene"), "dressup");
     EXPECT_EQ(entry.at("state").at("selected_model_name"), m);
@@ -112,7 +127,7 @@ TEST_P(MakeoverOfModel, EveryStepShowsItsSlotsAndScreen) {
     collect(*model, parts);
     int hair = 0, head = 0;
     for (const Table* p : parts) {
-        hair += key_of(*p).rfind("hair_makeup_", 0) == 0;
+        hair += key_of(*p) == "hair_makeup_3.png";
         head += key_of(*p) == "head_" + m + ".png";
     }
     EXPECT_EQ(hair, 1);
