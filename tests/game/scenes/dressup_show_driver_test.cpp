@@ -2,13 +2,18 @@
 // makeup, dress-up, show and back home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ios>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/raster.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/support/test_game.hpp"
 
@@ -48,6 +53,42 @@ double width(const Table& node) {
 }
 double height(const Table& node) {
     return node.at("bounds")[3].get<double>() - node.at("bounds")[1].get<double>();
+}
+
+// A node's bounds as a pixel box of the screenshot taken with that dump.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox pixel_box(const Table& dumped, const Table& node) {
+    const Table& c = dumped.at("content");
+    const double scale = c.at("pixel_scale").get<double>();
+    const double ox = (c.at("actual_width").get<double>() - c.at("width").get<double>()) / 2;
+    const double oy = (c.at("actual_height").get<double>() - c.at("height").get<double>()) / 2;
+    const auto& b = node.at("bounds");
+    auto px = [&](int i, double o) { return int(std::lround((b[i].get<double>() + o) * scale)); };
+    return {px(0, ox), px(1, oy), px(2, ox), px(3, oy)};
+}
+
+// How many pixels of the box lie within `tolerance` of `rgb` on every channel.
+int pixels_near(const engine::Raster& shot, PixelBox box, uint32_t rgb, int tolerance = 16) {
+    const int want[3] = {int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff)};
+    int count = 0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, shot.height()); ++y)
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, shot.width()); ++x) {
+            const auto p = shot.rgba(x, y);
+            count += std::abs(p.r - want[0]) <= tolerance && std::abs(p.g - want[1]) <= tolerance &&
+                     std::abs(p.b - want[2]) <= tolerance;
+        }
+    return count;
+}
+
+const Table* find_key(const Table& dumped, const std::string& key) {
+    std::vector<const Table*> nodes;
+    collect(dumped.at("display"), nodes);
+    for (const Table* n : nodes)
+        if (key_of(*n) == key)
+            return n;
+    return nullptr;
 }
 
 class MakeoverScript : public ::testing::Test {
@@ -132,6 +173,24 @@ TEST_P(MakeoverOfModel, EveryStepShowsItsSlotsAndScreen) {
     }
     EXPECT_EQ(hair, 1);
     EXPECT_EQ(head, 1);
+
+    // The dress-up head is the painted one: the coral lipstick and the blue eyeliner she was given
+    // in makeup show on it, where the same box of her unpainted makeup head had none of them.
+    constexpr uint32_t lipstick_3 = 0xFF7F5E, eyeliner_3 = 0x23408E;
+    const Table before = dump(m + "_makeup");
+    const Table* plain_head = find_key(before, "head_" + m + ".png");
+    const Table* dressed_head = find_key(dressed, "head_" + m + ".png");
+    ASSERT_NE(plain_head, nullptr);
+    ASSERT_NE(dressed_head, nullptr);
+    const auto plain = engine::decode_image_file((dir_->path() / (m + "_makeup.png")).string());
+    const auto painted = engine::decode_image_file((dir_->path() / (m + "_dressup.png")).string());
+    ASSERT_TRUE(plain.raster && painted.raster);
+    for (const uint32_t colour : {lipstick_3, eyeliner_3}) {
+        const int unpainted = pixels_near(*plain.raster, pixel_box(before, *plain_head), colour);
+        const int shown = pixels_near(*painted.raster, pixel_box(dressed, *dressed_head), colour);
+        EXPECT_LT(unpainted, 5) << std::hex << colour;
+        EXPECT_GT(shown, 60) << std::hex << colour;
+    }
 
     const Table show = dump(m + "_show");
     EXPECT_EQ(show.at("scene"), "show");
