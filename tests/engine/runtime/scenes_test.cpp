@@ -39,7 +39,10 @@ class LoggingScene : public Scene {
 
   private:
     static std::string phase_name(ScenePhase p) { return p == ScenePhase::will ? "will" : "did"; }
-    static std::string suffix(const SceneParams& p) { return p.is_null() ? "" : " " + p.dump(); }
+    static std::string suffix(const SceneParams& p) {
+        // Appended rather than " " + dump(): GCC 12 warns falsely on that concatenation at -O3.
+        return p.is_null() ? std::string() : std::string(" ").append(p.dump());
+    }
     Log& log_;
     int& deleted_;
 };
