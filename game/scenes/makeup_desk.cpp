@@ -19,7 +19,7 @@ std::unique_ptr<engine::Group> MakeupScene::draw_desk_and_items() {
 
     auto surface = app_.render().new_positioned_image(scene_table, "table");
     if (surface) {
-        surface->attach<MakeupDeskSlide>().desk_items_group = desk_items_group;
+        surface->attach<DeskSlide>().desk_items_group = desk_items_group;
         surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
     }
     for (int page = 1; page <= int(item_names.size()); ++page)
@@ -29,7 +29,7 @@ std::unique_ptr<engine::Group> MakeupScene::draw_desk_and_items() {
         table = desk->insert(std::move(surface))->handle();
     desk->insert(std::move(items));
     low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
-    set_active_state(1, true);
+    show_active_dot(low_nav_group.get(), 1, int(item_names.size()));
 
     // The pages slide in from the left when the scene opens.
     engine::Group& slid = *desk_items_group;

@@ -12,6 +12,7 @@
 #include "engine/display.hpp"
 #include "engine/scenes.hpp"
 #include "game/game_config.hpp"
+#include "game/lib/desk_slide.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/objects/accessory_menu.hpp"
 
@@ -55,13 +56,6 @@ struct ClosedMascara : engine::ObjectData {
     engine::Handle<engine::Group> open_mascara_group;
 };
 
-// The swipe state carried by the "table" picture.
-struct MakeupDeskSlide : engine::ObjectData {
-    engine::Handle<engine::Group> desk_items_group;
-    std::optional<double> last_touch_coord, speed;
-    std::string slide_direction;
-};
-
 class MakeupScene : public engine::Scene {
   public:
     static constexpr const char* scene_table = "makeup";
@@ -96,11 +90,9 @@ class MakeupScene : public engine::Scene {
     void get_open_mascara_set_for_color(engine::DisplayObject& closed_mascara);
     bool closed_mascara_tap(engine::DisplayObject& closed_mascara, const engine::TapEvent& e);
     std::unique_ptr<engine::Group> draw_lower_nav();
-    void set_active_state(int dot, bool active);
     void active_current_index();
     bool desk_menu_slide(const engine::TouchEvent& e);
-    void move_menu_items(engine::DisplayObject& table, double touch_x);
-    void finish_slide(engine::DisplayObject& table);
+    void finish_slide(const DeskSlide& slide);
     double page_step() const;
 
     // Touch entries of the tools and trays; their behaviour joins with the painting tools and

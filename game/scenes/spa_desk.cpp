@@ -1,7 +1,6 @@
-#include <cmath>
-
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/desk_slide.hpp"
 #include "game/scenes/spa_scene.hpp"
 
 namespace makeover {
@@ -12,9 +11,6 @@ constexpr const char* scene_table = "spa";
 constexpr const char* desk_table = "makeup";
 constexpr double set_spacing = 1.25;
 constexpr double first_slide_time_ms = 200;
-constexpr double dot_spacing = 14;
-constexpr double dots_left_of_centre = 70;
-constexpr double dots_above_bottom = 14;
 
 engine::DisplayObject* insert_picture(App& app, engine::Group& group, const std::string& scene,
                                       const std::string& name) {
@@ -72,7 +68,7 @@ std::unique_ptr<engine::Group> SpaScene::draw_desk_and_items() {
         desk_surface = desk->insert(std::move(surface))->handle();
     desk->insert(std::move(items));
     low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
-    set_active_state(1, true);
+    show_active_dot(low_nav_group.get(), 1, int(item_names.size()));
 
     engine::TweenTo to;
     to.x = -set_x(current_item_set_index);
@@ -216,90 +212,24 @@ engine::Group* SpaScene::draw_hose_with_reflection(const std::string& row, engin
 }
 
 std::unique_ptr<engine::Group> SpaScene::draw_lower_nav() {
-    const auto& screen = app_.engine().screen();
-    auto dots = std::make_unique<engine::Group>();
-    dots->set_position(screen.content_width / 2 - dots_left_of_centre,
-                       screen.actual_content_height() - dots_above_bottom);
-    for (int i = 1; i <= int(item_names.size()); ++i) {
-        auto* pair = dots->add<engine::Group>();
-        for (const char* name : {"circle_active", "circle_inactive"})
-            if (auto* dot = insert_picture(app_, *pair, desk_table, name))
-                dot->set_position(dot_spacing * i, 0);
-    }
-    return dots;
-}
-
-void SpaScene::set_active_state(int i, bool on) {
-    engine::Group* dots = low_nav_group.get();
-    auto* pair = dots ? dynamic_cast<engine::Group*>(dots->child_at(size_t(i - 1))) : nullptr;
-    if (!pair)
-        return;
-    const std::string wanted = on ? "circle_active" : "circle_inactive";
-    for (size_t k = 0; k < pair->child_count(); ++k) {
-        engine::DisplayObject* dot = pair->child_at(k);
-        if (dot->key.rfind(wanted, 0) == 0) {
-            dot->to_front();
-            return;
-        }
-    }
+    return draw_page_dots(app_, desk_table, int(item_names.size()));
 }
 
 void SpaScene::active_current_index() {
-    for (int i = 1; i <= int(item_names.size()); ++i)
-        set_active_state(i, i == current_item_set_index);
+    show_active_dot(low_nav_group.get(), current_item_set_index, int(item_names.size()));
 }
 
 bool SpaScene::desk_menu_slide(const engine::TouchEvent& e) {
     engine::DisplayObject* surface = desk_surface.get();
-    auto* slide = surface ? surface->data<DeskSlide>() : nullptr;
-    if (!slide)
+    if (!surface)
         return true;
-    auto& input = app_.engine().input();
-    switch (e.phase) {
-        case engine::TouchPhase::began:
-            input.set_focus(surface);
-            break;
-        case engine::TouchPhase::moved:
-            if (!slide->last_touch_coord) {
-                input.set_focus(surface);
-                slide->last_touch_coord = e.x;
-            }
-            move_menu_items(*surface, e.x);
-            slide->last_touch_coord = e.x;
-            break;
-        case engine::TouchPhase::ended:
-        case engine::TouchPhase::cancelled:
-            input.release_focus();
-            finish_slide(*surface);
-            slide->last_touch_coord.reset();
-            slide->speed.reset();
-            break;
-    }
-    return true;
+    return follow_desk_slide(app_, *surface, e, [this](DeskSlide& slide) { finish_slide(slide); });
 }
 
-void SpaScene::move_menu_items(engine::DisplayObject& surface, double touch_x) {
-    auto& slide = *surface.data<DeskSlide>();
-    engine::Group* items = slide.desk_items_group.get();
-    const double d = *slide.last_touch_coord - touch_x;
-    slide.speed = std::abs(d);
-    if (!items || d == 0)
-        return;
-    // The finger takes over from a desk still springing into place.
-    app_.engine().tweens().cancel_all(*items);
-    slide.slide_direction = d > 0 ? "left" : "right";
-    items->set_x(items->x() - d);
-}
-
-void SpaScene::finish_slide(engine::DisplayObject& surface) {
-    auto& slide = *surface.data<DeskSlide>();
+void SpaScene::finish_slide(const DeskSlide& slide) {
     const int before = current_item_set_index;
-    const bool flick = slide.speed && *slide.speed > slide_min_speed;
-    const int last = int(item_names.size());
-    if (slide.slide_direction == "right" && current_item_set_index > 1 && flick)
-        --current_item_set_index;
-    else if (slide.slide_direction == "left" && current_item_set_index < last && flick)
-        ++current_item_set_index;
+    current_item_set_index =
+        page_after_slide(slide, current_item_set_index, int(item_names.size()), slide_min_speed);
     current_itemset_name = item_names[size_t(current_item_set_index - 1)];
     if (current_item_set_index != before) {
         remove_current_makeup();

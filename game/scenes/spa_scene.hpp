@@ -11,6 +11,7 @@
 #include "engine/display.hpp"
 #include "engine/particles.hpp"
 #include "engine/scenes.hpp"
+#include "game/lib/desk_slide.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 
@@ -38,13 +39,6 @@ struct SpaToolData : engine::ObjectData {
 // A face strip or face cucumber lying on its eye.
 struct EyeCover : engine::ObjectData {
     bool is_on_eye = false;
-};
-
-// The swipe state of the desk surface.
-struct DeskSlide : engine::ObjectData {
-    engine::Handle<engine::Group> desk_items_group;
-    std::optional<double> last_touch_coord, speed;
-    std::string slide_direction;
 };
 
 // The face issues and what lies on the face.
@@ -97,11 +91,9 @@ class SpaScene : public engine::Scene {
     engine::Group* draw_hose_with_reflection(const std::string& row, engine::Group& set,
                                              const std::string& picture);
     std::unique_ptr<engine::Group> draw_lower_nav();
-    void set_active_state(int i, bool on);
     void active_current_index();
     bool desk_menu_slide(const engine::TouchEvent& e);
-    void move_menu_items(engine::DisplayObject& surface, double touch_x);
-    void finish_slide(engine::DisplayObject& surface);
+    void finish_slide(const DeskSlide& slide);
 
     // Tools.
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);

@@ -1,0 +1,40 @@
+// The sliding desk of the spa and the makeup scene: its surface holds the touch, the pages follow
+// the finger one to one, and only the last step of a swipe decides whether a page turns. Under
+// it, a row of page dots.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/events.hpp"
+#include "engine/handle.hpp"
+
+namespace makeover {
+
+class App;
+
+// The swipe state carried by the desk surface.
+struct DeskSlide : engine::ObjectData {
+    engine::Handle<engine::Group> desk_items_group;
+    std::optional<double> last_touch_coord, speed;
+    std::string slide_direction;
+};
+
+// Follows one touch on `surface` (which carries a DeskSlide): focus on the first move, the pages
+// moved by each step, and `finish` called when the touch ends, before the swipe state is reset.
+bool follow_desk_slide(App& app, engine::DisplayObject& surface, const engine::TouchEvent& e,
+                       const std::function<void(DeskSlide&)>& finish);
+
+// The page a finished swipe leaves the desk on: one further in its direction when its last step
+// was longer than `min_speed` and a page lies there, else `page` (pages 1 to `count`).
+int page_after_slide(const DeskSlide& slide, int page, int count, double min_speed);
+
+// One "circle_active"/"circle_inactive" pair per page from `table`, left of the content centre
+// and just above the bottom; `show_active_dot` brings the active picture of each pair to front.
+std::unique_ptr<engine::Group> draw_page_dots(App& app, const std::string& table, int count);
+void show_active_dot(engine::Group* dots, int page, int count);
+
+}  // namespace makeover
