@@ -55,6 +55,21 @@ Group* Scenes::Impl::ensure_view(Scene& s, const SceneParams& params, bool on_to
     return view(name);
 }
 
+bool Scenes::Impl::release_view(const std::string& name, std::vector<std::string>& later) {
+    if (main.active && name == main.from && name != main.to) {
+        later.push_back(name);
+        return false;
+    }
+    if (main.active && name == main.to)
+        finish_main();
+    if (name == overlay) {
+        stop_tweens(over);
+        over.active = false;
+        overlay.clear();
+    }
+    return true;
+}
+
 void Scenes::Impl::destroy_view(const std::string& name) {
     Scene* s = scene(name);
     Group* v = view(name);
@@ -113,19 +128,8 @@ bool Scenes::go_to(const std::string& name, SceneEffect effect, double time_ms,
 
 void Scenes::remove(const std::string& name) {
     Impl& m = *impl_;
-    if (!m.scene(name))
+    if (!m.scene(name) || !m.release_view(name, m.remove_after))
         return;
-    if (m.main.active && name == m.main.from && name != m.main.to) {
-        m.remove_after.push_back(name);
-        return;
-    }
-    if (m.main.active && name == m.main.to)
-        m.finish_main();
-    if (name == m.overlay) {
-        Impl::stop_tweens(m.over);
-        m.over.active = false;
-        m.overlay.clear();
-    }
     m.destroy_view(name);
     m.drop_scene(name);
     if (name == m.current)
@@ -134,19 +138,8 @@ void Scenes::remove(const std::string& name) {
 
 void Scenes::remove_view(const std::string& name) {
     Impl& m = *impl_;
-    if (!m.view(name))
+    if (!m.view(name) || !m.release_view(name, m.remove_view_after))
         return;
-    if (m.main.active && name == m.main.from && name != m.main.to) {
-        m.remove_view_after.push_back(name);
-        return;
-    }
-    if (m.main.active && name == m.main.to)
-        m.finish_main();
-    if (name == m.overlay) {
-        Impl::stop_tweens(m.over);
-        m.over.active = false;
-        m.overlay.clear();
-    }
     m.destroy_view(name);
 }
 

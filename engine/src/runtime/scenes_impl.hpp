@@ -37,6 +37,9 @@ struct Scenes::Impl {
     // Makes the view (at the bottom of the stage, or on top for an overlay) and runs create.
     Group* ensure_view(Scene& scene, const SceneParams& params, bool on_top);
     void destroy_view(const std::string& name);
+    // Takes a scene out of a running transition or the overlay before its view goes; false
+    // when the transition is leaving it, and its removal waits in `later` for the end.
+    bool release_view(const std::string& name, std::vector<std::string>& later);
     void drop_scene(const std::string& name);
 
     // The current scene.
