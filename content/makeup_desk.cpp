@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "desk_item.hpp"
 #include "makeup_parts.hpp"
 
 namespace content::makeup {
@@ -14,18 +15,6 @@ using art::set_color;
 namespace {
 
 using Draw = std::function<void(cairo_t*, double, double)>;
-
-Painter on_desk(Draw item) {
-    return [item = std::move(item)](cairo_t* cr, double w, double h) {
-        art::drop_shadow(cr, w / 2, h - 3, w * 0.42, 4, 0.3);
-        item(cr, w, h);
-    };
-}
-
-void add_item(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-              Draw item) {
-    c.add({key + ".png", w, h, x, y, on_desk(std::move(item))});
-}
 
 Record reflection(const std::string& key, double w, double h, double x, double y, Draw item) {
     return {key + ".png", w, h, x, y, [item = std::move(item)](cairo_t* cr, double w2, double h2) {
@@ -513,7 +502,7 @@ void crown_cushion(cairo_t* cr, double w, double h) {
 constexpr double rest_y = 530;
 
 void add_remover(Catalogue& c) {
-    add_item(c, "makeup_remover_bottle", 48, 84, 58, 522, remover_bottle);
+    add_desk_item(c, "makeup_remover_bottle", 48, 84, 58, 522, remover_bottle);
     c.add({"makeup_remover.png", 44, 42, 62, 590, on_desk(cotton_pad)});
 }
 
@@ -526,14 +515,14 @@ void add_eyeliners(Catalogue& c) {
         c.add(reflection("eyeliner_table_reflection_" + std::to_string(i), 20, 100, x, rest_y + 100,
                          draw));
     }
-    add_item(c, "eyeliner_table_tube", 264, 44, 227, 566, pencil_cup);
+    add_desk_item(c, "eyeliner_table_tube", 264, 44, 227, 566, pencil_cup);
 }
 
 void add_eyeshadow_blush(Catalogue& c) {
-    add_item(c, "eyeshadow_box_table", 100, 64, 150, 512, palette);
+    add_desk_item(c, "eyeshadow_box_table", 100, 64, 150, 512, palette);
     c.add(reflection("eyeshadow_brush_table_reflection", 80, 18, 150, 602, eyeshadow_brush));
     c.add({"eyeshadow_brush_table.png", 80, 18, 150, 584, eyeshadow_brush});
-    add_item(c, "blush_table", 90, 64, 320, 512, compact);
+    add_desk_item(c, "blush_table", 90, 64, 320, 512, compact);
     c.add(reflection("blush_table_cloth_reflection", 40, 60, 320, 648, blush_brush));
     c.add({"blush_table_cloth.png", 40, 60, 320, 588, on_desk(blush_brush)});
 }
@@ -541,9 +530,9 @@ void add_eyeshadow_blush(Catalogue& c) {
 void add_mascaras(Catalogue& c) {
     for (int col = 1; col <= 4; ++col) {
         const Rgb color = mascara_colors[static_cast<std::size_t>(col - 1)];
-        add_item(c, "mascara_table_closed_" + std::to_string(col), 24, 86, 256 + 34 * (col - 1),
-                 534,
-                 [color](cairo_t* cr, double w, double h) { mascara_closed(cr, w, h, color); });
+        add_desk_item(
+            c, "mascara_table_closed_" + std::to_string(col), 24, 86, 256 + 34 * (col - 1), 534,
+            [color](cairo_t* cr, double w, double h) { mascara_closed(cr, w, h, color); });
         for (int type = 1; type <= 4; ++type)
             c.add({"mascara_table_color_" + std::to_string(col) + "_type_" + std::to_string(type) +
                        ".png",
@@ -561,8 +550,8 @@ void add_mascaras(Catalogue& c) {
 void add_lipsticks(Catalogue& c) {
     for (int i = 1; i <= 10; ++i) {
         const Rgb color = lipstick_colors[static_cast<std::size_t>(i - 1)];
-        add_item(c, "lipstick_table_" + std::to_string(i), 22, 84, 116 + 27 * (i - 1), 534,
-                 [color](cairo_t* cr, double w, double h) { lipstick(cr, w, h, color); });
+        add_desk_item(c, "lipstick_table_" + std::to_string(i), 22, 84, 116 + 27 * (i - 1), 534,
+                      [color](cairo_t* cr, double w, double h) { lipstick(cr, w, h, color); });
     }
     // One reflection for every lipstick, moved to each one's x by the code.
     c.add(reflection(
@@ -578,17 +567,17 @@ void add_desk(Catalogue& c) {
            [](cairo_t* cr, double w, double h) { dot(cr, w, h, true); }});
     c.add({"circle_inactive.png", 12, 12, 225, 690,
            [](cairo_t* cr, double w, double h) { dot(cr, w, h, false); }});
-    add_item(c, "hair_comb_table", 132, 96, 140, 536, hair_tray);
-    add_item(c, "contacts_container_table", 116, 72, 318, 544, contacts_case);
+    add_desk_item(c, "hair_comb_table", 132, 96, 140, 536, hair_tray);
+    add_desk_item(c, "contacts_container_table", 116, 72, 318, 544, contacts_case);
     add_remover(c);
     add_eyeliners(c);
     add_eyeshadow_blush(c);
     add_mascaras(c);
     add_lipsticks(c);
-    add_item(c, "necklace_table", 110, 112, 140, 526, bust_stand);
-    add_item(c, "earing_box_table", 116, 92, 318, 536, earring_box);
-    add_item(c, "gem_box_table", 116, 88, 140, 538, gem_box);
-    add_item(c, "crown_table", 124, 100, 318, 532, crown_cushion);
+    add_desk_item(c, "necklace_table", 110, 112, 140, 526, bust_stand);
+    add_desk_item(c, "earing_box_table", 116, 92, 318, 536, earring_box);
+    add_desk_item(c, "gem_box_table", 116, 88, 140, 538, gem_box);
+    add_desk_item(c, "crown_table", 124, 100, 318, 532, crown_cushion);
 }
 
 }  // namespace content::makeup

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art.hpp"
+#include "desk_item.hpp"
 #include "spa_parts.hpp"
 
 namespace content::spa {
@@ -15,19 +16,6 @@ using art::set_color;
 namespace {
 
 using Draw = std::function<void(cairo_t*, double, double)>;
-
-// A desk item standing on the table: its drop shadow, then the item.
-Painter on_desk(Draw item) {
-    return [item = std::move(item)](cairo_t* cr, double w, double h) {
-        art::drop_shadow(cr, w / 2, h - 3, w * 0.42, 4, 0.3);
-        item(cr, w, h);
-    };
-}
-
-void add_item(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-              Draw item) {
-    c.add({key + ".png", w, h, x, y, on_desk(std::move(item))});
-}
 
 void add_reflection(Catalogue& c, const std::string& key, double w, double h, double x, double y,
                     Draw item) {
@@ -41,7 +29,7 @@ void add_reflection(Catalogue& c, const std::string& key, double w, double h, do
 void add_tool(Catalogue& c, const std::string& key, double w, double h, double x, double y,
               const Draw& item) {
     add_reflection(c, key, w, h, x, y, item);
-    add_item(c, key, w, h, x, y, item);
+    add_desk_item(c, key, w, h, x, y, item);
 }
 
 void pump_bottle(cairo_t* cr, double w, double h) {
@@ -298,11 +286,11 @@ void add_hose(Catalogue& c) {
 
 void add_desk(Catalogue& c) {
     // 1: cleanser and hose.
-    add_item(c, "cleanser_table", 80, 126, 84, 524, pump_bottle);
+    add_desk_item(c, "cleanser_table", 80, 126, 84, 524, pump_bottle);
     add_tool(c, "cleanser_cloth", 78, 58, 206, 546, sponge);
     add_hose(c);
     // 2: exfoliator.
-    add_item(c, "exfoliator_table", 104, 92, 86, 536, [](cairo_t* cr, double w, double h) {
+    add_desk_item(c, "exfoliator_table", 104, 92, 86, 536, [](cairo_t* cr, double w, double h) {
         jar(cr, w, h, art::hex(0xB7E6A0), art::lilac);
     });
     add_tool(c, "exfoliator_cloth", 80, 58, 206, 546, scrub_pad);
@@ -313,24 +301,24 @@ void add_desk(Catalogue& c) {
            [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, true); }});
     c.add({"tweezers_closed.png", 110, 30, 124, 540,
            [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, false); }});
-    add_item(c, "eye_strip_plate_table", 164, 66, 305, 556, plate);
+    add_desk_item(c, "eye_strip_plate_table", 164, 66, 305, 556, plate);
     for (const bool right : {true, false})
         c.add({right ? "eye_strip_right_table.png" : "eye_strip_left_table.png", 62, 26,
                right ? 272.0 : 338.0, 550,
                [](cairo_t* cr, double w, double h) { draw_strip(cr, w / 2, h * 0.4, 1.0); }});
     // 4: gel.
-    add_item(c, "gel_table", 68, 124, 84, 524, gel_tube);
+    add_desk_item(c, "gel_table", 68, 124, 84, 524, gel_tube);
     add_tool(c, "gel_cloth", 66, 66, 206, 544, gel_puff);
     // 5: mist and cucumbers.
     add_tool(c, "mist_table", 56, 124, 100, 526, mist_bottle);
-    add_item(c, "cucumber_plate_table", 164, 66, 290, 556, plate);
+    add_desk_item(c, "cucumber_plate_table", 164, 66, 290, 556, plate);
     for (const bool right : {true, false})
         c.add({right ? "cucumber_right_eye_table.png" : "cucumber_left_eye_table.png", 50, 50,
                right ? 258.0 : 322.0, 548, [](cairo_t* cr, double w, double h) {
                    draw_cucumber(cr, w / 2, h / 2, w / 2 - 1.5);
                }});
     // 6: powder.
-    add_item(c, "powder_table", 108, 84, 88, 540, powder_jar);
+    add_desk_item(c, "powder_table", 108, 84, 88, 540, powder_jar);
     add_tool(c, "powder_cloth", 58, 78, 220, 536, powder_shaker);
 }
 
