@@ -262,20 +262,8 @@ void draw_lenses(cairo_t* cr, Rgb iris) {
             cairo_line_to(cr, cx + 9.5 * std::cos(a), cy + 1 + 9.5 * std::sin(a));
         }
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.13, 0.09, 0.1);
-        cairo_arc(cr, cx, cy + 1, 5, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-        cairo_arc(cr, cx - 3.5, cy - 2.5, 3, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_arc(cr, cx + 3.5, cy + 4, 1.4, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_t* shade = cairo_pattern_create_linear(0, b.y, 0, b.y + 9);
-        cairo_pattern_add_color_stop_rgba(shade, 0, 0.35, 0.2, 0.2, 0.3);
-        cairo_pattern_add_color_stop_rgba(shade, 1, 0.35, 0.2, 0.2, 0);
-        cairo_set_source(cr, shade);
-        cairo_paint(cr);
-        cairo_pattern_destroy(shade);
+        model::draw_pupil(cr, cx, cy);
+        model::shade_under_lid(cr, b);
         cairo_restore(cr);
     }
 }

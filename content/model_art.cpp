@@ -71,6 +71,26 @@ Record head_record(const std::string& key, const HeadFrame& frame, const Box& re
 
 // ---------------------------------------------------------------- head
 
+void draw_pupil(cairo_t* cr, double cx, double cy) {
+    cairo_set_source_rgb(cr, 0.13, 0.09, 0.1);
+    cairo_arc(cr, cx, cy + 1, 5, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_arc(cr, cx - 3.5, cy - 2.5, 3, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + 3.5, cy + 4, 1.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void shade_under_lid(cairo_t* cr, const Box& eye) {
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, eye.y, 0, eye.y + 9);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0.35, 0.2, 0.2, 0.3);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0.35, 0.2, 0.2, 0);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+}
+
 namespace {
 
 constexpr double kLine = 2.6;  // outline width in head units
@@ -165,22 +185,9 @@ void draw_eye(cairo_t* cr, const Look& look, bool right, bool with_iris) {
         cairo_arc(cr, cx, cy + 1, 10.5, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-        cairo_set_source_rgb(cr, 0.13, 0.09, 0.1);
-        cairo_arc(cr, cx, cy + 1, 5, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-        cairo_arc(cr, cx - 3.5, cy - 2.5, 3, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_arc(cr, cx + 3.5, cy + 4, 1.4, 0, 2 * M_PI);
-        cairo_fill(cr);
+        draw_pupil(cr, cx, cy);
     }
-    // A soft shade under the upper lid.
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, b.y, 0, b.y + 9);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 0.35, 0.2, 0.2, 0.3);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0.35, 0.2, 0.2, 0);
-    cairo_set_source(cr, shade);
-    cairo_paint(cr);
-    cairo_pattern_destroy(shade);
+    shade_under_lid(cr, b);
     cairo_restore(cr);
 
     // Lash line along the upper edge, thicker toward the outer corner, with three flicks.

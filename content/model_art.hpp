@@ -80,6 +80,10 @@ void face_oval_path(cairo_t* cr);
 void lips_path(cairo_t* cr);
 // Eye almond of one eye (path only); `right` is the model's right eye.
 void eye_path(cairo_t* cr, bool right);
+// The pupil and its two catch-lights, over an iris centred at (cx, cy + 1).
+void draw_pupil(cairo_t* cr, double cx, double cy);
+// The soft shade the upper lid casts over an eye, within the current clip.
+void shade_under_lid(cairo_t* cr, const Box& eye);
 // Where hair style `style` starts to cover the face at x: the fringe's lower edge (head units).
 double hairline_y(int style, double x);
 // Hair style `style` (1..hair_style_count), within hair_box, leaving the face open.
