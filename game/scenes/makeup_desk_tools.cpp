@@ -2,6 +2,7 @@
 #include "game/app.hpp"
 #include "game/scenes/makeup_scene.hpp"
 #include "game/scenes/makeup_tools.hpp"
+#include "game/scenes/scene_objects.hpp"
 
 namespace makeover {
 
@@ -20,10 +21,6 @@ std::string numbered(const std::string& stem, int n) {
 
 std::string mascara_name(int color, int type) {
     return "mascara_table_color_" + std::to_string(color) + "_type_" + std::to_string(type);
-}
-
-engine::Handle<engine::DisplayObject> handle_of(engine::DisplayObject* object) {
-    return object ? object->handle() : engine::Handle<engine::DisplayObject>();
 }
 
 }  // namespace

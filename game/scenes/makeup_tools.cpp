@@ -3,22 +3,13 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/scenes/scene_objects.hpp"
 
 namespace makeover {
 
 namespace {
 
 constexpr const char* scene_table = "makeup";
-
-void set_shown(const engine::Handle<engine::DisplayObject>& object, bool shown) {
-    if (auto* o = object.get())
-        o->set_visible(shown);
-}
-
-engine::Point centre_of(const engine::DisplayObject& object) {
-    const engine::Bounds b = object.content_bounds();
-    return {b.center_x(), b.center_y()};
-}
 
 double resting_angle(MakeupToolKind kind) {
     return kind == MakeupToolKind::eyeshadow_brush ? 10 : 0;

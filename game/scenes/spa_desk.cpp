@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/lib/desk_slide.hpp"
+#include "game/scenes/scene_objects.hpp"
 #include "game/scenes/spa_scene.hpp"
 
 namespace makeover {
@@ -16,10 +17,6 @@ engine::DisplayObject* insert_picture(App& app, engine::Group& group, const std:
                                       const std::string& name) {
     auto image = app.render().new_positioned_image(scene, name);
     return image ? group.insert(std::move(image)) : nullptr;
-}
-
-engine::Handle<engine::DisplayObject> handle_of(engine::DisplayObject* object) {
-    return object ? object->handle() : engine::Handle<engine::DisplayObject>();
 }
 
 // Places `picture` at the origin of the tool group that holds it.

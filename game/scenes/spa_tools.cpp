@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/scenes/scene_objects.hpp"
 #include "game/scenes/spa_links.hpp"
 #include "game/scenes/spa_scene.hpp"
 
@@ -37,16 +38,6 @@ ToolTraits traits(SpaTool tool) {
             return {"powder_falling", "table_powder_tapped"};
     }
     return {"", ""};
-}
-
-void set_shown(const engine::Handle<engine::DisplayObject>& object, bool shown) {
-    if (auto* o = object.get())
-        o->set_visible(shown);
-}
-
-engine::Point centre_of(const engine::DisplayObject& object) {
-    const engine::Bounds b = object.content_bounds();
-    return {b.center_x(), b.center_y()};
 }
 
 }  // namespace
