@@ -1,33 +1,83 @@
 #include "game/app.hpp"
 
 #include "engine/engine.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/ads_scene.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/cutscene.hpp"
+#include "game/lib/effects.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/img_button.hpp"
+#include "game/lib/painted_image.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
+#include "game/lib/render_setup.hpp"
+#include "game/lib/top_menu.hpp"
 #include "game/main.hpp"
+#include "game/names.hpp"
+#include "game/scenes/dressup/dressup.hpp"
+#include "game/scenes/home/home.hpp"
+#include "game/scenes/makeup/makeup.hpp"
+#include "game/scenes/show/show.hpp"
+#include "game/scenes/spa/spa.hpp"
+#include "game/social/more_games_button.hpp"
 
 namespace makeover {
 
 App::App(engine::Engine& engine, BuildConfig build_config)
-    : engine_(engine),
-      build_config_(std::move(build_config)),
-      render_setup_(engine.screen()),
-      helper_library_(*this),
-      render_(*this),
-      audio_library_(*this),
-      effects_(*this),
-      particle_effects_(*this),
-      img_button_(*this),
-      cutscene_(*this),
-      game_config_(*this),
-      painted_image_(*this),
-      spa_(*this),
-      makeup_(*this),
-      analytics_library_(*this),
-      ads_library_(*this),
-      ads_scene_(*this),
-      more_games_button_(*this),
-      top_menu_(*this),
-      home_(*this),
-      dressup_(*this),
-      show_(*this) {}
+    : engine_(engine), build_config_(std::move(build_config)) {
+    // A module's constructor reads nothing of the game but what it is handed here, so this
+    // order is the whole story of start-up before start().
+    render_setup_ = std::make_unique<RenderSetup>(engine.screen());
+    helper_library_ = std::make_unique<HelperLibrary>(*this);
+    render_ = std::make_unique<Render>(*this);
+    audio_library_ = std::make_unique<AudioLibrary>(*this);
+    effects_ = std::make_unique<Effects>(*this);
+    particle_effects_ = std::make_unique<ParticleEffects>(*this);
+    img_button_ = std::make_unique<ImgButton>(*this);
+    cutscene_ = std::make_unique<Cutscene>(*this);
+    game_config_ = std::make_unique<GameConfig>(*this, render_->image_suffix);
+    painted_image_ = std::make_unique<PaintedImage>(*this);
+    analytics_library_ = std::make_unique<AnalyticsLibrary>(*this);
+    ads_library_ = std::make_unique<AdsLibrary>(*this);
+    ads_scene_ = std::make_unique<AdsScene>(*this);
+    more_games_button_ = std::make_unique<MoreGamesButton>(*this);
+    top_menu_ = std::make_unique<TopMenu>(*this);
+    register_scenes();
+}
+
+App::~App() {
+    // The reverse of the making, whatever order the members are declared in.
+    top_menu_.reset();
+    more_games_button_.reset();
+    ads_scene_.reset();
+    ads_library_.reset();
+    analytics_library_.reset();
+    painted_image_.reset();
+    game_config_.reset();
+    cutscene_.reset();
+    img_button_.reset();
+    particle_effects_.reset();
+    effects_.reset();
+    audio_library_.reset();
+    render_.reset();
+    helper_library_.reset();
+    render_setup_.reset();
+}
+
+void App::register_scenes() {
+    auto& scenes = engine_.scenes();
+    auto add = [this, &scenes]<class S>(const char* name) {
+        scenes.register_scene(name, [this] { return std::make_unique<S>(*this); });
+    };
+    add.operator()<Home>(scene_names::home);
+    add.operator()<Spa>(scene_names::spa);
+    add.operator()<Makeup>(scene_names::makeup);
+    add.operator()<Dressup>(scene_names::dressup);
+    add.operator()<Show>(scene_names::show);
+}
 
 void App::log(const std::string& line) const {
     engine_.console().print(line);
@@ -38,19 +88,19 @@ void App::start() {
 }
 
 void App::fill_dump(nlohmann::ordered_json& dump) const {
-    const auto& h = helper_library_;
+    const auto& h = *helper_library_;
     dump["identity"] = {{"store", h.store},
                         {"build", h.build},
                         {"store_build", h.store_build},
                         {"version", h.version},
                         {"platform", h.platform}};
-    dump["state"] = game_config_.to_json();
+    dump["state"] = game_config_->to_json();
     auto sounds = nlohmann::ordered_json::array();
-    for (const auto& s : audio_library_.started())
+    for (const auto& s : audio_library_->started())
         sounds.push_back(
             {{"key", s.key}, {"time", s.time}, {"channel", s.channel}, {"looping", s.looping}});
     dump["sounds"] = std::move(sounds);
-    dump["analytics"] = analytics_library_.dump();
+    dump["analytics"] = analytics_library_->dump();
 }
 
 }  // namespace makeover

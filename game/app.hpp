@@ -2,32 +2,11 @@
 // itself to them. A test builds a fresh game by making a new App on a new Engine.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/build_config.hpp"
-#include "game/game_config.hpp"
-#include "game/lib/ads_library.hpp"
-#include "game/lib/ads_scene.hpp"
-#include "game/lib/analytics_library.hpp"
-#include "game/lib/audio_library.hpp"
-#include "game/lib/cutscene.hpp"
-#include "game/lib/effects.hpp"
-#include "game/lib/helper_library.hpp"
-#include "game/lib/img_button.hpp"
-#include "game/lib/painted_image.hpp"
-#include "game/lib/particle_effects.hpp"
-#include "game/lib/render.hpp"
-#include "game/lib/render_setup.hpp"
-#include "game/lib/top_menu.hpp"
-#include "game/scenes/dressup.hpp"
-#include "game/scenes/home.hpp"
-#include "game/scenes/makeup.hpp"
-#include "game/scenes/show.hpp"
-#include "game/scenes/spa.hpp"
-#include "game/social/more_games_button.hpp"
 
 namespace engine {
 class Engine;
@@ -35,11 +14,29 @@ class Engine;
 
 namespace makeover {
 
+class AdsLibrary;
+class AdsScene;
+class AnalyticsLibrary;
+class AudioLibrary;
+class Cutscene;
+class Effects;
+class GameConfig;
+class HelperLibrary;
+class ImgButton;
+class MoreGamesButton;
+class PaintedImage;
+class ParticleEffects;
+class Render;
+class RenderSetup;
+class TopMenu;
+
 class App {
   public:
-    // Loads the modules: computes the content area and the build identity and writes the
-    // identity banner. Nothing else runs until start().
+    // Loads the modules in a fixed order (see app.cpp) and registers the scenes: computes the
+    // content area and the build identity and writes the identity banner. Nothing else runs
+    // until start().
     App(engine::Engine& engine, BuildConfig build_config);
+    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -48,21 +45,21 @@ class App {
     // Every diagnostic line goes through the engine's console (switched off by start-up).
     void log(const std::string& line) const;
 
-    RenderSetup& render_setup() { return render_setup_; }
-    HelperLibrary& helper_library() { return helper_library_; }
-    Render& render() { return render_; }
-    AudioLibrary& audio_library() { return audio_library_; }
-    Effects& effects() { return effects_; }
-    ParticleEffects& particle_effects() { return particle_effects_; }
-    ImgButton& img_button() { return img_button_; }
-    Cutscene& cutscene() { return cutscene_; }
-    GameConfig& game_config() { return game_config_; }
-    AnalyticsLibrary& analytics_library() { return analytics_library_; }
-    AdsLibrary& ads_library() { return ads_library_; }
-    AdsScene& ads_scene() { return ads_scene_; }
-    MoreGamesButton& more_games_button() { return more_games_button_; }
-    TopMenu& top_menu() { return top_menu_; }
-    PaintedImage& painted_image() { return painted_image_; }
+    RenderSetup& render_setup() const { return *render_setup_; }
+    HelperLibrary& helper_library() const { return *helper_library_; }
+    Render& render() const { return *render_; }
+    AudioLibrary& audio_library() const { return *audio_library_; }
+    Effects& effects() const { return *effects_; }
+    ParticleEffects& particle_effects() const { return *particle_effects_; }
+    ImgButton& img_button() const { return *img_button_; }
+    Cutscene& cutscene() const { return *cutscene_; }
+    GameConfig& game_config() const { return *game_config_; }
+    PaintedImage& painted_image() const { return *painted_image_; }
+    AnalyticsLibrary& analytics_library() const { return *analytics_library_; }
+    AdsLibrary& ads_library() const { return *ads_library_; }
+    AdsScene& ads_scene() const { return *ads_scene_; }
+    MoreGamesButton& more_games_button() const { return *more_games_button_; }
+    TopMenu& top_menu() const { return *top_menu_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
@@ -70,28 +67,26 @@ class App {
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:
+    void register_scenes();
+
     engine::Engine& engine_;
     BuildConfig build_config_;
-    RenderSetup render_setup_;
-    HelperLibrary helper_library_;
-    Render render_;
-    AudioLibrary audio_library_;
-    Effects effects_;
-    ParticleEffects particle_effects_;
-    ImgButton img_button_;
-    Cutscene cutscene_;
-    GameConfig game_config_;
-    PaintedImage painted_image_;
-    Spa spa_;
-    Makeup makeup_;
-    AnalyticsLibrary analytics_library_;
-    AdsLibrary ads_library_;
-    AdsScene ads_scene_;
-    MoreGamesButton more_games_button_;
-    TopMenu top_menu_;
-    Home home_;
-    Dressup dressup_;
-    Show show_;
+    // Made in the constructor's body, in its written order; freed in the reverse order.
+    std::unique_ptr<RenderSetup> render_setup_;
+    std::unique_ptr<HelperLibrary> helper_library_;
+    std::unique_ptr<Render> render_;
+    std::unique_ptr<AudioLibrary> audio_library_;
+    std::unique_ptr<Effects> effects_;
+    std::unique_ptr<ParticleEffects> particle_effects_;
+    std::unique_ptr<ImgButton> img_button_;
+    std::unique_ptr<Cutscene> cutscene_;
+    std::unique_ptr<GameConfig> game_config_;
+    std::unique_ptr<PaintedImage> painted_image_;
+    std::unique_ptr<AnalyticsLibrary> analytics_library_;
+    std::unique_ptr<AdsLibrary> ads_library_;
+    std::unique_ptr<AdsScene> ads_scene_;
+    std::unique_ptr<MoreGamesButton> more_games_button_;
+    std::unique_ptr<TopMenu> top_menu_;
 };
 
 }  // namespace makeover

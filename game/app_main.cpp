@@ -14,6 +14,7 @@
 #include "game/app.hpp"
 #include "game/build_config.hpp"
 #include "game/config.hpp"
+#include "game/game_config.hpp"
 
 namespace {
 

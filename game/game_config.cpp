@@ -5,6 +5,9 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/game_config_tables.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/painted_image.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
@@ -12,10 +15,10 @@ namespace {
 constexpr engine::Color collision_rect_color{0, 1, 1, 1};
 }
 
-GameConfig::GameConfig(App& app)
+GameConfig::GameConfig(App& app, const std::string& image_suffix)
     : model_defaults(make_model_defaults()),
-      makeup_head_file_name("makeup_head.png" + app.render().image_suffix + ".png"),
-      dressup_full_save("dressup_full" + app.render().image_suffix + ".png"),
+      makeup_head_file_name("makeup_head.png" + image_suffix + ".png"),
+      dressup_full_save("dressup_full" + image_suffix + ".png"),
       makeup_config(make_makeup_config()),
       spa_voiceovers(make_spa_voiceovers()),
       makeup_voiceovers(make_makeup_voiceovers()),
@@ -26,7 +29,9 @@ GameConfig::GameConfig(App& app)
       app_(app) {}
 
 const std::vector<std::string>& GameConfig::game_scenes() {
-    static const std::vector<std::string> scenes{"home", "spa", "makeup", "dressup", "show"};
+    static const std::vector<std::string> scenes{scene_names::home, scene_names::spa,
+                                                 scene_names::makeup, scene_names::dressup,
+                                                 scene_names::show};
     return scenes;
 }
 

@@ -5,11 +5,10 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/display.hpp"
 #include "game/store_records.hpp"
@@ -60,7 +59,8 @@ struct CollisionRect {
 
 class GameConfig : public MakeoverState {
   public:
-    explicit GameConfig(App& app);
+    // The hand-over file names carry the device's image suffix.
+    GameConfig(App& app, const std::string& image_suffix);
 
     const std::string model1_name = "hazel";
     const std::string model2_name = "ruby";

@@ -2,12 +2,19 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
 const std::vector<std::string>& Main::preloaded_catalogues() {
-    static const std::vector<std::string> names{"home", "spa",  "makeup", "dressup",
-                                                "misc", "show", "brushes"};
+    static const std::vector<std::string> names{
+        catalogues::home, catalogues::spa,  catalogues::makeup, catalogues::dressup,
+        catalogues::misc, catalogues::show, catalogues::brushes};
     return names;
 }
 
@@ -26,8 +33,9 @@ void Main::run(App& app) {
     helper.init_config(config.appstore_config);
     app.audio_library().play_audio("music");
     config.attach_system_event_handlers();
-    if (!app.engine().scenes().go_to("home", engine::SceneEffect::fade, config.scene_fade_time))
-        app.log("Scene not available: home");
+    if (!app.engine().scenes().go_to(scene_names::home, engine::SceneEffect::fade,
+                                     config.scene_fade_time))
+        app.log(std::string("Scene not available: ") + scene_names::home);
 }
 
 }  // namespace makeover

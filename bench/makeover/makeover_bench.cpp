@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 std::string makeover_script() {
     // The test suite's script, found from this file's place in the source tree.
     const fs::path source_root = fs::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(source_root / "tests/game/scenes/dressup_show_makeover.script");
+    std::ifstream in(source_root / "tests/game/scenes/makeover.script");
     std::ostringstream kept;
     for (std::string line; std::getline(in, line);)
         if (line.rfind("screenshot ", 0) != 0 && line.rfind("dump ", 0) != 0)

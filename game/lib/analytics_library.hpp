@@ -3,9 +3,8 @@
 // store without a property identifier and in a build without the plug-in.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/lib/helper_library.hpp"
 #include "game/lib/plugins.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/helper_library.hpp"
 
 namespace makeover {
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/render.hpp"
 
 namespace makeover {
 

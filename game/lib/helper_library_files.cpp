@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

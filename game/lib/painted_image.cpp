@@ -5,6 +5,9 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
@@ -157,7 +160,7 @@ void PaintCanvas::move_to_pending(engine::DisplayObject& object) {
 }
 
 void PaintCanvas::set_brush_mask(engine::Image& picture) {
-    auto mask = app_.render().new_mask("brushes", brush_image_name);
+    auto mask = app_.render().new_mask(catalogues::brushes, brush_image_name);
     if (mask)
         mask->x_scale = mask->y_scale = 1.0 / app_.render().image_divisor;
     picture.set_mask(std::move(mask));

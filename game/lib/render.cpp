@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/helper_library.hpp"
 
 namespace makeover {
 
@@ -161,6 +162,22 @@ std::optional<Table> Render::get_image_info(const std::string& scene, const std:
     info["center_x"] = get_center_x(number(record, "center_x_perc"));
     info["center_y"] = get_center_y(number(record, "center_y_perc"));
     return info;
+}
+
+std::optional<engine::Point> Render::record_centre(const std::string& scene,
+                                                   const std::string& name) {
+    auto info = get_image_info(scene, name);
+    if (!info)
+        return std::nullopt;
+    return engine::Point{info->value("center_x", 0.0), info->value("center_y", 0.0)};
+}
+
+std::optional<engine::Point> Render::record_size(const std::string& scene,
+                                                 const std::string& name) {
+    auto info = get_image_info(scene, name);
+    if (!info)
+        return std::nullopt;
+    return engine::Point{info->value("img_width_px", 0.0), info->value("img_height_px", 0.0)};
 }
 
 std::optional<Table> Render::position_group(engine::Group& group, const std::string& scene,

@@ -42,6 +42,10 @@ class Render {
                                                         const std::string& name);
     bool set_position_center(const std::string& scene, engine::DisplayObject& image);
     std::optional<Table> get_image_info(const std::string& scene, const std::string& name);
+    // A record's centre on screen and its size, in content units; none (with the missing
+    // record's console line) when the catalogue has no such record.
+    std::optional<engine::Point> record_centre(const std::string& scene, const std::string& name);
+    std::optional<engine::Point> record_size(const std::string& scene, const std::string& name);
     std::optional<Table> position_group(engine::Group& group, const std::string& scene,
                                         const std::string& name);
     engine::Image* position_group_and_insert_image(engine::Group& group, const std::string& scene,

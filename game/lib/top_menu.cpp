@@ -2,6 +2,16 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/cutscene.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/img_button.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/social/more_games_button.hpp"
 
 namespace makeover {
 
@@ -54,7 +64,7 @@ std::unique_ptr<engine::Group> TopMenu::draw_menus(const std::string& home_scene
     auto top = std::make_unique<engine::Group>();
     top->set_position(menu_x, without_banner_position_y);
     auto main = std::make_unique<engine::Group>();
-    build_main_menu(*main, app_.engine().scenes().current_name() == "show");
+    build_main_menu(*main, app_.engine().scenes().current_name() == scene_names::show);
     main_menu_group = main->handle_as<engine::Group>();
     top->insert(std::move(main));
     top_menu_group = top->handle_as<engine::Group>();
@@ -98,7 +108,7 @@ void TopMenu::add_item(engine::Group& main, std::unique_ptr<engine::DisplayObjec
 void TopMenu::add_icon_item(engine::Group& main, const std::string& picture,
                             const std::string& name, double expanded_x, double expanded_y,
                             void (TopMenu::*tap)()) {
-    auto icon = app_.render().new_image("misc", picture);
+    auto icon = app_.render().new_image(catalogues::misc, picture);
     if (!icon)
         return;
     icon->on_tap = [this, tap](const engine::TapEvent&) {
@@ -177,7 +187,7 @@ std::unique_ptr<engine::Group> TopMenu::draw_navigation_menu(const std::string& 
     const double right = app_.engine().screen().content_width - 50;
     const bool both = which == "both";
     auto add_arrow = [&](const char* picture, double x, void (TopMenu::*tap)()) {
-        auto arrow = app_.render().new_image("misc", picture);
+        auto arrow = app_.render().new_image(catalogues::misc, picture);
         if (!arrow)
             return;
         arrow->set_size(arrow_size, arrow_size);

@@ -6,12 +6,14 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
 namespace {
 
-const char* const frame_scene = "makeup";
+const char* const frame_scene = catalogues::makeup;
 const char* const frame_name = "accessory_menu_frame";
 const char* const frame_mask_path = "images/makeup/accessory_menu_frame_mask.png";
 
@@ -217,7 +219,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
         list.insert(std::move(item));
     }
     if (with_stop_item)
-        if (auto stop = app_.render().new_image("misc", "icon_stop")) {
+        if (auto stop = app_.render().new_image(catalogues::misc, "icon_stop")) {
             stop->set_position(0, y + stop_item_gap);
             stop->set_alpha(stop_item_alpha);
             stop->attach<AccessoryItem>(category, 0, true);

@@ -2,6 +2,8 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
@@ -38,7 +40,7 @@ std::unique_ptr<engine::DisplayObject> MoreGamesButton::get_game_icon() {
                 return icon;
         }
     }
-    return app_.render().new_image("misc", "icon_more_games");
+    return app_.render().new_image(catalogues::misc, "icon_more_games");
 }
 
 std::unique_ptr<engine::Group> MoreGamesButton::draw_button() {

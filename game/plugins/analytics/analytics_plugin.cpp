@@ -1,7 +1,6 @@
 #include "game/plugins/analytics/analytics_plugin.hpp"
 
 #include <openssl/evp.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

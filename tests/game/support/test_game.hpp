@@ -1,5 +1,5 @@
 // A fresh game on a headless engine for one test: its own temporary and resource directories,
-// the console captured line by line.
+// the console captured line by line. Brings every module's header, as tests reach into them all.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,22 @@
 #include "game/app.hpp"
 #include "game/build_config.hpp"
 #include "game/config.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/ads_scene.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/cutscene.hpp"
+#include "game/lib/effects.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/img_button.hpp"
+#include "game/lib/painted_image.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
+#include "game/lib/render_setup.hpp"
+#include "game/lib/top_menu.hpp"
+#include "game/names.hpp"
+#include "game/social/more_games_button.hpp"
 
 namespace makeover::testing {
 

@@ -1,0 +1,52 @@
+#include <filesystem>
+
+#include "engine/engine.hpp"
+#include "engine/raster.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_scene.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/scenes/dressup/dressup.hpp"
+
+namespace makeover {
+
+void Dressup::capture_full_model() {
+    engine::Group* model = model_group.get();
+    if (!model)
+        return;
+    const auto girl = app_.render().record_centre(catalogues::show, "girl");
+    if (auto picture = app_.engine().renderer().capture(*model)) {
+        if (girl)
+            picture->set_position(girl->x, girl->y);
+        if (!save_full_model(*picture))
+            app_.log("Unable to save the full model image");
+    }
+    engine::SceneParams params;
+    params["width"] = model->width() + 1;
+    params["height"] = model->height() + 1;
+    app_.ads_scene().show_ad_and_continue(scene_names::show, "dressup", true, std::move(params));
+}
+
+bool Dressup::save_full_model(const engine::Image& picture) {
+    namespace fs = std::filesystem;
+    if (!picture.raster())
+        return false;
+    const fs::path file =
+        fs::path(app_.engine().assets().temp_dir()) / app_.game_config().dressup_full_save;
+    fs::path scratch = file;
+    scratch += ".part";
+    // Written beside the old file and renamed over it, so the show scene never reads half a file.
+    std::error_code ec;
+    if (!engine::write_png(*picture.raster(), scratch.string())) {
+        fs::remove(scratch, ec);
+        return false;
+    }
+    fs::rename(scratch, file, ec);
+    if (!ec)
+        return true;
+    fs::remove(scratch, ec);
+    return false;
+}
+
+}  // namespace makeover

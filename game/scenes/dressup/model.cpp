@@ -1,0 +1,143 @@
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/scenes/dressup/dressup.hpp"
+
+namespace makeover {
+
+namespace {
+
+// The layers in front of the body and the head, back to front.
+constexpr DressupLayer layer_order[] = {
+    &DressupModel::creature_group, &DressupModel::shoes_group,  &DressupModel::dress_group,
+    &DressupModel::cape_group,     &DressupModel::gloves_group, &DressupModel::wand_group,
+    &DressupModel::necklace_group, &DressupModel::tights_group, &DressupModel::hair_group,
+    &DressupModel::earrings_group, &DressupModel::crown_group,
+};
+
+double ratio(double dressup_size, double makeup_size) {
+    return makeup_size > 0 ? dressup_size / makeup_size : 1.0;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Group> Dressup::draw_model() {
+    auto group = std::make_unique<engine::Group>();
+    auto& layers = group->attach<DressupModel>();
+    const std::string model = app_.game_config().selected_model_name;
+    if (auto body = app_.render().new_positioned_image(catalogues::dressup, "body_" + model))
+        group->insert(std::move(body));
+    if (auto head = draw_head())
+        group->insert(std::move(head));
+    for (DressupLayer layer : layer_order)
+        add_layer(*group, layers, layer);
+    creature_group = layers.creature_group;
+    compute_ratios(layers);
+    return group;
+}
+
+engine::Group* Dressup::add_layer(engine::Group& model, DressupModel& layers, DressupLayer layer) {
+    engine::Group* group = model.add<engine::Group>();
+    layers.*layer = group->handle_as<engine::Group>();
+    return group;
+}
+
+void Dressup::compute_ratios(DressupModel& layers) {
+    const std::string head = "head_" + app_.game_config().selected_model_name;
+    const auto here = app_.render().record_size(catalogues::dressup, head),
+               there = app_.render().record_size(catalogues::makeup, head);
+    if (!here || !there)
+        return;
+    layers.ratio_x = ratio(here->x, there->x);
+    layers.ratio_y = ratio(here->y, there->y);
+}
+
+std::unique_ptr<engine::Image> Dressup::draw_head() {
+    const std::string record = "head_" + app_.game_config().selected_model_name;
+    const auto size = app_.render().record_size(catalogues::dressup, record);
+    const auto centre = app_.render().record_centre(catalogues::dressup, record);
+    if (!size || !centre)
+        return nullptr;
+    auto head = app_.engine().assets().new_image(app_.game_config().makeup_head_file_name, size->x,
+                                                 size->y, engine::Assets::Dir::temp);
+    if (!head) {
+        // Only a cleared temporary directory loses the head file: she is never shown headless.
+        app_.log("No head image; drawing the catalogue head of " + record);
+        head = app_.render().new_image(catalogues::makeup, record);
+    }
+    if (!head)
+        return nullptr;
+    head->key = record + ".png";
+    head->set_position(centre->x, centre->y);
+    head->set_size(size->x + 1, size->y + 1);
+    return head;
+}
+
+void Dressup::put_makeup_item(DressupLayer layer, const Slot& slot, double sx, double sy) {
+    DressupModel* layers = model();
+    engine::Group* group = layers ? (layers->*layer).get() : nullptr;
+    if (!group || !slot)
+        return;
+    auto picture = app_.render().new_positioned_image_other_key(catalogues::makeup, *slot,
+                                                                catalogues::dressup, *slot);
+    if (!picture)
+        return;
+    picture->set_scale(sx, sy);
+    group->insert(std::move(picture));
+}
+
+void Dressup::put_dressup_item(DressupLayer layer, const Slot& slot) {
+    DressupModel* layers = model();
+    engine::Group* group = layers ? (layers->*layer).get() : nullptr;
+    if (group && slot)
+        app_.render().position_group_and_insert_image(*group, catalogues::dressup, *slot);
+}
+
+void Dressup::set_selected() {
+    DressupModel* layers = model();
+    if (!layers)
+        return;
+    const auto& look = app_.game_config();
+    double sx = layers->ratio_x, sy = layers->ratio_y;
+    if (const Slot& hair = look.selected_hair_file_name) {
+        // The hair's own scale carries on to the jewellery and the crown in front of it.
+        const auto here = app_.render().record_size(catalogues::dressup, *hair),
+                   there = app_.render().record_size(catalogues::makeup, *hair);
+        if (here && there) {
+            sx = ratio(here->x, there->x);
+            sy = ratio(here->y, there->y);
+        }
+        put_makeup_item(&DressupModel::hair_group, hair, sx, sy);
+    }
+    put_makeup_item(&DressupModel::necklace_group, look.selected_necklace_file_name, sx, sy);
+    put_makeup_item(&DressupModel::earrings_group, look.selected_earrings_file_name, sx, sy);
+    put_makeup_item(&DressupModel::crown_group, look.selected_crown_file_name, sx, sy);
+    put_dressup_item(&DressupModel::tights_group, look.selected_tights_file_name);
+    put_dressup_item(&DressupModel::dress_group, look.selected_dress_file_name);
+    put_dressup_item(&DressupModel::cape_group, look.selected_cape_file_name);
+    put_dressup_item(&DressupModel::creature_group, look.selected_creature_file_name);
+    put_dressup_item(&DressupModel::gloves_group, look.selected_gloves_file_name);
+    put_dressup_item(&DressupModel::shoes_group, look.selected_shoes_file_name);
+    put_dressup_item(&DressupModel::wand_group, look.selected_wand_file_name);
+}
+
+engine::Image* Dressup::draw_makeup_crown(const std::string& f) {
+    DressupModel* layers = model();
+    engine::Group* group = layers ? layers->crown_group.get() : nullptr;
+    const auto size = app_.render().record_size(catalogues::dressup, f);
+    const auto centre = app_.render().record_centre(catalogues::dressup, f);
+    if (!group || !size || !centre)
+        return nullptr;
+    auto crown = app_.render().new_image(catalogues::makeup, f);
+    if (!crown)
+        return nullptr;
+    // Its own size in the dress-up layout, not the hair's scale.
+    crown->set_scale(crown->width() > 0 ? size->x / crown->width() : 1,
+                     crown->height() > 0 ? size->y / crown->height() : 1);
+    crown->set_position(centre->x, centre->y);
+    return group->insert(std::move(crown));
+}
+
+}  // namespace makeover

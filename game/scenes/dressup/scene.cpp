@@ -1,0 +1,76 @@
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
+#include "game/lib/top_menu.hpp"
+#include "game/names.hpp"
+#include "game/scenes/dressup/dressup.hpp"
+
+namespace makeover {
+
+Dressup::Dressup(App& app)
+    : GameScene(app, {.screen_name = "dressup scene",
+                      .greeting = "voice_fashionable",
+                      .greeting_delay_ms = greeting_delay_ms,
+                      .banner_key = "banner_dressup"}),
+      accessory_menu(app) {}
+
+void Dressup::build(engine::Group& view, const engine::SceneParams&) {
+    show_scene(view);
+    set_selected();
+}
+
+void Dressup::show_scene(engine::Group& view) {
+    if (auto background = app_.render().new_positioned_image(catalogues::dressup, "background"))
+        view.insert(std::move(background));
+    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
+        stars->start();
+        view.insert(std::move(stars));
+    }
+    if (auto model = draw_model())
+        model_group = view.insert(std::move(model))->handle_as<engine::Group>();
+    SideMenuSettings settings;
+    settings.items_x_adj_perc = 0.7;
+    view.insert(accessory_menu.draw_side_menu(settings));
+    category_bar = view.insert(create_dressup_menu())->handle_as<engine::Group>();
+    draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_full_model(); }),
+                         .on_previous_tap = while_alive([this] { go_makeup(); }),
+                         .on_reload_tapped = while_alive([this] { reload(); })});
+    if (auto effect = app_.particle_effects().new_emitter("apply_item.json")) {
+        effect->set_alpha(0);
+        effect->stop();
+        apply_item_effect = view.insert(std::move(effect))->handle_as<engine::Emitter>();
+    }
+    if (engine::Group* top = app_.top_menu().top_menu_group.get())
+        top->to_front();
+}
+
+void Dressup::tear_down(engine::Group& view) {
+    model_group.reset();
+    creature_group.reset();
+    category_bar.reset();
+    apply_item_effect.reset();
+    clear_view(view);
+}
+
+DressupModel* Dressup::model() const {
+    engine::Group* group = model_group.get();
+    return group ? group->data<DressupModel>() : nullptr;
+}
+
+void Dressup::go_makeup() {
+    go_to(scene_names::makeup);
+}
+
+void Dressup::reload() {
+    // The top menu rebuilds the scene itself once the look is reset.
+    app_.game_config().dressup_reload();
+}
+
+void Dressup::log_event(const std::string& action, const Table& parameters) {
+    app_.analytics_library().log_event("dressup", action, parameters);
+}
+
+}  // namespace makeover

@@ -1,0 +1,73 @@
+#include "game/scenes/game_scene.hpp"
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/top_menu.hpp"
+#include "game/names.hpp"
+
+namespace makeover {
+
+void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
+    life_.emplace();
+    app_.analytics_library().set_screen(setup_.screen_name);
+    app_.analytics_library().log_event("scene", "view");
+    // The greeting belongs to the audio module: it plays even when the scene has gone.
+    if (setup_.greeting)
+        app_.audio_library().play_audio_delayed(setup_.greeting, setup_.greeting_delay_ms, true);
+    app_.game_config().clean_up_scenes();
+    build(view, params);
+}
+
+void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
+    if (!setup_.banner_key || phase != setup_.banner_phase)
+        return;
+    app_.top_menu().attach_banner_load_shift_down();
+    app_.ads_library().show_banner_key(setup_.banner_key, "smart_banner", "right", "top");
+}
+
+void GameScene::hide(engine::ScenePhase phase) {
+    if (phase == engine::ScenePhase::will)
+        app_.ads_library().hide_ads();
+}
+
+void GameScene::destroy(engine::Group& view) {
+    life_.reset();
+    tear_down(view);
+}
+
+std::weak_ptr<char> GameScene::watch() const {
+    return life_ ? life_->watch() : std::weak_ptr<char>();
+}
+
+engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
+                                        std::unique_ptr<engine::DisplayObject> extra) {
+    auto& menu = app_.top_menu();
+    menu.on_next_tap = std::move(hooks.on_next_tap);
+    menu.on_previous_tap = std::move(hooks.on_previous_tap);
+    if (hooks.on_reload_tapped)
+        menu.on_reload_tapped = std::move(hooks.on_reload_tapped);
+    auto top = menu.draw_menus(scene_names::home);
+    if (extra)
+        top->insert(std::move(extra));
+    top->insert(menu.draw_navigation_menu("both"));
+    return view.insert(std::move(top));
+}
+
+void GameScene::go_to(const std::string& name, engine::SceneParams params) {
+    if (!app_.engine().scenes().go_to(name, engine::SceneEffect::fade,
+                                      app_.game_config().scene_fade_time, std::move(params)))
+        app_.log("Scene not available: " + name);
+}
+
+void GameScene::clear_view(engine::Group& view) {
+    view.clear();
+    const std::string current = app_.engine().scenes().current_name();
+    if (!current.empty())
+        app_.log("removed " + current);
+}
+
+}  // namespace makeover

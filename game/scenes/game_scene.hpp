@@ -1,0 +1,87 @@
+// The base of the game's scenes: the application context, a lifeline for the actions a scene
+// hands to timers, tweens, hooks and alerts, and the steps every game scene takes when it is
+// created, shown, hidden and destroyed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/display.hpp"
+#include "engine/handle.hpp"
+#include "engine/scenes.hpp"
+
+namespace makeover {
+
+class App;
+
+// What distinguishes one game scene's create checklist and banner from another's.
+struct SceneSetup {
+    const char* screen_name;         // named to analytics on every create
+    const char* greeting = nullptr;  // voice asked for on every create, restarted if playing
+    double greeting_delay_ms = 0;
+    const char* banner_key = nullptr;  // the banner switch shown with the scene
+    engine::ScenePhase banner_phase = engine::ScenePhase::will;
+};
+
+// The three top-menu hooks a working scene points at its own actions; an empty one is left as
+// the last scene set it.
+struct MenuHooks {
+    std::function<void()> on_next_tap, on_previous_tap, on_reload_tapped;
+};
+
+class GameScene : public engine::Scene {
+  public:
+    // Names the screen, sends "scene"/"view", asks for the greeting, removes every other game
+    // scene, then builds the view.
+    void create(engine::Group& view, const engine::SceneParams& params) final;
+    void show(engine::ScenePhase phase, const engine::SceneParams& params) override;
+    // Hides every ad as the scene starts to go.
+    void hide(engine::ScenePhase phase) override;
+    // Ends the lifeline, so nothing handed out by while_alive acts again, then tears down.
+    void destroy(engine::Group& view) final;
+
+  protected:
+    GameScene(App& app, SceneSetup setup) : app_(app), setup_(setup) {}
+
+    virtual void build(engine::Group& view, const engine::SceneParams& params) = 0;
+    virtual void tear_down(engine::Group& view) = 0;
+
+    // Wraps a deferred action so that it does nothing (answering a default value) once this
+    // scene's view has been destroyed.
+    template <class F>
+    auto while_alive(F action) const {
+        return [alive = watch(), action](auto&&... args) mutable {
+            using Result = decltype(action(std::forward<decltype(args)>(args)...));
+            if (alive.expired()) {
+                if constexpr (std::is_void_v<Result>)
+                    return;
+                else
+                    return Result();
+            }
+            return action(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    // Points the top menu's hooks at this scene, draws the menu with the home scene as its home,
+    // adds `extra` (if any) and both navigation arrows to it, and inserts it into the view.
+    engine::Group* draw_top_menu(engine::Group& view, MenuHooks hooks,
+                                 std::unique_ptr<engine::DisplayObject> extra = nullptr);
+    // Goes to a scene with the game's fade; a scene that does not exist stays a console line.
+    void go_to(const std::string& name, engine::SceneParams params = {});
+    // Clears the view and logs "removed " with the scene now current, when there is one.
+    void clear_view(engine::Group& view);
+
+    App& app_;
+
+  private:
+    std::weak_ptr<char> watch() const;
+
+    SceneSetup setup_;
+    std::optional<engine::Lifeline> life_;
+};
+
+}  // namespace makeover

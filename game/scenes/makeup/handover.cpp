@@ -1,0 +1,62 @@
+#include <filesystem>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/ads_scene.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/scenes/makeup/makeup.hpp"
+
+namespace makeover {
+
+void Makeup::save_makeup() {
+    for (const PaintedLayer& row : painted_layers)
+        if (PaintCanvas* c = canvas(row.layer, row.side))
+            c->save(painted_file_name(row));
+}
+
+void Makeup::capture_head() {
+    engine::Group* model = model_group.get();
+    engine::Group* heads = head_group.get();
+    if (model)
+        model->to_front();
+    auto& renderer = app_.engine().renderer();
+    if (heads) {
+        // Strokes still waiting for the next frame belong in the picture.
+        renderer.process_canvases(*heads);
+        if (auto captured = renderer.capture(*heads)) {
+            const engine::Point centre = app_.render()
+                                             .record_centre(catalogues::makeup, "body_ruby")
+                                             .value_or(engine::Point{});
+            captured->set_position(centre.x, centre.y);
+            const std::string& file = app_.game_config().makeup_head_file_name;
+            if (!renderer.save_png(*captured, temp_path(file)))
+                app_.log("Unable to save the head picture: " + file);
+        }
+    }
+    save_makeup();
+    app_.ads_scene().show_ad_and_continue(scene_names::dressup, "makeup", true);
+}
+
+void Makeup::go_spa() {
+    go_to(scene_names::spa);
+}
+
+void Makeup::reload() {
+    app_.game_config().makeup_reinit();
+    delete_temporary_files();
+}
+
+void Makeup::delete_temporary_files() {
+    for (const PaintedLayer& row : painted_layers) {
+        std::error_code ec;
+        std::filesystem::remove(temp_path(painted_file_name(row)), ec);
+    }
+}
+
+std::string Makeup::temp_path(const std::string& file_name) const {
+    return app_.engine().assets().full_path(file_name, engine::Assets::Dir::temp);
+}
+
+}  // namespace makeover

@@ -1,0 +1,100 @@
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/painted_image.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/scenes/makeup/makeup.hpp"
+
+namespace makeover {
+
+engine::Handle<PaintCanvas>& MakeupLayer::canvas(Side side) {
+    switch (side) {
+        case Side::right:
+            return right_current_makeup;
+        case Side::left:
+            return left_current_makeup;
+        case Side::none:
+            break;
+    }
+    return current_makeup;
+}
+
+Makeup::Makeup(App& app)
+    : GameScene(app, {.screen_name = "makeup scene",
+                      .greeting = "voice_experimenting",
+                      .greeting_delay_ms = greeting_delay_ms,
+                      .banner_key = "banner_makeup"}),
+      accessory_menu(app) {}
+
+void Makeup::build(engine::Group& view, const engine::SceneParams&) {
+    model_ = app_.game_config().selected_model_name;
+    show_scene(view);
+    set_selected();
+}
+
+void Makeup::show_scene(engine::Group& view) {
+    if (auto background = app_.render().new_positioned_image(catalogues::makeup, "background"))
+        view.insert(std::move(background));
+    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
+        stars->start();
+        view.insert(std::move(stars));
+    }
+    model_group = view.insert(draw_model())->handle_as<engine::Group>();
+    view.insert(draw_desk_and_items());
+    SideMenuSettings settings;
+    settings.items_x_adj_perc = side_menu_items_x_adj_perc;
+    view.insert(accessory_menu.draw_side_menu(settings));
+    draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_head(); }),
+                         .on_previous_tap = while_alive([this] { go_spa(); }),
+                         .on_reload_tapped = while_alive([this] { reload(); })});
+    view.to_front();
+}
+
+void Makeup::tear_down(engine::Group& view) {
+    model_group.reset();
+    low_nav_group.reset();
+    current_item_set_index = 1;
+    slide_min_speed = 3;
+    unregister_canvases();
+    clear_view(view);
+}
+
+void Makeup::unregister_canvases() {
+    for (const PaintedLayer& row : painted_layers) {
+        if (PaintCanvas* c = canvas(row.layer, row.side))
+            app_.painted_image().unregister_image(*c);
+        if (engine::Group* group = layer_group(row.layer).get())
+            if (auto* fields = group->data<MakeupLayer>())
+                fields->canvas(row.side).reset();
+    }
+}
+
+engine::Handle<engine::Group>& Makeup::layer_group(Layer layer) {
+    switch (layer) {
+        case Layer::lipstick:
+            return lips_group;
+        case Layer::blush:
+            return blush_group;
+        case Layer::mascara:
+            return eyelashes_group;
+        case Layer::eyeshadow:
+            return eyeshadow_group;
+        case Layer::eyeliner:
+            break;
+    }
+    return eyeliner_group;
+}
+
+PaintCanvas* Makeup::canvas(Layer layer, Side side) {
+    engine::Group* group = layer_group(layer).get();
+    auto* fields = group ? group->data<MakeupLayer>() : nullptr;
+    return fields ? fields->canvas(side).get() : nullptr;
+}
+
+std::string Makeup::painted_file_name(const PaintedLayer& row) const {
+    return makeover::painted_file_name(row, app_.render().image_suffix);
+}
+
+}  // namespace makeover

@@ -1,0 +1,253 @@
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/desk_slide.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/scenes/scene_objects.hpp"
+#include "game/scenes/spa/spa.hpp"
+
+namespace makeover {
+
+namespace {
+
+constexpr double set_spacing = 1.25;
+constexpr double first_slide_time_ms = 200;
+
+engine::DisplayObject* insert_picture(App& app, engine::Group& group, const std::string& scene,
+                                      const std::string& name) {
+    auto image = app.render().new_positioned_image(scene, name);
+    return image ? group.insert(std::move(image)) : nullptr;
+}
+
+// Places `picture` at the origin of the tool group that holds it.
+engine::DisplayObject* insert_at_origin(App& app, engine::Group& group,
+                                        const std::string& picture) {
+    auto image = app.render().new_image(catalogues::spa, picture);
+    if (!image)
+        return nullptr;
+    image->set_position(0, 0);
+    return group.insert(std::move(image));
+}
+
+void add_collision_rect(App& app, engine::Group& tool, const std::string& row) {
+    if (auto rect = app.game_config().draw_collision_rect(row))
+        tool.data<SpaToolData>()->collision_rect = tool.insert(std::move(rect))->handle();
+}
+
+}  // namespace
+
+double Spa::set_x(int index) const {
+    return set_spacing * content_width() * (index - 1);
+}
+
+engine::Point Spa::record_centre(const std::string& name) {
+    return app_.render().record_centre(catalogues::spa, name).value_or(engine::Point{});
+}
+
+std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
+    auto desk = std::make_unique<engine::Group>();
+    desk_group = desk->handle_as<engine::Group>();
+    auto items = std::make_unique<engine::Group>();
+    desk_items_group = items->handle_as<engine::Group>();
+
+    auto surface = app_.render().new_positioned_image(catalogues::makeup, "table");
+    if (surface) {
+        surface->attach<DeskSlide>().desk_items_group = desk_items_group;
+        surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
+    }
+    for (int i = 1; i <= int(item_names.size()); ++i)
+        draw_desk_item(*items, i, item_names[size_t(i - 1)]);
+
+    if (surface)
+        desk_surface = desk->insert(std::move(surface))->handle();
+    desk->insert(std::move(items));
+    low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
+    show_active_dot(low_nav_group.get(), 1, int(item_names.size()));
+
+    engine::TweenTo to;
+    to.x = -set_x(current_item_set_index);
+    app_.engine().tweens().to(*desk_items_group, to, {first_slide_time_ms});
+    return desk;
+}
+
+void Spa::draw_desk_item(engine::Group& items_group, int i, const std::string& set_name) {
+    auto set = std::make_unique<engine::Group>();
+    set->key = set_name;
+    set->set_x(set_x(i));
+    fill_set(*set, set_name);
+    items_group.insert(std::move(set));
+}
+
+void Spa::fill_set(engine::Group& set, const std::string& set_name) {
+    auto backdrop = [&](const char* name) { insert_picture(app_, set, catalogues::spa, name); };
+    if (set_name == "cleanser_hose") {
+        backdrop("cleanser_table");
+        draw_desk_item_with_reflection("cleanser", set, "cleanser_cloth", SpaTool::cleanser);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "exfoliator_hose") {
+        backdrop("exfoliator_table");
+        draw_desk_item_with_reflection("exfoliator", set, "exfoliator_cloth", SpaTool::exfoliator);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "tweezers_eye_strips") {
+        draw_tweezers_with_reflection("tweezers", set, "tweezers_table");
+        backdrop("eye_strip_plate_table");
+        desk_eye_strip_right = handle_of(
+            add_desk_eye_item(set, "eye_strip_right_table", SpaTool::eye_strip, Side::right));
+        desk_eye_strip_left = handle_of(
+            add_desk_eye_item(set, "eye_strip_left_table", SpaTool::eye_strip, Side::left));
+    } else if (set_name == "gel_hose") {
+        backdrop("gel_table");
+        draw_desk_item_with_reflection("gel", set, "gel_cloth", SpaTool::gel);
+        draw_hose_with_reflection("hose", set, "hose_table");
+    } else if (set_name == "cucumbers_mist") {
+        draw_desk_item_with_reflection("mist", set, "mist_table", SpaTool::mist);
+        backdrop("cucumber_plate_table");
+        cucumber_right = handle_of(
+            add_desk_eye_item(set, "cucumber_right_eye_table", SpaTool::cucumber, Side::right));
+        cucumber_left = handle_of(
+            add_desk_eye_item(set, "cucumber_left_eye_table", SpaTool::cucumber, Side::left));
+    } else if (set_name == "powder") {
+        backdrop("powder_table");
+        draw_desk_item_with_reflection("powder", set, "powder_cloth", SpaTool::powder);
+    }
+}
+
+void Spa::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
+    tool.attach<SpaToolData>().tool = kind;
+    auto handle = tool.handle();
+    tool.on_touch = [this, handle](const engine::TouchEvent& e) {
+        engine::DisplayObject* self = handle.get();
+        return self ? tool_touch(*self, e) : true;
+    };
+}
+
+engine::DisplayObject* Spa::add_desk_eye_item(engine::Group& set, const std::string& picture,
+                                              SpaTool tool, Side side) {
+    engine::DisplayObject* item = insert_picture(app_, set, catalogues::spa, picture);
+    if (!item)
+        return nullptr;
+    attach_tool(*item, tool);
+    item->data<SpaToolData>()->side = side;
+    return item;
+}
+
+engine::Group* Spa::add_tool_group(engine::Group& set, const std::string& row,
+                                   const std::string& record, SpaTool tool) {
+    auto group = std::make_unique<engine::Group>();
+    group->key = row;
+    const engine::Point at = record_centre(record);
+    group->set_position(at.x, at.y);
+    attach_tool(*group, tool);
+    return set.insert(std::move(group));
+}
+
+engine::Group* Spa::draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
+                                                   const std::string& picture, SpaTool tool) {
+    auto reflection =
+        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
+    engine::Group* group = add_tool_group(set, row, picture, tool);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    insert_at_origin(app_, *group, picture);
+    add_collision_rect(app_, *group, row);
+    if (tool == SpaTool::powder) {
+        if (auto powder = app_.particle_effects().new_emitter("powder.json")) {
+            powder->stop();
+            if (auto* rect = data.collision_rect.get())
+                powder->set_position(rect->x(), rect->y());
+            powder->set_rotation(180);
+            data.powder_effect = group->insert(std::move(powder))->handle_as<engine::Emitter>();
+        }
+    }
+    return group;
+}
+
+engine::Group* Spa::draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
+                                                  const std::string& picture) {
+    auto reflection =
+        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(app_, set, catalogues::spa, picture));
+    engine::Group* group = add_tool_group(set, row, picture, SpaTool::tweezers);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    data.tweezers_inactive = resting;
+    if (auto* open = insert_at_origin(app_, *group, "tweezers_open")) {
+        open->set_visible(false);
+        open->set_hit_testable(true);
+        data.tweezers_active_open = open->handle();
+    }
+    if (auto* closed = insert_at_origin(app_, *group, "tweezers_closed")) {
+        closed->set_visible(false);
+        data.tweezers_active_closed = closed->handle();
+    }
+    add_collision_rect(app_, *group, row);
+    return group;
+}
+
+engine::Group* Spa::draw_hose_with_reflection(const std::string& row, engine::Group& set,
+                                              const std::string& picture) {
+    auto reflection =
+        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(app_, set, catalogues::spa, picture));
+    engine::Group* group = add_tool_group(set, row, picture, SpaTool::hose);
+    auto& data = *group->data<SpaToolData>();
+    data.reflection = reflection;
+    data.hose_inactive = resting;
+    if (auto* hose = insert_at_origin(app_, *group, "hose")) {
+        hose->set_visible(false);
+        hose->set_hit_testable(true);
+        data.hose_active = hose->handle();
+    }
+    add_collision_rect(app_, *group, row);
+    if (auto water = app_.particle_effects().new_emitter("shower_drops.json")) {
+        water->stop();
+        if (auto* rect = data.collision_rect.get())
+            water->set_position(rect->x() + 20, rect->y() - 20);
+        data.water_effect = group->insert_at(0, std::move(water))->handle_as<engine::Emitter>();
+    }
+    return group;
+}
+
+std::unique_ptr<engine::Group> Spa::draw_lower_nav() {
+    return draw_page_dots(app_, catalogues::makeup, int(item_names.size()));
+}
+
+void Spa::active_current_index() {
+    show_active_dot(low_nav_group.get(), current_item_set_index, int(item_names.size()));
+}
+
+bool Spa::desk_menu_slide(const engine::TouchEvent& e) {
+    engine::DisplayObject* surface = desk_surface.get();
+    if (!surface)
+        return true;
+    return follow_desk_slide(app_, *surface, e, [this](DeskSlide& slide) { finish_slide(slide); });
+}
+
+void Spa::finish_slide(const DeskSlide& slide) {
+    const int before = current_item_set_index;
+    current_item_set_index =
+        page_after_slide(slide, current_item_set_index, int(item_names.size()), slide_min_speed);
+    current_itemset_name = item_names[size_t(current_item_set_index - 1)];
+    if (current_item_set_index != before) {
+        remove_current_makeup();
+        app_.audio_library().play_audio("desk_swipe");
+        active_current_index();
+    }
+    tween_items_to_current();
+}
+
+void Spa::tween_items_to_current() {
+    engine::Group* items = desk_items_group.get();
+    if (!items)
+        return;
+    auto& tweens = app_.engine().tweens();
+    tweens.cancel_all(*items);
+    engine::TweenTo to;
+    to.x = -set_x(current_item_set_index);
+    tweens.to(*items, to, {slide_time_ms});
+}
+
+}  // namespace makeover

@@ -1,0 +1,160 @@
+// The spa: the chosen model with her face issues, a sliding desk of six tool sets, and the
+// tools that are dragged onto her face to wash, pluck and soothe it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/particles.hpp"
+#include "engine/scenes.hpp"
+#include "game/lib/desk_slide.hpp"
+#include "game/lib/drag.hpp"
+#include "game/lib/painted_image.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/scenes/game_scene.hpp"
+#include "game/scenes/side.hpp"
+
+namespace makeover {
+
+class App;
+
+enum class SpaTool { cleanser, exfoliator, gel, hose, tweezers, eye_strip, cucumber, mist, powder };
+
+// The fields a desk tool carries, hung on its group.
+struct SpaToolData : engine::ObjectData {
+    SpaTool tool = SpaTool::cleanser;
+    engine::Handle<engine::DisplayObject> reflection;
+    engine::Handle<engine::DisplayObject> collision_rect;
+    engine::Handle<engine::DisplayObject> tweezers_inactive, tweezers_active_open,
+        tweezers_active_closed;
+    engine::Handle<engine::DisplayObject> hose_inactive, hose_active;
+    engine::Handle<engine::Emitter> water_effect, powder_effect;
+    Side side = Side::none;  // desk eye strips and cucumbers
+};
+
+// A face strip or face cucumber lying on its eye.
+struct EyeCover : engine::ObjectData {
+    bool is_on_eye = false;
+};
+
+// The face issues and what lies on the face.
+struct FaceIssues {
+    engine::Handle<engine::Group> eyebrow_hairs_group;
+    engine::Handle<engine::DisplayObject> eye_puffy_right, eye_puffy_left;
+    engine::Handle<engine::DisplayObject> eye_strip_right, eye_strip_left;
+    engine::Handle<engine::DisplayObject> eye_right_cucumber, eye_left_cucumber;
+    engine::Handle<engine::DisplayObject> dirt, freckles;
+    engine::Handle<MultiEmitter> mist_effect;
+};
+
+class Spa : public GameScene {
+  public:
+    static constexpr int hair_count = 40;
+    static constexpr double frame_interval_ms = 50;
+    static constexpr double greeting_delay_ms = 2000;
+    static constexpr double wash_step = 0.03;
+    static constexpr double slide_time_ms = 500;
+
+    explicit Spa(App& app);
+
+    // Model and face.
+    std::unique_ptr<engine::Group> draw_model();
+    std::unique_ptr<engine::Group> draw_face_issues();
+    void draw_frame(int n);
+    void open_eyelids();
+    void close_eyelids();
+    void blink();
+    void remove_current_makeup();
+
+    // Navigation.
+    void go_makeup();
+    void go_home();
+    void reload();
+
+    // Desk.
+    std::unique_ptr<engine::Group> draw_desk_and_items();
+    void draw_desk_item(engine::Group& items_group, int i, const std::string& set_name);
+    engine::Group* draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
+                                                  const std::string& picture, SpaTool tool);
+    engine::Group* draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
+                                                 const std::string& picture);
+    engine::Group* draw_hose_with_reflection(const std::string& row, engine::Group& set,
+                                             const std::string& picture);
+    std::unique_ptr<engine::Group> draw_lower_nav();
+    void active_current_index();
+    bool desk_menu_slide(const engine::TouchEvent& e);
+    void finish_slide(const DeskSlide& slide);
+
+    // Tools.
+    bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
+    void handle_eyebrow_collision(engine::Group& tweezers);
+
+    // State, read by tests and the tools.
+    const std::vector<std::string> item_names{"cleanser_hose",       "exfoliator_hose",
+                                              "tweezers_eye_strips", "gel_hose",
+                                              "cucumbers_mist",      "powder"};
+    int current_item_set_index = 1;
+    std::string current_itemset_name = "cleanser_hose";
+    double slide_min_speed = 3;
+
+    engine::Handle<engine::Group> model_group, desk_group, low_nav_group;
+    engine::Handle<engine::Group> eyelids_group, face_issues_group, face_mask_group;
+    engine::Handle<PaintCanvas> current_makeup;
+    FaceIssues face;
+    engine::Handle<engine::DisplayObject> desk_surface;
+    engine::Handle<engine::Group> desk_items_group;
+    engine::Handle<engine::DisplayObject> desk_eye_strip_right, desk_eye_strip_left;
+    engine::Handle<engine::DisplayObject> cucumber_right, cucumber_left;
+    engine::Handle<engine::Emitter> powder_magic;
+    bool powder_magic_is_playing = false;
+    int current_eyelid_frame = 0;
+
+  private:
+    void build(engine::Group& view, const engine::SceneParams& params) override;
+    void tear_down(engine::Group& view) override;
+    void show_scene(engine::Group& view);
+    void play_eyelids(std::vector<int> frames);
+    double content_width() const;
+    double set_x(int index) const;
+    void tween_items_to_current();
+    engine::Group* add_tool_group(engine::Group& set, const std::string& row,
+                                  const std::string& record, SpaTool tool);
+    engine::Point record_centre(const std::string& name);
+    void fill_set(engine::Group& set, const std::string& set_name);
+    engine::DisplayObject* add_desk_eye_item(engine::Group& set, const std::string& picture,
+                                             SpaTool tool, Side side);
+    void attach_tool(engine::DisplayObject& tool, SpaTool kind);
+
+    // The per-tool steps of the drag.
+    void pick_up(engine::DisplayObject& tool, SpaToolData& data);
+    void per_move(engine::DisplayObject& tool, SpaToolData& data);
+    void release(engine::DisplayObject& tool, SpaToolData& data);
+    void when_back(engine::DisplayObject& tool, SpaToolData& data);
+    void return_tool(engine::DisplayObject& tool, bool turn);
+    void turn_to(engine::DisplayObject& object, double degrees);
+    void make_canvas(const std::string& name);
+    void paint(SpaToolData& data);
+    void wash(SpaToolData& data);
+    void fade_issue(engine::DisplayObject* issue);
+    void pluck(engine::DisplayObject& hair);
+    void fly_to_eye(engine::DisplayObject& item, SpaToolData& data);
+    void place_strip(engine::DisplayObject& desk_strip, Side side);
+    void strips_off();
+    void place_cucumber(engine::DisplayObject& desk_cucumber, Side side);
+    void cucumbers_off();
+    void cucumber_back(engine::DisplayObject& face_cucumber, Side side);
+    void let_mist_dry();
+    void play_powder_magic();
+    void spa_roll();
+    void mask_roll();
+    static bool both_on(const engine::Handle<engine::DisplayObject>& right,
+                        const engine::Handle<engine::DisplayObject>& left);
+
+    std::string model_;
+};
+
+}  // namespace makeover

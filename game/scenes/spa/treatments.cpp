@@ -1,0 +1,209 @@
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/game_config.hpp"
+#include "game/lib/audio_library.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/names.hpp"
+#include "game/scenes/spa/spa.hpp"
+
+namespace makeover {
+
+namespace {
+
+constexpr double hair_fall_ms = 500, hair_fall_distance = 50;
+constexpr double cover_wait_ms = 3000;
+constexpr double cover_fall_ms = 1000, cover_fall_distance = 100;
+constexpr double cucumber_fade_in_ms = 2000;
+constexpr double drying_ms = 2000, mist_fade_ms = 1200;
+constexpr double powder_magic_ms = 5000;
+
+bool is_on_eye(const engine::Handle<engine::DisplayObject>& cover) {
+    const auto* o = cover.get();
+    const auto* flag = o ? o->data<EyeCover>() : nullptr;
+    return flag && flag->is_on_eye;
+}
+
+}  // namespace
+
+bool Spa::both_on(const engine::Handle<engine::DisplayObject>& right,
+                  const engine::Handle<engine::DisplayObject>& left) {
+    return is_on_eye(right) && is_on_eye(left);
+}
+
+void Spa::handle_eyebrow_collision(engine::Group& tweezers) {
+    engine::Group* hairs = face.eyebrow_hairs_group.get();
+    auto* data = tweezers.data<SpaToolData>();
+    if (!hairs || !data)
+        return;
+    std::vector<engine::Handle<engine::DisplayObject>> first;
+    for (size_t i = 0; i < hairs->child_count() && i < size_t(hair_count); ++i)
+        first.push_back(hairs->child_at(i)->handle());
+    for (auto& handle : first) {
+        engine::DisplayObject* hair = handle.get();
+        if (!hair || !HelperLibrary::has_collided(hair, data->collision_rect.get()))
+            continue;
+        app_.audio_library().play_audio("tweezers");
+        auto* open = data->tweezers_active_open.get();
+        auto* closed = data->tweezers_active_closed.get();
+        const bool open_shown = open && open->visible();
+        if (open)
+            open->set_visible(!open_shown);
+        if (closed)
+            closed->set_visible(open_shown);
+        pluck(*hair);
+    }
+}
+
+void Spa::pluck(engine::DisplayObject& hair) {
+    auto& tweens = app_.engine().tweens();
+    // A hair caught again falls on from where it is.
+    tweens.cancel_all(hair);
+    engine::TweenTo to;
+    to.alpha = 0;
+    to.y = hair.y() + hair_fall_distance;
+    engine::TweenOptions options{hair_fall_ms};
+    options.on_complete = while_alive([this](engine::DisplayObject& gone) {
+        engine::Group* hairs = face.eyebrow_hairs_group.get();
+        if (!hairs || gone.parent() != hairs)
+            return;
+        hairs->destroy_child(&gone);
+        if (hairs->child_count() == 0)
+            app_.audio_library().play_audio("voice_eyebrows");
+    });
+    tweens.to(hair, to, std::move(options));
+}
+
+void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data) {
+    const bool strip = data.tool == SpaTool::eye_strip;
+    const Side side = data.side;
+    const std::string record = strip ? std::string("eye_puffy_") + side_name(side)
+                                     : std::string("eye_") + side_name(side) + "_cucumber";
+    const engine::Point at = record_centre(record);
+    engine::TweenTo to;
+    to.x = at.x;
+    to.y = at.y;
+    Dragging(app_).go_back(item, to,
+                           while_alive([this, strip, side](engine::DisplayObject& landed) {
+                               if (strip)
+                                   place_strip(landed, side);
+                               else
+                                   place_cucumber(landed, side);
+                           }));
+}
+
+void Spa::place_strip(engine::DisplayObject& desk_strip, Side side) {
+    desk_strip.set_visible(false);
+    auto& cover = side == Side::right ? face.eye_strip_right : face.eye_strip_left;
+    if (auto* strip = cover.get()) {
+        strip->set_visible(true);
+        strip->data<EyeCover>()->is_on_eye = true;
+    }
+    if (both_on(face.eye_strip_right, face.eye_strip_left))
+        app_.engine().timers().start(
+            cover_wait_ms, while_alive([this](const engine::TimerEvent&) { strips_off(); }));
+}
+
+void Spa::strips_off() {
+    for (auto* puffy : {face.eye_puffy_right.get(), face.eye_puffy_left.get()})
+        if (puffy)
+            puffy->set_visible(false);
+    spa_roll();
+    for (auto* strip : {face.eye_strip_right.get(), face.eye_strip_left.get()}) {
+        if (!strip)
+            continue;
+        engine::TweenTo to;
+        to.alpha = 0;
+        to.y = strip->y() + cover_fall_distance;
+        app_.engine().tweens().to(*strip, to, {cover_fall_ms});
+    }
+}
+
+void Spa::place_cucumber(engine::DisplayObject& desk_cucumber, Side side) {
+    desk_cucumber.set_visible(false);
+    auto& cover = side == Side::right ? face.eye_right_cucumber : face.eye_left_cucumber;
+    if (auto* cucumber = cover.get()) {
+        cucumber->set_visible(true);
+        cucumber->data<EyeCover>()->is_on_eye = true;
+    }
+    if (both_on(face.eye_right_cucumber, face.eye_left_cucumber))
+        app_.engine().timers().start(
+            cover_wait_ms, while_alive([this](const engine::TimerEvent&) { cucumbers_off(); }));
+}
+
+void Spa::cucumbers_off() {
+    const std::pair<engine::DisplayObject*, Side> covers[] = {
+        {face.eye_right_cucumber.get(), Side::right}, {face.eye_left_cucumber.get(), Side::left}};
+    for (const auto& [cucumber, side] : covers) {
+        if (!cucumber)
+            continue;
+        engine::TweenTo to;
+        to.alpha = 0;
+        to.y = cucumber->y() + cover_fall_distance;
+        engine::TweenOptions options{cover_fall_ms};
+        options.on_complete =
+            while_alive([this, side](engine::DisplayObject& off) { cucumber_back(off, side); });
+        app_.engine().tweens().to(*cucumber, to, std::move(options));
+    }
+}
+
+void Spa::cucumber_back(engine::DisplayObject& face_cucumber, Side side) {
+    const bool right = side == Side::right;
+    if (engine::DisplayObject* desk = (right ? cucumber_right : cucumber_left).get()) {
+        const engine::Point at =
+            record_centre(std::string("cucumber_") + side_name(side) + "_eye_table");
+        desk->set_position(at.x, at.y);
+        desk->set_alpha(0);
+        desk->set_visible(true);
+        engine::TweenTo to;
+        to.alpha = 1;
+        app_.engine().tweens().to(*desk, to, {cucumber_fade_in_ms});
+    }
+    if (auto* flag = face_cucumber.data<EyeCover>())
+        flag->is_on_eye = false;
+    face_cucumber.set_visible(false);
+    face_cucumber.set_alpha(1);
+    const engine::Point home = record_centre(std::string("eye_") + side_name(side) + "_cucumber");
+    face_cucumber.set_position(home.x, home.y);
+    if (!right)
+        spa_roll();
+}
+
+void Spa::let_mist_dry() {
+    PaintCanvas* canvas = current_makeup.get();
+    if (!canvas)
+        return;
+    engine::TweenTo to;
+    to.alpha = 0;
+    engine::TweenOptions options{drying_ms};
+    options.on_complete = while_alive([this](engine::DisplayObject& dried) {
+        // Only the canvas that is still on the face: a set change may have replaced it.
+        if (!current_makeup.same(&dried))
+            return;
+        remove_current_makeup();
+        if (MultiEmitter* mist = face.mist_effect.get())
+            mist->fade_out(mist_fade_ms);
+        spa_roll();
+    });
+    app_.engine().tweens().to(*canvas, to, std::move(options));
+}
+
+void Spa::play_powder_magic() {
+    engine::Emitter* magic = powder_magic.get();
+    if (!magic || powder_magic_is_playing)
+        return;
+    magic->start();
+    magic->set_alpha(1);
+    powder_magic_is_playing = true;
+    engine::TweenTo to;
+    to.alpha = 0;
+    engine::TweenOptions options{powder_magic_ms};
+    options.on_complete = while_alive([this](engine::DisplayObject&) {
+        powder_magic_is_playing = false;
+        if (engine::Emitter* m = powder_magic.get())
+            m->stop();
+    });
+    app_.engine().tweens().to(*magic, to, std::move(options));
+    app_.audio_library().play_audio("powder_sparkles");
+}
+
+}  // namespace makeover

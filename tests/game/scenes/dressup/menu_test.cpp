@@ -1,0 +1,206 @@
+// The dress-up category bar, its icons' touches and the items put on from the side menu.
+#include "game/scenes/dressup/dressup_run.hpp"
+
+namespace makeover::testing {
+namespace {
+
+TEST(DressupMenu, TheBarSetsItsIconsOneStepApartAlongTheBottom) {
+    DressupRun run;
+    engine::Group* bar = run.dressup().category_bar.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->child_count(), 7u);
+    const auto icon = run.size("dressup", "icon_dresses");
+    const double step = icon.x + 10;
+    EXPECT_DOUBLE_EQ(bar->x(), icon.x / 2 + 5);
+    EXPECT_DOUBLE_EQ(bar->y(), run.game.engine->screen().content_height - icon.y + 20);
+    const char* keys[] = {"icon_dresses", "icon_capes",  "icon_creature", "icon_shoes",
+                          "icon_wands",   "icon_powers", "icon_crowns"};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(bar->child_at(i)->key, std::string(keys[i]) + ".png");
+        EXPECT_DOUBLE_EQ(bar->child_at(i)->x(), double(i) * step);
+        EXPECT_DOUBLE_EQ(bar->child_at(i)->y(), 0);
+    }
+}
+
+TEST(DressupMenu, AnIconOpensClosesAndSwapsTheSideMenu) {
+    DressupRun run;
+    run.touch_icon("icon_capes");
+    EXPECT_EQ(run.open_category(), "cape");
+    engine::Group* list = run.dressup().accessory_menu.item_list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->child_at(0)->data<AccessoryItem>()->accessory_name, "cape");
+    EXPECT_TRUE(list->child_at(list->child_count() - 1)->data<AccessoryItem>()->is_stop_item);
+    EXPECT_EQ(run.sound_count("deskitem_selected"), 1u);
+
+    run.touch_icon("icon_crowns");
+    EXPECT_EQ(run.open_category(), "crown");
+    list = run.dressup().accessory_menu.item_list();
+    EXPECT_EQ(list->child_at(0)->data<AccessoryItem>()->accessory_name, "crown");
+
+    run.touch_icon("icon_crowns");
+    EXPECT_EQ(run.open_category(), "");
+    EXPECT_EQ(run.sound_count("deskitem_selected"), 2u);
+
+    run.touch_icon("icon_dresses");
+    EXPECT_EQ(run.open_category(), "dress");
+    list = run.dressup().accessory_menu.item_list();
+    EXPECT_FALSE(list->child_at(list->child_count() - 1)->data<AccessoryItem>()->is_stop_item);
+}
+
+TEST(DressupMenu, AHeldAndMovedTouchActsOnceButReportsEveryEvent) {
+    DressupRun run;
+    const auto p = run.icon_point("icon_shoes");
+    const engine::Point q{p.x + 3, p.y - 2};
+    run.run(DressupRun::touch("began", p) + DressupRun::touch("moved", q) +
+            DressupRun::touch("moved", p) + DressupRun::touch("ended", p) + "wait 400\n");
+    EXPECT_EQ(run.open_category(), "shoes");
+    EXPECT_EQ(run.sound_count("deskitem_selected"), 1u);
+    EXPECT_EQ(run.analytics_count("dressup", "shoes_touched"), 4u);
+}
+
+TEST(DressupMenu, ATouchEndingOffTheIconDoesNotBlockTheNextOne) {
+    DressupRun run;
+    const auto p = run.icon_point("icon_wands");
+    // Moved far off the bar: the icon never hears this touch end.
+    run.run(DressupRun::touch("began", p) + DressupRun::touch("moved", {p.x, 300}) +
+            DressupRun::touch("ended", {p.x, 300}) + "wait 400\n");
+    EXPECT_EQ(run.open_category(), "wand");
+    run.touch_icon("icon_wands");
+    EXPECT_EQ(run.open_category(), "");
+}
+
+struct PutOnCase {
+    const char* icon;
+    const char* category;
+    int item;
+    Slot MakeoverState::*slot;
+    engine::Handle<engine::Group> DressupModel::*layer;
+    const char* effect_record;  // null: no effect
+};
+
+class DressupPutOn : public ::testing::TestWithParam<PutOnCase> {};
+
+TEST_P(DressupPutOn, AnItemGoesIntoItsLayerAndSlotAndTheStopItemTakesItOff) {
+    const PutOnCase& c = GetParam();
+    DressupRun run;
+    const std::string f = std::string(c.category) + "_makeup_" + std::to_string(c.item);
+    run.touch_icon(c.icon);
+    run.tap_item(c.item);
+    auto& look = run.game.app->game_config();
+    EXPECT_EQ(look.*(c.slot), f);
+    EXPECT_EQ(DressupRun::held(run.model().*(c.layer)), f + ".png");
+    EXPECT_EQ(run.sound_count("side_menu_item_tap"), 1u);
+    EXPECT_EQ(run.analytics_count("dressup", "accessory_menu", "item=" + f + " "), 1u);
+    auto* effect = run.dressup().apply_item_effect.get();
+    if (c.effect_record) {
+        const auto at = run.record("dressup", c.effect_record);
+        EXPECT_DOUBLE_EQ(effect->x(), at.x);
+        EXPECT_DOUBLE_EQ(effect->y(), at.y);
+        EXPECT_GT(effect->alpha(), 0);
+        EXPECT_LT(effect->alpha(), 1);
+        EXPECT_GT(effect->live_particles(), 0u);
+        run.run("wait 600\n");
+        EXPECT_EQ(effect->alpha(), 0);
+    } else {
+        EXPECT_EQ(effect->alpha(), 0);
+        EXPECT_EQ(effect->live_particles(), 0u);
+    }
+
+    run.tap_item(0);
+    EXPECT_FALSE(look.*(c.slot));
+    EXPECT_EQ((run.model().*(c.layer))->child_count(), 0u);
+    EXPECT_EQ(run.analytics_count("dressup", "accessory_menu",
+                                  "item=" + std::string(c.category) + "_makeup_0 "),
+              1u);
+    run.run("goto makeup\nwait 400\ngoto dressup\nwait 600\n");
+    EXPECT_FALSE(look.*(c.slot));
+    EXPECT_EQ((run.model().*(c.layer))->child_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, DressupPutOn,
+    ::testing::Values(PutOnCase{"icon_capes", "cape", 2, &MakeoverState::selected_cape_file_name,
+                                &DressupModel::cape_group, "cape_makeup_2"},
+                      PutOnCase{"icon_creature", "creature", 1,
+                                &MakeoverState::selected_creature_file_name,
+                                &DressupModel::creature_group, nullptr},
+                      PutOnCase{"icon_shoes", "shoes", 3, &MakeoverState::selected_shoes_file_name,
+                                &DressupModel::shoes_group, "shoes_makeup_3"},
+                      PutOnCase{"icon_wands", "wand", 2, &MakeoverState::selected_wand_file_name,
+                                &DressupModel::wand_group, "wand_makeup_2"},
+                      PutOnCase{"icon_powers", "power", 1,
+                                &MakeoverState::selected_tights_file_name,
+                                &DressupModel::tights_group, "power_makeup_1"},
+                      PutOnCase{"icon_crowns", "crown", 2, &MakeoverState::selected_crown_file_name,
+                                &DressupModel::crown_group, "crown_makeup_2"}),
+    [](const auto& info) { return std::string(info.param.icon); });
+
+TEST(DressupMenu, ADressReplacesTheLastAndSparklesAboveTheBody) {
+    DressupRun run;
+    run.touch_icon("icon_dresses");
+    run.tap_item(3);
+    EXPECT_EQ(run.game.app->game_config().selected_dress_file_name, "dress_makeup_3");
+    EXPECT_EQ(DressupRun::held(run.model().dress_group), "dress_makeup_3.png");
+    const auto body = run.record("dressup", "body_hazel");
+    auto* effect = run.dressup().apply_item_effect.get();
+    EXPECT_DOUBLE_EQ(effect->x(), body.x + 20);
+    EXPECT_DOUBLE_EQ(effect->y(), body.y - 100);
+}
+
+TEST(DressupMenu, ACrownFromTheMenuTakesItsDressupRecordsExactSize) {
+    DressupRun run;
+    run.touch_icon("icon_crowns");
+    run.tap_item(1);
+    auto* crown = run.model().crown_group->child_at(0);
+    ASSERT_NE(crown, nullptr);
+    const auto size = run.size("dressup", "crown_makeup_1");
+    const auto at = run.record("dressup", "crown_makeup_1");
+    EXPECT_NEAR(crown->width() * crown->x_scale(), size.x, 1e-9);
+    EXPECT_NEAR(crown->height() * crown->y_scale(), size.y, 1e-9);
+    const auto centre = crown->local_to_content({0, 0});
+    EXPECT_NEAR(centre.x, at.x, 1e-9);
+    EXPECT_NEAR(centre.y, at.y, 1e-9);
+}
+
+TEST(DressupMenu, TheTappedItemPulses) {
+    DressupRun run;
+    run.touch_icon("icon_capes");
+    engine::Group* list = run.dressup().accessory_menu.item_list();
+    const auto b = list->child_at(0)->content_bounds();
+    run.game.tap(b.center_x(), b.center_y());
+    run.run("wait 300\n");
+    EXPECT_NEAR(list->child_at(0)->x_scale(), 1.2, 0.03);
+    run.run("wait 400\n");
+    EXPECT_DOUBLE_EQ(list->child_at(0)->x_scale(), 1);
+}
+
+TEST(DressupMenu, ReloadKeepsTheMakeupChoicesAndClearsEveryDressupOne) {
+    DressupRun run;
+    auto& look = run.game.app->game_config();
+    look.selected_necklace_file_name = "necklace_makeup_2";
+    look.selected_earrings_file_name = "earrings_makeup_1";
+    const Slot hair = look.selected_hair_file_name;
+    run.touch_icon("icon_crowns");
+    run.tap_item(1);
+    run.touch_icon("icon_capes");
+    run.tap_item(1);
+    run.touch_icon("icon_dresses");
+    run.tap_item(2);
+    run.game.app->top_menu().reload_tap();
+    run.run("wait 800\n");
+    EXPECT_EQ(run.current(), "dressup");
+    EXPECT_EQ(look.selected_hair_file_name, hair);
+    EXPECT_EQ(look.selected_necklace_file_name, "necklace_makeup_2");
+    EXPECT_EQ(look.selected_earrings_file_name, "earrings_makeup_1");
+    EXPECT_FALSE(look.selected_crown_file_name);
+    EXPECT_FALSE(look.selected_cape_file_name);
+    EXPECT_EQ(look.selected_dress_file_name, "dress_makeup_1");
+    auto& m = run.model();
+    EXPECT_EQ(DressupRun::held(m.necklace_group), "necklace_makeup_2.png");
+    EXPECT_EQ(DressupRun::held(m.dress_group), "dress_makeup_1.png");
+    EXPECT_EQ(m.crown_group->child_count(), 0u);
+    EXPECT_EQ(m.cape_group->child_count(), 0u);
+}
+
+}  // namespace
+}  // namespace makeover::testing
