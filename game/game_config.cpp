@@ -35,36 +35,29 @@ const std::vector<std::string>& GameConfig::game_scenes() {
     return scenes;
 }
 
+void GameConfig::reset_slots(bool SlotRow::*which) {
+    for (const SlotRow& row : makeover_slots)
+        if (row.*which) {
+            Slot& slot = this->*row.slot;
+            slot.reset();
+            if (row.reset_to)
+                slot = row.reset_to;
+        }
+}
+
 void GameConfig::makeup_reinit() {
-    selected_hair_file_name.reset();
-    selected_contacts_file_name.reset();
+    reset_slots(&SlotRow::new_look);
     if (auto it = model_defaults.find(selected_model_name); it != model_defaults.end()) {
         selected_hair_file_name = it->second.hair;
         selected_contacts_file_name = it->second.contacts;
     }
-    for (Slot* slot :
-         {&selected_eyeliner_right_file_name, &selected_eyeliner_left_file_name,
-          &selected_eyeshadow_right_file_name, &selected_eyeshadow_left_file_name,
-          &selected_blush_right_file_name, &selected_blush_left_file_name,
-          &selected_mascara_right_file_name, &selected_mascara_left_file_name,
-          &selected_lipstick_file_name, &selected_necklace_file_name, &selected_earrings_file_name,
-          &selected_crown_file_name, &selected_cape_file_name, &selected_gloves_file_name,
-          &selected_shoes_file_name, &selected_wand_file_name, &selected_tights_file_name,
-          &selected_creature_file_name})
-        slot->reset();
-    selected_dress_file_name = "dress_makeup_1";
     std::error_code ec;
     std::filesystem::remove(
         std::filesystem::path(app_.engine().assets().temp_dir()) / makeup_head_file_name, ec);
 }
 
 void GameConfig::dressup_reload() {
-    for (Slot* slot :
-         {&selected_crown_file_name, &selected_tights_file_name, &selected_cape_file_name,
-          &selected_gloves_file_name, &selected_shoes_file_name, &selected_wand_file_name,
-          &selected_creature_file_name})
-        slot->reset();
-    selected_dress_file_name = "dress_makeup_1";
+    reset_slots(&SlotRow::new_outfit);
 }
 
 std::unique_ptr<engine::Rect> GameConfig::draw_collision_rect(const std::string& tool) {

@@ -45,6 +45,48 @@ struct MakeoverState {
     nlohmann::ordered_json to_json() const;
 };
 
+// One item slot of the look: its name, and what the two resets do to it.
+struct SlotRow {
+    const char* name;
+    Slot MakeoverState::*slot;
+    bool new_look;                   // reset by makeup_reinit
+    bool new_outfit;                 // reset by dressup_reload
+    const char* reset_to = nullptr;  // what a reset leaves in it; nothing when null
+};
+
+// Every item slot, in the order the state is listed. The hair and the contact lenses are reset
+// to the chosen model's defaults.
+inline constexpr SlotRow makeover_slots[] = {
+    {"selected_hair_file_name", &MakeoverState::selected_hair_file_name, true, false},
+    {"selected_contacts_file_name", &MakeoverState::selected_contacts_file_name, true, false},
+    {"selected_eyeliner_right_file_name", &MakeoverState::selected_eyeliner_right_file_name, true,
+     false},
+    {"selected_eyeliner_left_file_name", &MakeoverState::selected_eyeliner_left_file_name, true,
+     false},
+    {"selected_eyeshadow_right_file_name", &MakeoverState::selected_eyeshadow_right_file_name, true,
+     false},
+    {"selected_eyeshadow_left_file_name", &MakeoverState::selected_eyeshadow_left_file_name, true,
+     false},
+    {"selected_blush_right_file_name", &MakeoverState::selected_blush_right_file_name, true, false},
+    {"selected_blush_left_file_name", &MakeoverState::selected_blush_left_file_name, true, false},
+    {"selected_mascara_right_file_name", &MakeoverState::selected_mascara_right_file_name, true,
+     false},
+    {"selected_mascara_left_file_name", &MakeoverState::selected_mascara_left_file_name, true,
+     false},
+    {"selected_lipstick_file_name", &MakeoverState::selected_lipstick_file_name, true, false},
+    {"selected_necklace_file_name", &MakeoverState::selected_necklace_file_name, true, false},
+    {"selected_earrings_file_name", &MakeoverState::selected_earrings_file_name, true, false},
+    {"selected_crown_file_name", &MakeoverState::selected_crown_file_name, true, true},
+    {"selected_tights_file_name", &MakeoverState::selected_tights_file_name, true, true},
+    {"selected_dress_file_name", &MakeoverState::selected_dress_file_name, true, true,
+     "dress_makeup_1"},
+    {"selected_cape_file_name", &MakeoverState::selected_cape_file_name, true, true},
+    {"selected_gloves_file_name", &MakeoverState::selected_gloves_file_name, true, true},
+    {"selected_shoes_file_name", &MakeoverState::selected_shoes_file_name, true, true},
+    {"selected_wand_file_name", &MakeoverState::selected_wand_file_name, true, true},
+    {"selected_creature_file_name", &MakeoverState::selected_creature_file_name, true, true},
+};
+
 struct ModelDefaults {
     std::string hair;
     std::string contacts;
@@ -101,6 +143,8 @@ class GameConfig : public MakeoverState {
     void attach_system_event_handlers();
 
   private:
+    // Resets every slot whose row has `which` set.
+    void reset_slots(bool SlotRow::*which);
     void on_system_event(const engine::SystemEvent& e);
     App& app_;
 };

@@ -39,32 +39,13 @@ std::vector<std::string> make_dressup_other_voiceovers() {
 }
 
 nlohmann::ordered_json MakeoverState::to_json() const {
-    auto slot = [](const Slot& s) { return s ? nlohmann::ordered_json(*s) : nullptr; };
-    return {
-        {"selected_model_name", selected_model_name},
-        {"is_music_enabled", is_music_enabled},
-        {"selected_hair_file_name", slot(selected_hair_file_name)},
-        {"selected_contacts_file_name", slot(selected_contacts_file_name)},
-        {"selected_eyeliner_right_file_name", slot(selected_eyeliner_right_file_name)},
-        {"selected_eyeliner_left_file_name", slot(selected_eyeliner_left_file_name)},
-        {"selected_eyeshadow_right_file_name", slot(selected_eyeshadow_right_file_name)},
-        {"selected_eyeshadow_left_file_name", slot(selected_eyeshadow_left_file_name)},
-        {"selected_blush_right_file_name", slot(selected_blush_right_file_name)},
-        {"selected_blush_left_file_name", slot(selected_blush_left_file_name)},
-        {"selected_mascara_right_file_name", slot(selected_mascara_right_file_name)},
-        {"selected_mascara_left_file_name", slot(selected_mascara_left_file_name)},
-        {"selected_lipstick_file_name", slot(selected_lipstick_file_name)},
-        {"selected_necklace_file_name", slot(selected_necklace_file_name)},
-        {"selected_earrings_file_name", slot(selected_earrings_file_name)},
-        {"selected_crown_file_name", slot(selected_crown_file_name)},
-        {"selected_tights_file_name", slot(selected_tights_file_name)},
-        {"selected_dress_file_name", slot(selected_dress_file_name)},
-        {"selected_cape_file_name", slot(selected_cape_file_name)},
-        {"selected_gloves_file_name", slot(selected_gloves_file_name)},
-        {"selected_shoes_file_name", slot(selected_shoes_file_name)},
-        {"selected_wand_file_name", slot(selected_wand_file_name)},
-        {"selected_creature_file_name", slot(selected_creature_file_name)},
-    };
+    nlohmann::ordered_json state = {{"selected_model_name", selected_model_name},
+                                    {"is_music_enabled", is_music_enabled}};
+    for (const SlotRow& row : makeover_slots) {
+        const Slot& slot = this->*row.slot;
+        state[row.name] = slot ? nlohmann::ordered_json(*slot) : nullptr;
+    }
+    return state;
 }
 
 }  // namespace makeover

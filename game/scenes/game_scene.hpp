@@ -30,7 +30,7 @@ struct SceneSetup {
 // The three top-menu hooks a working scene points at its own actions; an empty one is left as
 // the last scene set it.
 struct MenuHooks {
-    std::function<void()> on_next_tap, on_previous_tap, on_reload_tapped;
+    std::function<void()> on_next_tap{}, on_previous_tap{}, on_reload_tapped{};
 };
 
 class GameScene : public engine::Scene {
