@@ -83,6 +83,12 @@ void App::log(const std::string& line) const {
     engine_.console().print(line);
 }
 
+void App::go_to(const std::string& scene, const nlohmann::ordered_json& params) const {
+    if (!engine_.scenes().go_to(scene, engine::SceneEffect::fade, game_config_->scene_fade_time,
+                                params))
+        log("Scene not available: " + scene);
+}
+
 void App::start() {
     Main::run(*this);
 }

@@ -44,6 +44,9 @@ class App {
     const BuildConfig& build_config() const { return build_config_; }
     // Every diagnostic line goes through the engine's console (switched off by start-up).
     void log(const std::string& line) const;
+    // Goes to a scene with the game's scene fade; a scene that does not exist stays a console
+    // line and the game stays where it is.
+    void go_to(const std::string& scene, const nlohmann::ordered_json& params = {}) const;
 
     RenderSetup& render_setup() const { return *render_setup_; }
     HelperLibrary& helper_library() const { return *helper_library_; }

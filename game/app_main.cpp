@@ -41,9 +41,7 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     if (!platform)
         return nullptr;
     auto driver = std::make_unique<engine::Driver>(engine, *platform);
-    driver->on_goto = [&engine, &app](const std::string& scene) {
-        engine.scenes().go_to(scene, engine::SceneEffect::fade, app.game_config().scene_fade_time);
-    };
+    driver->on_goto = [&app](const std::string& scene) { app.go_to(scene); };
     driver->on_dump = [&app](nlohmann::ordered_json& dump) { app.fill_dump(dump); };
     return driver;
 }

@@ -33,9 +33,7 @@ void Main::run(App& app) {
     helper.init_config(config.appstore_config);
     app.audio_library().play_audio("music");
     config.attach_system_event_handlers();
-    if (!app.engine().scenes().go_to(scene_names::home, engine::SceneEffect::fade,
-                                     config.scene_fade_time))
-        app.log(std::string("Scene not available: ") + scene_names::home);
+    app.go_to(scene_names::home);
 }
 
 }  // namespace makeover

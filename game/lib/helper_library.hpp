@@ -72,16 +72,16 @@ class HelperLibrary {
     void preload_json_table(const std::string& directory, const std::string& key);
     Table* get_scene_table(const std::string& scene);
     void create_json_table(const std::string& directory, const std::string& key, Table table);
-    bool commit_json_table(const std::string& key);
+    [[nodiscard]] bool commit_json_table(const std::string& key);
     Table* get_json_table(const std::string& key);
     void set_json_value(const std::string& key, const std::string& field, Table value);
 
     // Files. save_file replaces the file atomically (temporary name in the same directory, then
     // rename), so a crash mid-write never leaves a torn file; false when it cannot be written.
-    static bool save_file(const std::string& directory, const std::string& file_name,
-                          const Table& table);
-    static std::optional<Table> load_file(const std::string& directory,
-                                          const std::string& file_name);
+    [[nodiscard]] static bool save_file(const std::string& directory, const std::string& file_name,
+                                        const Table& table);
+    [[nodiscard]] static std::optional<Table> load_file(const std::string& directory,
+                                                        const std::string& file_name);
 
     // Text.
     static std::string trim_string(const std::optional<std::string>& text);

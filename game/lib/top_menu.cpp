@@ -229,9 +229,7 @@ void TopMenu::more_games_tap() {
 
 void TopMenu::home_tap() {
     play("top_menu_item_tap");
-    if (!app_.engine().scenes().go_to(home_scene_name, engine::SceneEffect::fade,
-                                      app_.game_config().scene_fade_time))
-        app_.log("Scene not available: " + home_scene_name);
+    app_.go_to(home_scene_name);
     log_event("top_nav_menu", "home_tapped");
     call(on_home_tapped);
 }
@@ -240,14 +238,12 @@ void TopMenu::reload_tap() {
     call(on_reload_tapped);
     play("top_menu_item_tap");
     log_event("top_nav_menu", "reload_tapped");
-    auto& scenes = app_.engine().scenes();
-    const std::string scene = scenes.current_name();
-    const double fade = app_.game_config().scene_fade_time;
-    app_.cutscene().did_show_function = [this, &scenes, scene, fade] {
-        scenes.remove_view(scene);
-        scenes.go_to(scene, engine::SceneEffect::fade, fade, scene_params);
+    const std::string scene = app_.engine().scenes().current_name();
+    app_.cutscene().did_show_function = [this, scene] {
+        app_.engine().scenes().remove_view(scene);
+        app_.go_to(scene, scene_params);
     };
-    scenes.go_to(Cutscene::scene_name, engine::SceneEffect::fade, fade);
+    app_.go_to(Cutscene::scene_name);
 }
 
 void TopMenu::take_photo_tap() {

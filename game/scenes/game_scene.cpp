@@ -57,10 +57,8 @@ engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
     return view.insert(std::move(top));
 }
 
-void GameScene::go_to(const std::string& name, engine::SceneParams params) {
-    if (!app_.engine().scenes().go_to(name, engine::SceneEffect::fade,
-                                      app_.game_config().scene_fade_time, std::move(params)))
-        app_.log("Scene not available: " + name);
+void GameScene::go_to(const std::string& name, const engine::SceneParams& params) {
+    app_.go_to(name, params);
 }
 
 void GameScene::clear_view(engine::Group& view) {

@@ -71,7 +71,7 @@ class GameScene : public engine::Scene {
     engine::Group* draw_top_menu(engine::Group& view, MenuHooks hooks,
                                  std::unique_ptr<engine::DisplayObject> extra = nullptr);
     // Goes to a scene with the game's fade; a scene that does not exist stays a console line.
-    void go_to(const std::string& name, engine::SceneParams params = {});
+    void go_to(const std::string& name, const engine::SceneParams& params = {});
     // Clears the view and logs "removed " with the scene now current, when there is one.
     void clear_view(engine::Group& view);
 

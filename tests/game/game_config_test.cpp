@@ -140,12 +140,12 @@ TEST(CleanUpScenes, OnlyTheCurrentGameSceneStays) {
             scenes.register_scene(name, [&destroyed, name] {
                 return std::make_unique<CountingScene>(destroyed, name);
             });
-        scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none);
+        EXPECT_TRUE(scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none));
         for (const auto& name : GameConfig::game_scenes()) {
-            scenes.go_to(name, engine::SceneEffect::none);
+            EXPECT_TRUE(scenes.go_to(name, engine::SceneEffect::none));
             game.engine->advance(20);
         }
-        scenes.go_to(current, engine::SceneEffect::none);
+        EXPECT_TRUE(scenes.go_to(current, engine::SceneEffect::none));
         game.engine->advance(20);
         game.app->game_config().clean_up_scenes();
         for (const auto& name : GameConfig::game_scenes())

@@ -51,7 +51,7 @@ class Platform {
     virtual void open_url(const std::string& url) = 0;
     virtual void show_rating_popup(const RatingRequest& request) = 0;
     // Copies a picture file into the device's photo library; false on failure.
-    virtual bool save_to_photo_library(const std::string& file_path) = 0;
+    [[nodiscard]] virtual bool save_to_photo_library(const std::string& file_path) = 0;
     virtual void request_exit() = 0;
     virtual bool exit_requested() const = 0;
 };

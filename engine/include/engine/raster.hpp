@@ -39,7 +39,7 @@ struct DecodeResult {
 // PNG (every colour type and bit depth) and JPEG; never throws, never crashes on bad data.
 DecodeResult decode_image_file(const std::string& path);
 DecodeResult decode_image_memory(const void* data, size_t size);
-bool write_png(const Raster& raster, const std::string& path);
+[[nodiscard]] bool write_png(const Raster& raster, const std::string& path);
 bool write_jpeg(const Raster& raster, const std::string& path, double quality);  // quality 0..1
 
 }  // namespace engine

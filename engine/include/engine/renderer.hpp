@@ -30,9 +30,10 @@ class Renderer {
     std::unique_ptr<Image> capture_stage(const Stage& stage);
     // Pixels of `object` as shown, at device resolution (the content of a capture).
     std::shared_ptr<Raster> rasterize(const DisplayObject& object);
-    bool save_png(const DisplayObject& object, const std::string& path);
-    bool save_jpeg(const DisplayObject& object, const std::string& path, double quality);
-    bool screenshot_png(const std::string& path);
+    [[nodiscard]] bool save_png(const DisplayObject& object, const std::string& path);
+    [[nodiscard]] bool save_jpeg(const DisplayObject& object, const std::string& path,
+                                 double quality);
+    [[nodiscard]] bool screenshot_png(const std::string& path);
 
     struct Stats {
         int objects_drawn = 0;

@@ -51,8 +51,8 @@ class Scenes {
     // view out in the first half of the time and brings the new one in in the second; a change
     // asked for during another one finishes that one first. Views of scenes that are not shown
     // stay in the stage, hidden.
-    bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade, double time_ms = 0,
-               SceneParams params = {});
+    [[nodiscard]] bool go_to(const std::string& name, SceneEffect effect = SceneEffect::fade,
+                             double time_ms = 0, SceneParams params = {});
     // destroy runs, the view is deleted and the scene object dropped (built afresh next time).
     // The scene that is leaving during a transition is removed once it has left.
     void remove(const std::string& name);
@@ -66,8 +66,8 @@ class Scenes {
     // Modal overlay above the current scene; touches do not reach what is below. Showing
     // another one replaces it (its hide phases run and it is removed at once). Hiding runs
     // hide(will), the effect, hide(did), then removes the overlay scene completely.
-    bool show_overlay(const std::string& name, SceneEffect effect = SceneEffect::fade,
-                      double time_ms = 0, SceneParams params = {});
+    [[nodiscard]] bool show_overlay(const std::string& name, SceneEffect effect = SceneEffect::fade,
+                                    double time_ms = 0, SceneParams params = {});
     void hide_overlay(SceneEffect effect = SceneEffect::fade, double time_ms = 0);
     std::string overlay_name() const;
     Group* overlay_view() const;

@@ -180,8 +180,8 @@ std::string Driver::execute(const DriverCommand& c) {
         engine_.guarded([&] {
             if (on_goto)
                 on_goto(c.word);
-            else
-                engine_.scenes().go_to(c.word, SceneEffect::none);
+            else  // known to exist: checked above
+                static_cast<void>(engine_.scenes().go_to(c.word, SceneEffect::none));
         });
     } else if (c.name == "key") {
         // A key is pressed and released, as a keyboard or a phone's button reports it.

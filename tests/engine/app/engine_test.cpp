@@ -171,7 +171,7 @@ TEST_F(EngineTest, ExceptionsFromEveryKindOfHandlerReachTheHookAndTheLoopGoesOn)
     engine->dispatch_system(SystemEvent{SystemEventType::suspend});
 
     engine->scenes().register_scene("bad", [] { return std::make_unique<Throwing>(); });
-    engine->scenes().go_to("bad", SceneEffect::none);
+    EXPECT_TRUE(engine->scenes().go_to("bad", SceneEffect::none));
 
     EXPECT_EQ(errors,
               (Log{"timer", "tween", "network", "touch", "touch", "key", "system", "scene"}));
@@ -186,11 +186,11 @@ TEST_F(EngineTest, OverlayIsModal) {
     auto& scenes = engine->scenes();
     scenes.register_scene("play", [] { return std::make_unique<Plain>(); });
     scenes.register_scene("dialog", [] { return std::make_unique<Plain>(); });
-    scenes.go_to("play", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("play", SceneEffect::none));
     square(*scenes.find("play")->view(), "play", 50, 50);
     auto* above = square(engine->stage(), "above", 250, 250);
 
-    scenes.show_overlay("dialog", SceneEffect::none);
+    EXPECT_TRUE(scenes.show_overlay("dialog", SceneEffect::none));
     square(*scenes.overlay_view(), "dialog", 150, 150);
     tap(50, 50);
     tap(250, 250);
@@ -213,8 +213,8 @@ TEST_F(EngineTest, TouchesAreIgnoredDuringATransition) {
     auto& scenes = engine->scenes();
     for (const char* name : {"a", "b"})
         scenes.register_scene(name, [this] { return std::make_unique<WithSquare>(*this); });
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::fade, 200);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 200));
     tap(50, 50);
     engine->advance(100);
     tap(50, 50);

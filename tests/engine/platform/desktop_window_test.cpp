@@ -181,7 +181,7 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
             desktop.show_alert({"Exit game", "Do you want to exit the game?", {"No", "Yes"}},
                                [](int) {});
         } else if (frame == 8) {
-            engine.renderer().screenshot_png(temp.file("window.png"));
+            EXPECT_TRUE(engine.renderer().screenshot_png(temp.file("window.png")));
         } else if (frame == 10) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;

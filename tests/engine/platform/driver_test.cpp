@@ -62,7 +62,7 @@ class DriverTest : public ::testing::Test {
         driver_.on_message = [this](const std::string& m) { messages_.push_back(m); };
         engine_->scenes().register_scene("buttons",
                                          [this] { return std::make_unique<ButtonScene>(log_); });
-        engine_->scenes().go_to("buttons", SceneEffect::none);
+        EXPECT_TRUE(engine_->scenes().go_to("buttons", SceneEffect::none));
     }
     HeadlessPlatform& platform() { return *headless_platform(*engine_); }
     int run(const std::string& script) { return driver_.run_script(script); }

@@ -87,9 +87,9 @@ TEST_F(ScenesTest, GoToWithoutEffectRunsEveryPhaseAtOnce) {
 }
 
 TEST_F(ScenesTest, FadeTakesTheOldSceneOutThenBringsTheNewOneIn) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     take();
-    scenes.go_to("b", SceneEffect::fade, 200);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 200));
     EXPECT_EQ(take(), (Log{"a:hide will", "b:create", "b:show will"}));
     EXPECT_EQ(scenes.current_name(), "b");
     EXPECT_TRUE(scenes.transitioning());
@@ -112,8 +112,8 @@ TEST_F(ScenesTest, FadeTakesTheOldSceneOutThenBringsTheNewOneIn) {
 
 TEST_F(ScenesTest, SlideMovesTheNewViewInFromTheLeft) {
     scenes.slide_distance = 400;
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::slide_left, 100);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::slide_left, 100));
     advance(50);
     EXPECT_NEAR(scene("b")->view()->x(), -200, 1e-9);
     EXPECT_NEAR(scene("a")->view()->x(), 200, 1e-9);
@@ -122,7 +122,7 @@ TEST_F(ScenesTest, SlideMovesTheNewViewInFromTheLeft) {
 }
 
 TEST_F(ScenesTest, UnknownSceneAnswersFalseAndChangesNothing) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     take();
     EXPECT_FALSE(scenes.go_to("nowhere"));
     EXPECT_FALSE(scenes.show_overlay("nowhere"));
@@ -133,18 +133,18 @@ TEST_F(ScenesTest, UnknownSceneAnswersFalseAndChangesNothing) {
 }
 
 TEST_F(ScenesTest, GoingBackReusesTheKeptViewWithoutCreatingAgain) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::none));
     take();
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     EXPECT_EQ(take(), (Log{"b:hide will", "a:show will", "b:hide did", "a:show did"}));
     EXPECT_EQ(scene("a")->creates, 1);
     EXPECT_TRUE(scene("a")->view()->visible());
 }
 
 TEST_F(ScenesTest, RemoveDestroysDeletesTheViewAndDropsTheObject) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::none));
     Handle<Group> view = scene("a")->view()->handle_as<Group>();
     take();
     scenes.remove("a");
@@ -154,14 +154,14 @@ TEST_F(ScenesTest, RemoveDestroysDeletesTheViewAndDropsTheObject) {
     EXPECT_FALSE(view);
     scenes.remove("a");  // not loaded: nothing
     EXPECT_TRUE(log.empty());
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     EXPECT_EQ(made, 3);  // built afresh
     EXPECT_EQ(scene("a")->creates, 1);
 }
 
 TEST_F(ScenesTest, RemoveViewKeepsTheObjectAndCreatesAgainOnIt) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::none));
     LoggingScene* a = scene("a");
     Handle<Group> view = a->view()->handle_as<Group>();
     take();
@@ -171,19 +171,19 @@ TEST_F(ScenesTest, RemoveViewKeepsTheObjectAndCreatesAgainOnIt) {
     EXPECT_FALSE(view);
     EXPECT_EQ(scenes.find("a"), a);
     EXPECT_EQ(a->view(), nullptr);
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     EXPECT_EQ(scene("a"), a);
     EXPECT_EQ(a->creates, 2);
     EXPECT_EQ(take(), (Log{"b:hide will", "a:create", "a:show will", "b:hide did", "a:show did"}));
 }
 
 TEST_F(ScenesTest, ReloadThroughABlankSceneRebuildsTheViewOnTheKeptObject) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     LoggingScene* a = scene("a");
-    scenes.go_to("b", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 100));
     scene("b")->on_did_show = [&] {
         scenes.remove_view("a");
-        scenes.go_to("a", SceneEffect::fade, 100);
+        EXPECT_TRUE(scenes.go_to("a", SceneEffect::fade, 100));
     };
     take();
     advance(100);
@@ -196,8 +196,8 @@ TEST_F(ScenesTest, ReloadThroughABlankSceneRebuildsTheViewOnTheKeptObject) {
 }
 
 TEST_F(ScenesTest, RemovingTheLeavingSceneFromCreateWaitsUntilItHasLeft) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("c", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("c", SceneEffect::none));
     take();
     scenes.register_scene("b", [this] {
         auto s = std::make_unique<LoggingScene>(log, deleted);
@@ -208,7 +208,7 @@ TEST_F(ScenesTest, RemovingTheLeavingSceneFromCreateWaitsUntilItHasLeft) {
         };
         return s;
     });
-    scenes.go_to("b", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 100));
     EXPECT_EQ(take(), (Log{"c:hide will", "b:create", "a:destroy", "b:show will"}));
     EXPECT_NE(scene("c")->view(), nullptr);  // still fading out
     advance(100);
@@ -217,10 +217,10 @@ TEST_F(ScenesTest, RemovingTheLeavingSceneFromCreateWaitsUntilItHasLeft) {
 }
 
 TEST_F(ScenesTest, GoToDuringATransitionFinishesItFirst) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 100));
     take();
-    scenes.go_to("c", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("c", SceneEffect::fade, 100));
     EXPECT_EQ(take(), (Log{"a:hide did", "b:show did", "b:hide will", "c:create", "c:show will"}));
     advance(100);
     EXPECT_EQ(take(), (Log{"b:hide did", "c:show did"}));
@@ -229,7 +229,7 @@ TEST_F(ScenesTest, GoToDuringATransitionFinishesItFirst) {
 }
 
 TEST_F(ScenesTest, OverlayShowsAboveAndIsRemovedAfterItsHidePhases) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     take();
     stage.add<Rect>(5, 5);  // straight into the stage: above the scene views
     EXPECT_TRUE(scenes.show_overlay("o1", SceneEffect::slide_left, 400, {{"k", 1}}));
@@ -261,10 +261,10 @@ TEST_F(ScenesTest, OverlayShowsAboveAndIsRemovedAfterItsHidePhases) {
 }
 
 TEST_F(ScenesTest, AnotherOverlayReplacesTheShownOne) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.show_overlay("o1", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.show_overlay("o1", SceneEffect::none));
     take();
-    scenes.show_overlay("o2", SceneEffect::none);
+    EXPECT_TRUE(scenes.show_overlay("o2", SceneEffect::none));
     EXPECT_EQ(take(), (Log{"o1:hide will", "o1:hide did", "o1:destroy", "o2:create", "o2:show will",
                            "o2:show did"}));
     EXPECT_EQ(scenes.overlay_name(), "o2");
@@ -272,10 +272,10 @@ TEST_F(ScenesTest, AnotherOverlayReplacesTheShownOne) {
 }
 
 TEST_F(ScenesTest, SceneChangeUnderAnOverlayThatIsClosing) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.show_overlay("o1", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.show_overlay("o1", SceneEffect::none));
     take();
-    scenes.go_to("b", SceneEffect::fade, 300);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 300));
     scenes.hide_overlay(SceneEffect::slide_right, 400);
     EXPECT_EQ(take(), (Log{"a:hide will", "b:create", "b:show will", "o1:hide will"}));
     advance(300);
@@ -287,7 +287,7 @@ TEST_F(ScenesTest, SceneChangeUnderAnOverlayThatIsClosing) {
 }
 
 TEST_F(ScenesTest, HidingAnOverlayStillComingInLetsItAppearFirst) {
-    scenes.show_overlay("o1", SceneEffect::fade, 400);
+    EXPECT_TRUE(scenes.show_overlay("o1", SceneEffect::fade, 400));
     take();
     scenes.hide_overlay(SceneEffect::none);
     EXPECT_EQ(take(), (Log{"o1:show did", "o1:hide will", "o1:hide did", "o1:destroy"}));
@@ -301,8 +301,8 @@ TEST_F(ScenesTest, ExceptionsInHandlersAreReportedAndTheChangeCompletes) {
         };
         return std::make_unique<Bad>();
     });
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("bad", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("bad", SceneEffect::fade, 100));
     advance(100);
     EXPECT_EQ(errors, 3);  // create, show will, show did
     EXPECT_FALSE(scenes.transitioning());
@@ -313,7 +313,7 @@ TEST_F(ScenesTest, ExceptionsInHandlersAreReportedAndTheChangeCompletes) {
 TEST_F(ScenesTest, FactoryThatThrowsChangesNothing) {
     scenes.register_scene("broken",
                           []() -> std::unique_ptr<Scene> { throw std::runtime_error("no"); });
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     take();
     EXPECT_FALSE(scenes.go_to("broken"));
     EXPECT_EQ(errors, 1);
@@ -322,7 +322,7 @@ TEST_F(ScenesTest, FactoryThatThrowsChangesNothing) {
 }
 
 TEST_F(ScenesTest, GoToTheCurrentSceneDoesNothing) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     take();
     EXPECT_TRUE(scenes.go_to("a"));
     EXPECT_TRUE(log.empty());
@@ -330,17 +330,17 @@ TEST_F(ScenesTest, GoToTheCurrentSceneDoesNothing) {
 }
 
 TEST_F(ScenesTest, SceneMayRemoveItselfFromItsOwnHandler) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     scene("a")->on_did_show = [&] { scenes.remove("a"); };
-    scenes.go_to("b", SceneEffect::none);
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     EXPECT_EQ(scenes.find("a"), nullptr);
     EXPECT_EQ(scenes.current_name(), "");
 }
 
 TEST_F(ScenesTest, DroppedSceneObjectOutlivesTheHandlerThatDroppedIt) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.show_overlay("o1", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.show_overlay("o1", SceneEffect::none));
     LoggingScene* o1 = scene("o1");
     // As a close button inside the overlay would: the scene goes while its code runs.
     scenes.hide_overlay(SceneEffect::none);
@@ -352,13 +352,15 @@ TEST_F(ScenesTest, DroppedSceneObjectOutlivesTheHandlerThatDroppedIt) {
 }
 
 TEST_F(ScenesTest, SceneThatMovesOnFromItsOwnHandlersLeavesAConsistentState) {
-    scenes.go_to("a", SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
     scenes.register_scene("b", [this] {
         auto s = std::make_unique<LoggingScene>(log, deleted);
-        s->on_create = [this] { scenes.go_to("c", SceneEffect::fade, 100, {{"from", "b"}}); };
+        EXPECT_TRUE(s->on_create = [this] {
+            EXPECT_TRUE(scenes.go_to("c", SceneEffect::fade, 100, {{"from", "b"}}));
+        });
         return s;
     });
-    scenes.go_to("b", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 100));
     advance(100);
     EXPECT_EQ(scenes.current_name(), "c");
     EXPECT_FALSE(scenes.transitioning());
@@ -370,8 +372,8 @@ TEST_F(ScenesTest, SceneThatMovesOnFromItsOwnHandlersLeavesAConsistentState) {
 }
 
 TEST_F(ScenesTest, CancellingEveryTweenDoesNotStrandATransition) {
-    scenes.go_to("a", SceneEffect::none);
-    scenes.go_to("b", SceneEffect::fade, 100);
+    EXPECT_TRUE(scenes.go_to("a", SceneEffect::none));
+    EXPECT_TRUE(scenes.go_to("b", SceneEffect::fade, 100));
     take();
     tweens.cancel_all();
     advance(100);

@@ -89,10 +89,10 @@ TEST(Cutscene, KeepsItsActionWhenTheSceneIsRemoved) {
     int runs = 0;
     game.app->cutscene().did_show_function = [&] { ++runs; };
     auto& scenes = game.engine->scenes();
-    scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none));
     game.engine->advance(20);
     scenes.remove(makeover::Cutscene::scene_name);
-    scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to(makeover::Cutscene::scene_name, engine::SceneEffect::none));
     game.engine->advance(20);
     EXPECT_EQ(runs, 2);
 }

@@ -49,7 +49,7 @@ struct MenuGame {
                 scene, [this] { return std::make_unique<MenuScene>(*game.app, log); });
     }
     void enter(const std::string& scene) {
-        game.engine->scenes().go_to(scene, engine::SceneEffect::none);
+        EXPECT_TRUE(game.engine->scenes().go_to(scene, engine::SceneEffect::none));
         game.engine->advance(20);
     }
     engine::Group& main() { return *game.app->top_menu().main_menu_group.get(); }

@@ -62,7 +62,8 @@ class ScratchDir {
         engine::Raster raster(width, height);
         for (int i = 0; i < width * height; ++i)
             raster.data()[i] = 0xffffffffu;
-        engine::write_png(raster, (path_ / relative).string());
+        if (!engine::write_png(raster, (path_ / relative).string()))
+            ADD_FAILURE() << "cannot write " << relative;
     }
     // A silent 16-bit mono WAV of the given length.
     void write_wav(const std::string& relative, double seconds) const {

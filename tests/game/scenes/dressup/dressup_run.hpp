@@ -45,8 +45,8 @@ class DressupRun {
             game.engine->scenes().register_scene(
                 "makeup", [&app] { return std::make_unique<DressupStubScene>(app); });
         driver.on_goto = [this](const std::string& scene) {
-            game.engine->scenes().go_to(scene, engine::SceneEffect::fade,
-                                        game.app->game_config().scene_fade_time);
+            EXPECT_TRUE(game.engine->scenes().go_to(scene, engine::SceneEffect::fade,
+                                                    game.app->game_config().scene_fade_time));
         };
         driver.on_message = [](const std::string& m) { ADD_FAILURE() << m; };
         game.app->start();

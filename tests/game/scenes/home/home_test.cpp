@@ -137,12 +137,12 @@ TEST(HomeScene, MoreGamesPicturePulsesOnceAfterLeavingAndComingBack) {
     auto& timers = game.engine->timers();
     const size_t timers_at_home = timers.active_count();
 
-    scenes.go_to("spa", engine::SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("spa", engine::SceneEffect::none));
     game.app->game_config().clean_up_scenes();
     game.engine->advance(100);
     EXPECT_EQ(timers.active_count(), timers_at_home - 1);  // the pulse went with the scene
 
-    scenes.go_to("home", engine::SceneEffect::none);
+    EXPECT_TRUE(scenes.go_to("home", engine::SceneEffect::none));
     game.engine->advance(0);
     EXPECT_EQ(timers.active_count(), timers_at_home);
     EXPECT_NEAR(scale_after(game, 1000), 1.0, 1e-9);
@@ -230,7 +230,7 @@ TEST(HomeScene, DestroyClearsTheViewAndReportsIt) {
     start(game);
     const size_t children = home_view(game).child_count();
     game.capture_console();
-    game.engine->scenes().go_to("spa", engine::SceneEffect::none);
+    EXPECT_TRUE(game.engine->scenes().go_to("spa", engine::SceneEffect::none));
     game.engine->scenes().remove("home");
     EXPECT_TRUE(game.logged("Removing scene objects... " + std::to_string(children)));
     EXPECT_TRUE(game.logged("Removed scene objects spa"));
