@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/audio_library.hpp"
 #include "game/lib/render.hpp"
 
 namespace makeover {
@@ -13,6 +14,7 @@ namespace {
 constexpr double dot_spacing = 14;
 constexpr double dots_left_of_centre = 70;
 constexpr double dots_above_bottom = 14;
+constexpr double page_spring_ms = 500;
 
 void move_desk_items(App& app, DeskSlide& slide, double touch_x) {
     engine::Group* items = slide.desk_items_group.get();
@@ -80,6 +82,30 @@ int page_after_slide(const DeskSlide& slide, int page, int count, double min_spe
     if (slide.slide_direction == "left" && page < count)
         return page + 1;
     return page;
+}
+
+int finish_desk_slide(App& app, const DeskSlide& slide, int page, const DeskPages& pages,
+                      const std::function<void(int)>& on_turn) {
+    const int next = page_after_slide(slide, page, pages.count, pages.min_speed);
+    if (next != page) {
+        on_turn(next);
+        app.audio_library().play_audio("desk_swipe");
+        show_active_dot(pages.dots.get(), next, pages.count);
+    }
+    tween_desk_to(app, pages, next);
+    return next;
+}
+
+void tween_desk_to(App& app, const DeskPages& pages, int page) {
+    engine::Group* items = pages.items.get();
+    if (!items)
+        return;
+    auto& tweens = app.engine().tweens();
+    // Only one tween may set the pages' place, else the older one drags them back afterwards.
+    tweens.cancel_all(*items);
+    engine::TweenTo to;
+    to.x = -pages.page_width * (page - 1);
+    tweens.to(*items, to, {page_spring_ms});
 }
 
 std::unique_ptr<engine::Group> draw_page_dots(App& app, const std::string& table, int count) {

@@ -32,6 +32,23 @@ bool follow_desk_slide(App& app, engine::DisplayObject& surface, const engine::T
 // was longer than `min_speed` and a page lies there, else `page` (pages 1 to `count`).
 int page_after_slide(const DeskSlide& slide, int page, int count, double min_speed);
 
+// A desk's pages: their group, the dots under them, how many, how far apart, and the least last
+// step of a swipe that turns a page.
+struct DeskPages {
+    engine::Handle<engine::Group> items, dots;
+    int count = 1;
+    double page_width = 0;
+    double min_speed = 3;
+};
+
+// Ends a swipe that started on page `page`: the page it leaves the desk on is the answer; when
+// it is another one, `on_turn` runs with it, the swipe sound plays and the dots follow. The
+// pages then spring to that page's place.
+int finish_desk_slide(App& app, const DeskSlide& slide, int page, const DeskPages& pages,
+                      const std::function<void(int)>& on_turn);
+// Springs the pages to the place of `page` in 500 ms, taking over from any tween moving them.
+void tween_desk_to(App& app, const DeskPages& pages, int page);
+
 // One "circle_active"/"circle_inactive" pair per page from `table`, left of the content centre
 // and just above the bottom; `show_active_dot` brings the active picture of each pair to front.
 std::unique_ptr<engine::Group> draw_page_dots(App& app, const std::string& table, int count);

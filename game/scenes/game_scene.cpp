@@ -6,6 +6,8 @@
 #include "game/lib/ads_library.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/particle_effects.hpp"
+#include "game/lib/render.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
 
@@ -55,6 +57,15 @@ engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
         top->insert(std::move(extra));
     top->insert(menu.draw_navigation_menu("both"));
     return view.insert(std::move(top));
+}
+
+void GameScene::draw_backdrop(engine::Group& group, const std::string& catalogue) {
+    if (auto background = app_.render().new_positioned_image(catalogue, "background"))
+        group.insert(std::move(background));
+    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
+        stars->start();
+        group.insert(std::move(stars));
+    }
 }
 
 void GameScene::go_to(const std::string& name, const engine::SceneParams& params) {

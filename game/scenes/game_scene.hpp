@@ -70,6 +70,8 @@ class GameScene : public engine::Scene {
     // adds `extra` (if any) and both navigation arrows to it, and inserts it into the view.
     engine::Group* draw_top_menu(engine::Group& view, MenuHooks hooks,
                                  std::unique_ptr<engine::DisplayObject> extra = nullptr);
+    // The catalogue's "background" picture with the starry sky running in front of it.
+    void draw_backdrop(engine::Group& group, const std::string& catalogue);
     // Goes to a scene with the game's fade; a scene that does not exist stays a console line.
     void go_to(const std::string& name, const engine::SceneParams& params = {});
     // Clears the view and logs "removed " with the scene now current, when there is one.

@@ -23,12 +23,7 @@ void Dressup::build(engine::Group& view, const engine::SceneParams&) {
 }
 
 void Dressup::show_scene(engine::Group& view) {
-    if (auto background = app_.render().new_positioned_image(catalogues::dressup, "background"))
-        view.insert(std::move(background));
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
-        stars->start();
-        view.insert(std::move(stars));
-    }
+    draw_backdrop(view, catalogues::dressup);
     if (auto model = draw_model())
         model_group = view.insert(std::move(model))->handle_as<engine::Group>();
     SideMenuSettings settings;

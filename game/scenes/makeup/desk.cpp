@@ -116,29 +116,12 @@ bool Makeup::desk_menu_slide(const engine::TouchEvent& e) {
 }
 
 void Makeup::finish_slide(const DeskSlide& slide) {
-    const int before = current_item_set_index;
-    current_item_set_index =
-        page_after_slide(slide, current_item_set_index, int(item_names.size()), slide_min_speed);
-    if (current_item_set_index != before) {
-        app_.audio_library().play_audio("desk_swipe");
-        active_current_index();
-        tween_items_to(current_item_set_index);
-        accessory_menu.hide_menu();
-        return;
-    }
-    tween_items_to(current_item_set_index);
+    current_item_set_index = finish_desk_slide(app_, slide, current_item_set_index, desk_pages(),
+                                               [this](int) { accessory_menu.hide_menu(); });
 }
 
-void Makeup::tween_items_to(int page) {
-    engine::Group* items = desk_items_group.get();
-    if (!items)
-        return;
-    auto& tweens = app_.engine().tweens();
-    // Only one tween may set the pages' place, else the older one drags them back afterwards.
-    tweens.cancel_all(*items);
-    engine::TweenTo to;
-    to.x = -page_step() * (page - 1);
-    tweens.to(*items, to, {slide_time_ms});
+DeskPages Makeup::desk_pages() const {
+    return {desk_items_group, low_nav_group, int(item_names.size()), page_step(), slide_min_speed};
 }
 
 }  // namespace makeover

@@ -61,7 +61,6 @@ class Makeup : public GameScene {
     static constexpr double page_step_factor = 1.25;
     static constexpr double opening_slide_pages = 7;
     static constexpr double opening_slide_ms = 2000;
-    static constexpr double slide_time_ms = 500;
     static constexpr double side_menu_items_x_adj_perc = 0.7;
 
     explicit Makeup(App& app);
@@ -134,7 +133,7 @@ class Makeup : public GameScene {
     void unregister_canvases();
     void delete_temporary_files();
     std::string temp_path(const std::string& file_name) const;
-    void tween_items_to(int page);
+    DeskPages desk_pages() const;
 
     // Desk pieces.
     void fill_page(engine::Group& page, const std::string& page_name);

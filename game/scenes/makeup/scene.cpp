@@ -35,12 +35,7 @@ void Makeup::build(engine::Group& view, const engine::SceneParams&) {
 }
 
 void Makeup::show_scene(engine::Group& view) {
-    if (auto background = app_.render().new_positioned_image(catalogues::makeup, "background"))
-        view.insert(std::move(background));
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
-        stars->start();
-        view.insert(std::move(stars));
-    }
+    draw_backdrop(view, catalogues::makeup);
     model_group = view.insert(draw_model())->handle_as<engine::Group>();
     view.insert(draw_desk_and_items());
     SideMenuSettings settings;

@@ -79,12 +79,7 @@ void Show::set_background(const std::optional<std::string>& scene) {
         table = backgrounds[cur_background_index - 1];
         ++cur_background_index;
     }
-    if (auto backdrop = app_.render().new_positioned_image(table, "background"))
-        group->insert(std::move(backdrop));
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
-        stars->start();
-        group->insert(std::move(stars));
-    }
+    draw_backdrop(*group, table);
 }
 
 bool Show::menu_background_tap() {

@@ -227,27 +227,15 @@ bool Spa::desk_menu_slide(const engine::TouchEvent& e) {
 }
 
 void Spa::finish_slide(const DeskSlide& slide) {
-    const int before = current_item_set_index;
     current_item_set_index =
-        page_after_slide(slide, current_item_set_index, int(item_names.size()), slide_min_speed);
-    current_itemset_name = item_names[size_t(current_item_set_index - 1)];
-    if (current_item_set_index != before) {
-        remove_current_makeup();
-        app_.audio_library().play_audio("desk_swipe");
-        active_current_index();
-    }
-    tween_items_to_current();
+        finish_desk_slide(app_, slide, current_item_set_index, desk_pages(), [this](int set) {
+            current_itemset_name = item_names[size_t(set - 1)];
+            remove_current_makeup();
+        });
 }
 
-void Spa::tween_items_to_current() {
-    engine::Group* items = desk_items_group.get();
-    if (!items)
-        return;
-    auto& tweens = app_.engine().tweens();
-    tweens.cancel_all(*items);
-    engine::TweenTo to;
-    to.x = -set_x(current_item_set_index);
-    tweens.to(*items, to, {slide_time_ms});
+DeskPages Spa::desk_pages() const {
+    return {desk_items_group, low_nav_group, int(item_names.size()), set_x(2), slide_min_speed};
 }
 
 }  // namespace makeover

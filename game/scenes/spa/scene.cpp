@@ -21,13 +21,7 @@ void Spa::build(engine::Group& view, const engine::SceneParams&) {
 }
 
 void Spa::show_scene(engine::Group& view) {
-    auto& render = app_.render();
-    if (auto background = render.new_positioned_image(catalogues::spa, "background"))
-        view.insert(std::move(background));
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
-        stars->start();
-        view.insert(std::move(stars));
-    }
+    draw_backdrop(view, catalogues::spa);
     if (auto model = draw_model())
         model_group = view.insert(std::move(model))->handle_as<engine::Group>();
     if (auto desk = draw_desk_and_items())

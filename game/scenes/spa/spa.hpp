@@ -57,7 +57,6 @@ class Spa : public GameScene {
     static constexpr double frame_interval_ms = 50;
     static constexpr double greeting_delay_ms = 2000;
     static constexpr double wash_step = 0.03;
-    static constexpr double slide_time_ms = 500;
 
     explicit Spa(App& app);
 
@@ -120,7 +119,7 @@ class Spa : public GameScene {
     void play_eyelids(std::vector<int> frames);
     double content_width() const;
     double set_x(int index) const;
-    void tween_items_to_current();
+    DeskPages desk_pages() const;
     engine::Group* add_tool_group(engine::Group& set, const std::string& row,
                                   const std::string& record, SpaTool tool);
     engine::Point record_centre(const std::string& name);
