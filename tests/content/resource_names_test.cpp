@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,37 +62,21 @@ class Walk {
         }
     }
 
-    // "<scene>_mask": the game looks up "<picture>[@2x|@4x].png" and loads the record's file.
+    // A scene's mask and paint-mask tables key a picture's mask by the picture's name with the
+    // variant's suffix, "<picture>[@2x|@4x].png"; `file_of` is the file the game loads for one.
+    using MaskFile = std::function<std::string(const std::string& key, const nlohmann::json&)>;
     void mask_table(const std::string& name, const nlohmann::json& table,
-                    const nlohmann::json& scene) {
-        for (const auto& [key, record] : table.items()) {
-            if (key.find('@') != std::string::npos)
-                continue;
-            expect(catalogued(scene, stem_of(key)),
-                   name + " masks " + key + ", which its scene lacks");
-            for (int scale : scales) {
-                const auto it = table.find(variant(key, scale));
-                if (!expect(it != table.end() && it->contains("mask_filename"),
-                            name + " has no record " + variant(key, scale)))
-                    continue;
-                file("images/" + name + "/" + stem_of((*it)["mask_filename"].get<std::string>()) +
-                     ".png");
-            }
-        }
-    }
-
-    // "<scene>_paint_mask": the game looks up "<picture>[@2x|@4x].png" and loads that file.
-    void paint_mask_table(const std::string& name, const nlohmann::json& table,
-                          const nlohmann::json& scene) {
+                    const nlohmann::json& scene, const MaskFile& file_of) {
         for (const auto& [key, record] : table.items()) {
             if (key.find('@') != std::string::npos)
                 continue;
             expect(catalogued(scene, stem_of(key)),
                    name + " is for " + key + ", which its scene lacks");
             for (int scale : scales) {
-                expect(table.contains(variant(key, scale)),
-                       name + " has no record " + variant(key, scale));
-                file("images/" + name + "/" + variant(key, scale));
+                const auto it = table.find(variant(key, scale));
+                if (expect(it != table.end() && it->is_object(),
+                           name + " has no record " + variant(key, scale)))
+                    file("images/" + name + "/" + file_of(it.key(), *it));
             }
         }
     }
@@ -124,15 +110,16 @@ class Walk {
     }
     bool expect(bool ok, const std::string& problem) {
         if (!ok)
-            problems_.push_back(problem);
+            problems_.insert(problem);
         return ok;
     }
 
-    const std::vector<std::string>& problems() const { return problems_; }
+    // Each problem once, however many records share the missing file.
+    const std::set<std::string>& problems() const { return problems_; }
     int files() const { return files_; }
 
   private:
-    std::vector<std::string> problems_;
+    std::set<std::string> problems_;
     int files_ = 0;
 };
 
@@ -155,9 +142,13 @@ Walk walk_resources() {
         if (name == "audio")
             walk.audio_table(table);
         else if (ends_with(name, "_paint_mask"))
-            walk.paint_mask_table(name, table, scene_of("_paint_mask"));
+            walk.mask_table(name, table, scene_of("_paint_mask"),
+                            [](const std::string& key, const nlohmann::json&) { return key; });
         else if (ends_with(name, "_mask"))
-            walk.mask_table(name, table, scene_of("_mask"));
+            walk.mask_table(name, table, scene_of("_mask"),
+                            [](const std::string&, const nlohmann::json& record) {
+                                return stem_of(record.value("mask_filename", "")) + ".png";
+                            });
         else
             walk.scene_table(name, table);
     }

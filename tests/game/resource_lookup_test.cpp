@@ -193,7 +193,10 @@ TEST_P(EveryScript, FindsEveryResourceItAsksFor) {
     ASSERT_EQ(driver.run_script(writing_into(read_text(run.script), written.path())), 0)
         << driver.error();
 
-    EXPECT_FALSE(game.console.empty()) << "the console was not captured";
+    // Still listening at the end: nothing switched the console off again during the run.
+    app.log("end of script");
+    ASSERT_FALSE(game.console.empty());
+    EXPECT_EQ(game.console.back(), "end of script");
     const std::vector<std::string> missing = missing_lines(game);
     EXPECT_TRUE(missing.empty()) << run.script.filename() << " asked for what is not there:\n"
                                  << joined(missing);
