@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "generators.hpp"
+#include "content/generators.hpp"
 
 int main(int argc, char** argv) {
     std::string out;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "resource_dir.hpp"
+#include "content/resource_dir.hpp"
 
 namespace {
 

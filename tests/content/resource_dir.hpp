@@ -68,6 +68,28 @@ inline int finish(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+// "x.png" at scale 2 is "x@2x.png": the file name of a picture's variant.
+inline std::string variant(const std::string& key, int scale) {
+    if (scale == 1)
+        return key;
+    const auto dot = key.rfind('.');
+    return key.substr(0, dot) + "@" + std::to_string(scale) + "x" + key.substr(dot);
+}
+
+// Records whose picture the game never loads from this scene's folder: it only places another
+// picture (the painted head, the makeup scene's hair and jewellery, the dressed girl) there.
+inline bool position_only(const std::string& scene, const std::string& key) {
+    if (scene == "show" && key == "girl.png")
+        return true;
+    if (scene != "dressup")
+        return false;
+    for (const char* prefix :
+         {"head_", "hair_makeup_", "necklace_makeup_", "earrings_makeup_", "crown_makeup_"})
+        if (key.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
 inline const std::vector<std::string>& scene_tables() {
     static const std::vector<std::string> names = {"home", "spa",  "makeup", "dressup",
                                                    "misc", "show", "brushes"};

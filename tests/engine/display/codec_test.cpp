@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path suite = fs::path(MAKEOVER_SHARED_DIR) / "testdata/png-suite";
+const fs::path suite = fs::path(MAKEOVER_TEST_DATA_DIR) / "png-suite";
 
 std::vector<int> read_numbers(const fs::path& path) {
     std::ifstream in(path);

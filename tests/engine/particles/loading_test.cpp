@@ -59,7 +59,7 @@ TEST_F(ParticlesTest, BadParameterFilesGiveNoEmitter) {
 
 TEST_F(ParticlesTest, AnyJsonTextIsReadSafely) {
     const std::filesystem::path suite =
-        std::filesystem::path(MAKEOVER_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+        std::filesystem::path(MAKEOVER_TEST_DATA_DIR) / "json-test-suite/test_parsing";
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(suite)) {
         std::filesystem::copy_file(entry.path(), root / "particle_effects/suite.json",

@@ -64,7 +64,7 @@ TEST_F(JsonFiles, MissingEmptyTruncatedAndNonJsonFilesGiveNone) {
 }
 
 TEST(JsonTestSuite, RejectsNAcceptsYAndSurvivesI) {
-    const fs::path suite = fs::path(MAKEOVER_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    const fs::path suite = fs::path(MAKEOVER_TEST_DATA_DIR) / "json-test-suite/test_parsing";
     ASSERT_TRUE(fs::is_directory(suite)) << suite;
     int counted = 0;
     for (const auto& entry : fs::directory_iterator(suite)) {

@@ -153,8 +153,7 @@ TEST(Registry, FirstTableStaysAndCommitWritesIt) {
 
 TEST(Registry, JsonTestSuiteFilesNeverCrashAndOnlyObjectsRegister) {
     TestGame game;
-    const std::string suite =
-        std::string(MAKEOVER_SHARED_DIR) + "/testdata/json-test-suite/test_parsing";
+    const std::string suite = std::string(MAKEOVER_TEST_DATA_DIR) + "/json-test-suite/test_parsing";
     auto& h = game.app->helper_library();
     for (const auto& entry : std::filesystem::directory_iterator(suite)) {
         const std::string name = entry.path().filename().string();

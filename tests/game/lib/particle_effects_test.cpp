@@ -33,8 +33,7 @@ TEST(Emitters, FromTheirParameterFiles) {
 }
 
 TEST(Emitters, BadFilesGiveNoEmitter) {
-    const std::string suite =
-        std::string(MAKEOVER_SHARED_DIR) + "/testdata/json-test-suite/test_parsing";
+    const std::string suite = std::string(MAKEOVER_TEST_DATA_DIR) + "/json-test-suite/test_parsing";
     TestGame game;
     game.resources.write_png("particle_effects/star.png", 8, 8);
     for (const char* text : {"", "{\"textureFileName\": ", "[1, 2]", "not json", "{}"}) {

@@ -173,7 +173,7 @@ TEST_F(Catalogue, MissingRecordsGiveNothingAndLog) {
 }
 
 TEST_F(Catalogue, MissingOrCorruptPictureGivesNoImage) {
-    const std::string pngs = std::string(MAKEOVER_SHARED_DIR) + "/testdata/png-suite/png";
+    const std::string pngs = std::string(MAKEOVER_TEST_DATA_DIR) + "/png-suite/png";
     std::string table = "{";
     std::vector<std::string> names;
     std::filesystem::create_directories(game.resources.path() / "images/spa");

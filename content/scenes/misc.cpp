@@ -1,0 +1,95 @@
+// The misc catalogue: top-menu icons, navigation arrows, the side menu's stop item and the
+// backdrop button, plus the four menu pictures the game loads by path.
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+
+#include "content/art/drawing.hpp"
+#include "content/art/icons.hpp"
+#include "content/catalogue.hpp"
+#include "content/scenes/writers.hpp"
+
+namespace content {
+namespace {
+
+using art::Rgb;
+using Glyph = std::function<void(cairo_t*, double cx, double cy, double size, Rgb ink)>;
+
+constexpr double kMenuIcon = 46;
+constexpr double kArrowIcon = 40;
+constexpr double kStopIcon = 70;
+
+// A glossy button of `base` colour with `glyph` in its middle.
+Painter button(Rgb base, Glyph glyph) {
+    return [base, glyph](cairo_t* cr, double w, double h) {
+        icons::round_button(cr, w, h, base);
+        glyph(cr, w / 2, h / 2, std::min(w, h) * 0.5, art::darker(base, 0.45));
+    };
+}
+
+void stop_sign(cairo_t* cr, double w, double h) {
+    icons::round_button(cr, w, h, art::cream);
+    const double r = std::min(w, h) * 0.3;
+    cairo_save(cr);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * 3.14159265358979);
+    cairo_move_to(cr, w / 2 - r * 0.7, h / 2 - r * 0.7);
+    cairo_line_to(cr, w / 2 + r * 0.7, h / 2 + r * 0.7);
+    art::set_color(cr, art::rose);
+    cairo_set_line_width(cr, r * 0.3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+Painter music(bool on) {
+    return [on](cairo_t* cr, double w, double h) {
+        const Rgb base = on ? art::mint : art::silver;
+        icons::round_button(cr, w, h, base);
+        const Rgb ink = art::darker(base, 0.5);
+        icons::music_note(cr, w / 2, h / 2, std::min(w, h) * 0.5, ink);
+        if (!on)
+            icons::slash(cr, w / 2, h / 2, std::min(w, h) * 0.55, ink);
+    };
+}
+
+Glyph arrow(bool to_right) {
+    return [to_right](cairo_t* cr, double cx, double cy, double s, Rgb ink) {
+        icons::arrow(cr, cx, cy, s * 1.2, ink, to_right);
+    };
+}
+
+// The menu's icons unfold from the top-left corner: their records follow that layout, though the
+// game places them itself.
+Record icon(const std::string& key, double size, double x, double y, Painter paint) {
+    return {key, size, size, x, y, std::move(paint)};
+}
+
+}  // namespace
+
+void write_misc(const std::string& out_dir) {
+    Catalogue misc(out_dir, "misc");
+    const Rgb menu = art::candy_pink;
+    misc.add(icon("icon_main_menu.png", kMenuIcon, 98, 48, button(menu, icons::house)));
+    misc.add(icon("icon_rate.png", kMenuIcon, 198, 48, button(menu, icons::star)));
+    misc.add(icon("icon_take_photo.png", kMenuIcon, 48, 98, button(menu, icons::camera)));
+    misc.add(icon("icon_send_email.png", kMenuIcon, 48, 148, button(menu, icons::envelope)));
+    misc.add(icon("icon_reload.png", kMenuIcon, 48, 198, button(menu, icons::reload)));
+    misc.add(icon("icon_more_games.png", kMenuIcon, 48, 248, button(art::lilac, icons::games)));
+    misc.add(icon("icon_next_scene.png", kArrowIcon, 400, 45, button(art::sunshine, arrow(true))));
+    misc.add(
+        icon("icon_previous_scene.png", kArrowIcon, 350, 45, button(art::sunshine, arrow(false))));
+    misc.add(icon("icon_stop.png", kStopIcon, 370, 330, stop_sign));
+    misc.add(icon("icon_change_background.png", kMenuIcon, 370, 80,
+                  button(art::sky_blue, icons::landscape)));
+    misc.write();
+
+    const std::string dir = out_dir + "/images/misc";
+    write_variants(dir, "icon_music_on.png", kMenuIcon, kMenuIcon, music(true));
+    write_variants(dir, "icon_music_off.png", kMenuIcon, kMenuIcon, music(false));
+    write_variants(dir, "icon_close.png", kMenuIcon, kMenuIcon, button(art::rose, icons::cross));
+    write_variants(dir, "icon_expand.png", kMenuIcon, kMenuIcon,
+                   button(art::lilac, icons::menu_lines));
+}
+
+}  // namespace content
