@@ -21,6 +21,9 @@ App::App(engine::Engine& engine, BuildConfig build_config)
       spa_(*this),
       makeup_(*this),
       analytics_library_(*this),
+      net_library_(*this),
+      dynamic_config_(*this),
+      emailer_(*this),
       ads_library_(*this),
       ads_scene_(*this),
       more_games_button_(*this),
@@ -51,6 +54,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
             {{"key", s.key}, {"time", s.time}, {"channel", s.channel}, {"looping", s.looping}});
     dump["sounds"] = std::move(sounds);
     dump["analytics"] = analytics_library_.dump();
+    dump["dynamic_config"] = dynamic_config_.dump();
 }
 
 }  // namespace makeover

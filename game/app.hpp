@@ -14,9 +14,12 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
+#include "game/lib/dynamic_config.hpp"
 #include "game/lib/effects.hpp"
+#include "game/lib/emailer.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
+#include "game/lib/net_library.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
@@ -58,6 +61,9 @@ class App {
     Cutscene& cutscene() { return cutscene_; }
     GameConfig& game_config() { return game_config_; }
     AnalyticsLibrary& analytics_library() { return analytics_library_; }
+    NetLibrary& net_library() { return net_library_; }
+    DynamicConfig& dynamic_config() { return dynamic_config_; }
+    Emailer& emailer() { return emailer_; }
     AdsLibrary& ads_library() { return ads_library_; }
     AdsScene& ads_scene() { return ads_scene_; }
     MoreGamesButton& more_games_button() { return more_games_button_; }
@@ -85,6 +91,9 @@ class App {
     Spa spa_;
     Makeup makeup_;
     AnalyticsLibrary analytics_library_;
+    NetLibrary net_library_;
+    DynamicConfig dynamic_config_;
+    Emailer emailer_;
     AdsLibrary ads_library_;
     AdsScene ads_scene_;
     MoreGamesButton more_games_button_;

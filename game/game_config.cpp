@@ -96,8 +96,9 @@ void GameConfig::clean_up_scenes() {
 }
 
 void GameConfig::on_config_processed() {
-    // Refreshes the app-store records and the ad providers once those services are part of the
-    // game; until then a processed configuration changes nothing here.
+    if (on_update_appstore_config)
+        on_update_appstore_config(appstore_config);
+    app_.ads_library().set_dynamic_config_providers();
 }
 
 void GameConfig::attach_system_event_handlers() {
