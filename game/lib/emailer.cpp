@@ -34,6 +34,8 @@ void Emailer::init(const AdConfig& ad_config) {
     const std::string& store = app_.helper_library().store;
     auto record = ad_config.find(store);
     if (record == ad_config.end()) {
+        game_key.reset();
+        secret.reset();
         app_.analytics_library().log_event("emailer_error", "missing_configuration",
                                            {{"store", store}});
         return;
