@@ -24,8 +24,8 @@ void Main::run(App& app) {
     helper.handle_default_keys_press();
     app.analytics_library().init(config.ad_config);
     helper.init_config(config.appstore_config);
-    app.dynamic_config().init(config.ad_config,
-                              [&config](const Table&, const Table&) { config.on_config_processed(); });
+    app.dynamic_config().init(
+        config.ad_config, [&config](const Table&, const Table&) { config.on_config_processed(); });
     app.emailer().init(config.ad_config);
     if (config.on_update_appstore_config)
         config.on_update_appstore_config(config.appstore_config);

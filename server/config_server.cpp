@@ -50,6 +50,9 @@ ConfigServer::ConfigServer(Settings settings, Clock clock)
     const size_t workers = worker_count(settings_.threads);
     // cpp-httplib takes ownership of the queue it is handed and deletes it when it stops.
     http_.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    // Answers are small and written in pieces: without this, Nagle's algorithm holds each piece
+    // until the previous one is acknowledged.
+    http_.set_tcp_nodelay(true);
     http_.set_keep_alive_max_count(limits.keep_alive_requests);
     http_.set_keep_alive_timeout(limits.keep_alive_timeout_s);
     http_.set_read_timeout(limits.read_timeout_s, 0);
@@ -77,6 +80,8 @@ ConfigServer::ConfigServer(Settings settings, Clock clock)
             res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
     });
     http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (!on_log)
+            return;  // the line is not even made when nobody reads it
         log(req.method + " " + printable(req.path) + " " + std::to_string(res.status) + " " +
             req.remote_addr);
     });

@@ -1,6 +1,10 @@
 // The settings file: the sample loads, and mistakes are reported without quoting a secret.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "settings.hpp"
 
 namespace {
@@ -51,6 +55,30 @@ TEST(Settings, MistakesAreReportedWithoutTheSecret) {
         EXPECT_FALSE(loaded.settings) << text;
         EXPECT_NE(loaded.error.find(message), std::string::npos) << loaded.error;
         EXPECT_EQ(loaded.error.find("SECRET"), std::string::npos) << loaded.error;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, TheSampleDocumentsListFourGamesWhoseIconsAreInTheirFilesFolder) {
+    const std::filesystem::path sample = MAKEOVER_SERVER_SAMPLE_DIR;
+    const auto loaded = studio_server::load_settings(sample / "settings.json");
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    for (const auto& [key, game] : loaded.settings->games) {
+        std::ifstream in(sample / "documents" / key / "config.json");
+        const auto document = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << key;
+        const auto& games = document.at("more_games");
+        EXPECT_EQ(games.size(), 4u);
+        for (int i = 1; i <= 4; ++i) {
+            const std::string file = games.at("game_" + std::to_string(i)).at("file_name");
+            const std::string url = document.at("resources").at(file);
+            EXPECT_TRUE(url.ends_with("/files/" + key + "/" + file)) << url;
+            EXPECT_GT(std::filesystem::file_size(sample / "documents" / key / "files" / file),
+                      1000u);
+        }
     }
 }
 

@@ -37,7 +37,8 @@ bool is_host_name(std::string_view host) {
         return host.size() > 2 && host.back() == ']' &&
                host.substr(1, host.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") ==
                    std::string_view::npos;
-    return host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
+    return host.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
            std::string_view::npos;
 }
 

@@ -192,8 +192,8 @@ TEST_F(HttpGetTest, RequestLimitBoundsTheBodyBelowTheClientsOwn) {
     server.start();
     std::vector<HttpResponse> answers;
     for (size_t limit : {size_t{999}, size_t{1000}, size_t{0}})
-        http->get(server.url("/big"), {}, 5, [&](const HttpResponse& r) { answers.push_back(r); },
-                  limit);
+        http->get(
+            server.url("/big"), {}, 5, [&](const HttpResponse& r) { answers.push_back(r); }, limit);
     ASSERT_TRUE(net_test::poll_until(*http, [&] { return answers.size() == 3; }));
     size_t too_long = 0;
     for (const auto& answer : answers)
@@ -202,7 +202,8 @@ TEST_F(HttpGetTest, RequestLimitBoundsTheBodyBelowTheClientsOwn) {
 
     http = engine::make_curl_http({.max_body_bytes = 100});
     std::optional<HttpResponse> answer;
-    http->get(server.url("/big"), {}, 5, [&](const HttpResponse& r) { answer = r; }, 5000);
+    http->get(
+        server.url("/big"), {}, 5, [&](const HttpResponse& r) { answer = r; }, 5000);
     ASSERT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->network_error);  // a larger request limit never lifts the client's
 }

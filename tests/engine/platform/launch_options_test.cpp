@@ -76,9 +76,9 @@ TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
 TEST(LaunchOptions, HelpIsRecognised) {
     EXPECT_TRUE(parsed({"--help"}).help);
     const auto usage = launch_usage("makeover");
-    for (auto option : {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir",
-                        "--seed", "--store", "--version", "--package", "--platform", "--server",
-                        "--help"})
+    for (auto option :
+         {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir", "--seed", "--store",
+          "--version", "--package", "--platform", "--server", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
