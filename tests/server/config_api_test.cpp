@@ -11,7 +11,7 @@ using server_test::identity_headers;
 using server_test::now_s;
 using server_test::StudioServer;
 
-const GameKey kGame{"de49b4ec-480d-4d04-87c5-9aeff03948e3", "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+const GameKey kGame = server_test::sample_game;
 const GameKey kOther{"8508def7-c8e3-471e-8cc5-12d3ceaf1f03", "08hb82d0Do6NKi6IYRgU43vXrxX99Mto"};
 
 class ConfigApi : public testing::Test {

@@ -8,7 +8,7 @@ namespace {
 using server_test::GameKey;
 using server_test::StudioServer;
 
-const GameKey kGame{"de49b4ec-480d-4d04-87c5-9aeff03948e3", "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+const GameKey kGame = server_test::sample_game;
 
 class FilesApi : public testing::Test {
   protected:

@@ -1,10 +1,6 @@
 // Bad requests get a 4xx answer, and the server keeps serving everyone else meanwhile.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <future>
 
 #include "server_fixture.hpp"
@@ -16,19 +12,13 @@ using server_test::identity_headers;
 using server_test::now_s;
 using server_test::StudioServer;
 
-const GameKey kGame{"de49b4ec-480d-4d04-87c5-9aeff03948e3", "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+const GameKey kGame = server_test::sample_game;
 
 // Sends raw request bytes and answers the status of the reply (0 when the server just closed).
 int raw_status(int port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
+    const int fd = server_test::connect_loopback(port);
+    if (fd < 0)
         return -1;
-    }
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     std::string reply;
     char buffer[4096];
@@ -70,12 +60,8 @@ TEST(RequestGuard, AStalledClientDoesNotHoldUpOthers) {
     // Clients that send half a request and wait.
     std::vector<int> stalled;
     for (int i = 0; i < 4; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(server.port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const int fd = server_test::connect_loopback(server.port());
+        ASSERT_GE(fd, 0);
         ::send(fd, "GET /api/config HTTP/1.1\r\nreq_", 30, MSG_NOSIGNAL);
         stalled.push_back(fd);
     }

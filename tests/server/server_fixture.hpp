@@ -3,7 +3,10 @@
 // requests made by hand.
 #pragma once
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +34,24 @@ namespace fs = std::filesystem;
 struct GameKey {
     std::string key, secret;
 };
+
+// A game key and secret of the sample settings (the Google store's).
+inline const GameKey sample_game{"de49b4ec-480d-4d04-87c5-9aeff03948e3",
+                                 "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+
+// A socket connected to 127.0.0.1:`port`, or -1.
+inline int connect_loopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 inline int64_t now_s() {
     return int64_t(std::time(nullptr));
