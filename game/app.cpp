@@ -7,9 +7,12 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
+#include "game/lib/dynamic_config.hpp"
 #include "game/lib/effects.hpp"
+#include "game/lib/emailer.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
+#include "game/lib/net_library.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
@@ -41,6 +44,9 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     game_config_ = std::make_unique<GameConfig>(*this, render_->image_suffix);
     painted_image_ = std::make_unique<PaintedImage>(*this);
     analytics_library_ = std::make_unique<AnalyticsLibrary>(*this);
+    net_library_ = std::make_unique<NetLibrary>(*this);
+    dynamic_config_ = std::make_unique<DynamicConfig>(*this);
+    emailer_ = std::make_unique<Emailer>(*this);
     ads_library_ = std::make_unique<AdsLibrary>(*this);
     ads_scene_ = std::make_unique<AdsScene>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
@@ -54,6 +60,9 @@ App::~App() {
     more_games_button_.reset();
     ads_scene_.reset();
     ads_library_.reset();
+    emailer_.reset();
+    dynamic_config_.reset();
+    net_library_.reset();
     analytics_library_.reset();
     painted_image_.reset();
     game_config_.reset();
@@ -107,6 +116,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
             {{"key", s.key}, {"time", s.time}, {"channel", s.channel}, {"looping", s.looping}});
     dump["sounds"] = std::move(sounds);
     dump["analytics"] = analytics_library_->dump();
+    dump["dynamic_config"] = dynamic_config_->dump();
 }
 
 }  // namespace makeover

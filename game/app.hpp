@@ -19,11 +19,14 @@ class AdsScene;
 class AnalyticsLibrary;
 class AudioLibrary;
 class Cutscene;
+class DynamicConfig;
 class Effects;
+class Emailer;
 class GameConfig;
 class HelperLibrary;
 class ImgButton;
 class MoreGamesButton;
+class NetLibrary;
 class PaintedImage;
 class ParticleEffects;
 class Render;
@@ -59,6 +62,9 @@ class App {
     GameConfig& game_config() const { return *game_config_; }
     PaintedImage& painted_image() const { return *painted_image_; }
     AnalyticsLibrary& analytics_library() const { return *analytics_library_; }
+    NetLibrary& net_library() const { return *net_library_; }
+    DynamicConfig& dynamic_config() const { return *dynamic_config_; }
+    Emailer& emailer() const { return *emailer_; }
     AdsLibrary& ads_library() const { return *ads_library_; }
     AdsScene& ads_scene() const { return *ads_scene_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
@@ -66,7 +72,8 @@ class App {
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
-    // The game's sections of the driver's dump: identity, state, sounds.
+    // The game's sections of the driver's dump: identity, state, sounds, analytics, the
+    // configuration document.
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:
@@ -86,6 +93,9 @@ class App {
     std::unique_ptr<GameConfig> game_config_;
     std::unique_ptr<PaintedImage> painted_image_;
     std::unique_ptr<AnalyticsLibrary> analytics_library_;
+    std::unique_ptr<NetLibrary> net_library_;
+    std::unique_ptr<DynamicConfig> dynamic_config_;
+    std::unique_ptr<Emailer> emailer_;
     std::unique_ptr<AdsLibrary> ads_library_;
     std::unique_ptr<AdsScene> ads_scene_;
     std::unique_ptr<MoreGamesButton> more_games_button_;

@@ -47,7 +47,9 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
 }
 
 int run(const engine::LaunchOptions& options) {
-    const auto build = makeover::BuildConfig::compiled();
+    auto build = makeover::BuildConfig::compiled();
+    if (options.server)
+        build.set_server(*options.server);
     engine::EngineOptions engine_options;
     engine_options.screen =
         makeover::Config::make_screen(options.screen_width, options.screen_height);

@@ -16,4 +16,12 @@ BuildConfig BuildConfig::compiled() {
     return c;
 }
 
+void BuildConfig::set_server(const std::string& address) {
+    const size_t separator = address.find("://");
+    if (separator == std::string::npos)
+        return;
+    server_scheme = address.substr(0, separator);
+    server_host = address.substr(separator + 3);
+}
+
 }  // namespace makeover

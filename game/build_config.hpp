@@ -21,6 +21,8 @@ struct BuildConfig {
 
     // The compiled-in defaults.
     static BuildConfig compiled();
+    // Points the online services at "SCHEME://HOST[:PORT]" (checked by the launch options).
+    void set_server(const std::string& address);
 };
 
 }  // namespace makeover

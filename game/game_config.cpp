@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/game_config_tables.hpp"
+#include "game/lib/ads_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/names.hpp"
@@ -94,8 +95,9 @@ void GameConfig::clean_up_scenes() {
 }
 
 void GameConfig::on_config_processed() {
-    // Refreshes the app-store records and the ad providers once those services are part of the
-    // game; until then a processed configuration changes nothing here.
+    if (on_update_appstore_config)
+        on_update_appstore_config(appstore_config);
+    app_.ads_library().set_dynamic_config_providers();
 }
 
 void GameConfig::attach_system_event_handlers() {

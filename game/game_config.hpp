@@ -3,6 +3,7 @@
 // the per-store records.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -128,6 +129,9 @@ class GameConfig : public MakeoverState {
 
     AdConfig ad_config;
     AppstoreConfig appstore_config;
+    // Set by the social panel: brings the app-store records up to date from the configuration
+    // document, at start-up and after every accepted document. Unset, the records stay as built.
+    std::function<void(AppstoreConfig&)> on_update_appstore_config;
 
     // The game scenes, in the order clean_up_scenes removes them.
     static const std::vector<std::string>& game_scenes();
@@ -139,6 +143,8 @@ class GameConfig : public MakeoverState {
     void play_random(const std::vector<std::string>& list);
     void play_random_specific(const std::string& key);
     void clean_up_scenes();
+    // After a new configuration document was accepted: the app-store records, then the ad
+    // providers, are read again.
     void on_config_processed();
     void attach_system_event_handlers();
 

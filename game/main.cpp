@@ -1,4 +1,6 @@
 #include "game/main.hpp"
+#include "game/lib/dynamic_config.hpp"
+#include "game/lib/emailer.hpp"
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
@@ -31,6 +33,15 @@ void Main::run(App& app) {
     helper.handle_default_keys_press();
     app.analytics_library().init(config.ad_config);
     helper.init_config(config.appstore_config);
+    app.dynamic_config().init(
+        config.ad_config, [&config](const Table&, const Table&) { config.on_config_processed(); });
+    app.emailer().init(config.ad_config);
+    if (config.on_update_appstore_config)
+        config.on_update_appstore_config(config.appstore_config);
+    if (helper.build == "free") {
+        app.ads_library().ios_music_key_name = "music";
+        app.ads_library().init_ads(config.ad_config);
+    }
     app.audio_library().play_audio("music");
     config.attach_system_event_handlers();
     app.go_to(scene_names::home);

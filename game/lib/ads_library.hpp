@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "game/store_records.hpp"
+
 namespace makeover {
 
 class App;
@@ -30,8 +32,16 @@ class AdsLibrary {
     // The banner event action (the top menu's banner shift); replaced by each registration.
     std::function<void(const AdEvent&)> on_admob_event;
 
+    // The sound key of the music, paused around interstitials on iOS.
+    std::string ios_music_key_name;
+
     void enable_ads() { ads_enabled = true; }
     void disable_ads() { ads_enabled = false; }
+    // Start-up in the free flavour; the ad plug-in is initialised here once the game carries one.
+    void init_ads(const AdConfig&) {}
+    // After a new configuration document: the provider settings are read again from it (none
+    // are read while the game carries no ad plug-in).
+    void set_dynamic_config_providers() {}
 
     void show_banner_key(const std::string& key, const std::string& type,
                          const std::string& horizontal, const std::string& vertical);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/net_library.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 
@@ -33,9 +34,14 @@ std::unique_ptr<engine::DisplayObject> MoreGamesButton::get_game_icon() {
     if (const Table* games = more_games()) {
         auto entry = games->find(get_valid_game_key());
         if (entry != games->end() && entry->is_object()) {
-            const std::string file = entry->value("file_name", std::string());
-            auto icon = app_.engine().assets().new_image(file, icon_width, icon_height,
-                                                         engine::Assets::Dir::temp);
+            auto name = entry->find("file_name");
+            const std::string file =
+                name != entry->end() && name->is_string() ? name->get<std::string>() : "";
+            // The name comes from the network: only a plain file name may become a path.
+            auto icon = NetLibrary::is_plain_file_name(file)
+                            ? app_.engine().assets().new_image(file, icon_width, icon_height,
+                                                               engine::Assets::Dir::temp)
+                            : nullptr;
             if (icon)
                 return icon;
         }

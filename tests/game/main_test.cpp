@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/main.hpp"
+#include "game/support/online_support.hpp"
 #include "game/support/test_game.hpp"
 
 using makeover::testing::GameOptions;
@@ -71,6 +72,33 @@ TEST(StartUp, SystemEventsAreAnsweredQuietly) {
                       engine::SystemEventType::exit})
         game.engine->dispatch_system(engine::SystemEvent{type});
     EXPECT_EQ(game.console.size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+using makeover::testing::online_options;
+
+TEST(StartUp, StartsTheOnlineServicesAndRefreshesTheStoreRecordsFromEachNewDocument) {
+    const auto key = makeover::testing::store_key();
+    server_test::StudioServer server({key});
+    server.write(key.key + "/config.json", R"({"platform": {"id_free": "x"}})");
+    for (const char* version : {"1.0-free", "1.0-paid"}) {
+        TestGame game(online_options(server.url(), version));
+        std::vector<const makeover::AppstoreConfig*> refreshed;
+        game.app->game_config().on_update_appstore_config =
+            [&refreshed](makeover::AppstoreConfig& records) { refreshed.push_back(&records); };
+        game.app->start();
+        EXPECT_EQ(game.app->dynamic_config().game_key, key.key);
+        EXPECT_EQ(game.app->emailer().game_key, key.key);
+        EXPECT_EQ(game.app->ads_library().ios_music_key_name,
+                  std::string(version) == "1.0-free" ? "music" : "");
+        ASSERT_EQ(refreshed.size(), 1u);  // at start-up
+        makeover::testing::settle(game);
+        ASSERT_EQ(refreshed.size(), 2u);  // after the accepted document
+        EXPECT_EQ(refreshed[1], &game.app->game_config().appstore_config);
+    }
 }
 
 }  // namespace

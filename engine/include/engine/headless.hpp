@@ -74,9 +74,10 @@ class HeadlessHttp : public Http {
   public:
     explicit HeadlessHttp(std::unique_ptr<Http> inner) : inner_(std::move(inner)) {}
     void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
-             std::function<void(const HttpResponse&)> on_done) override;
+             std::function<void(const HttpResponse&)> on_done, size_t max_bytes = 0) override;
     void download(const std::string& url, const HttpHeaders& headers, const std::string& file_path,
-                  double timeout_s, std::function<void(const HttpResponse&)> on_done) override;
+                  double timeout_s, std::function<void(const HttpResponse&)> on_done,
+                  size_t max_bytes = 0) override;
     void poll() override {}  // the frame loop's poll: answers wait for deliver()
     size_t in_flight() const override { return inner_->in_flight(); }
     void deliver() { inner_->poll(); }

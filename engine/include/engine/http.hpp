@@ -1,6 +1,7 @@
 // Non-blocking HTTP GET and downloads; answers are delivered on the event thread from poll().
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,15 +28,18 @@ struct HttpResponse {
 
 // Every call answers exactly once through its callback, from poll() only, unless the client is
 // destroyed first. `timeout_s` bounds the whole transfer; zero or less means the client's default.
+// `max_bytes` bounds the answer (the body, or the downloaded file): a longer one is a network
+// error; zero means the client's own limit, which a larger value never exceeds.
 class Http {
   public:
     virtual ~Http() = default;
     virtual void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
-                     std::function<void(const HttpResponse&)> on_done) = 0;
+                     std::function<void(const HttpResponse&)> on_done, size_t max_bytes = 0) = 0;
     // Into `file_path`, replaced only by a complete 200 answer (written aside, then renamed).
     virtual void download(const std::string& url, const HttpHeaders& headers,
                           const std::string& file_path, double timeout_s,
-                          std::function<void(const HttpResponse&)> on_done) = 0;
+                          std::function<void(const HttpResponse&)> on_done,
+                          size_t max_bytes = 0) = 0;
     // Drives transfers and delivers finished answers, in arrival order.
     virtual void poll() = 0;
     // Transfers whose callback has not run yet.

@@ -19,6 +19,8 @@ struct LaunchOptions {
     bool seed_given = false;
     // Simulator settings overriding the build's defaults for this run.
     std::optional<std::string> store, version, package, platform;
+    // The online services' server for this run: "SCHEME://HOST[:PORT]", http or https, no path.
+    std::optional<std::string> server;
 };
 
 struct LaunchParse {
@@ -32,5 +34,9 @@ LaunchParse parse_launch_options(const std::vector<std::string>& args, uint64_t 
 LaunchParse parse_launch_options(int argc, const char* const* argv);
 
 std::string launch_usage(std::string_view program);
+
+// Whether `address` is "http://" or "https://", a host name or bracketed IPv6 address, and an
+// optional port from 1 to 65535, with nothing after it.
+bool is_server_address(std::string_view address);
 
 }  // namespace engine

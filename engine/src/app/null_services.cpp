@@ -46,11 +46,11 @@ class NullAudio : public Audio {
 class NullHttp : public Http {
   public:
     void get(const std::string&, const HttpHeaders&, double,
-             std::function<void(const HttpResponse&)> on_done) override {
+             std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         fail(std::move(on_done));
     }
     void download(const std::string&, const HttpHeaders&, const std::string&, double,
-                  std::function<void(const HttpResponse&)> on_done) override {
+                  std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         fail(std::move(on_done));
     }
     void poll() override {

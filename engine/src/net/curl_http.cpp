@@ -26,13 +26,14 @@ CurlHttp::~CurlHttp() {
 }
 
 void CurlHttp::get(const std::string& url, const HttpHeaders& headers, double timeout_s,
-                   Callback on_done) {
-    start({url, headers, std::nullopt, timeout_s}, std::move(on_done));
+                   Callback on_done, size_t max_bytes) {
+    start({url, headers, std::nullopt, timeout_s, max_bytes}, std::move(on_done));
 }
 
 void CurlHttp::download(const std::string& url, const HttpHeaders& headers,
-                        const std::string& file_path, double timeout_s, Callback on_done) {
-    start({url, headers, file_path, timeout_s}, std::move(on_done));
+                        const std::string& file_path, double timeout_s, Callback on_done,
+                        size_t max_bytes) {
+    start({url, headers, file_path, timeout_s, max_bytes}, std::move(on_done));
 }
 
 void CurlHttp::start(TransferRequest request, Callback on_done) {

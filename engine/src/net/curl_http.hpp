@@ -17,9 +17,10 @@ class CurlHttp final : public Http {
     ~CurlHttp() override;
 
     void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
-             std::function<void(const HttpResponse&)> on_done) override;
+             std::function<void(const HttpResponse&)> on_done, size_t max_bytes = 0) override;
     void download(const std::string& url, const HttpHeaders& headers, const std::string& file_path,
-                  double timeout_s, std::function<void(const HttpResponse&)> on_done) override;
+                  double timeout_s, std::function<void(const HttpResponse&)> on_done,
+                  size_t max_bytes = 0) override;
     void poll() override;
     size_t in_flight() const override { return running_.size() + answers_.size(); }
 

@@ -113,6 +113,8 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
 
 size_t Transfer::take_body(const char* data, size_t size) {
     size_t limit = file_ ? options_.max_file_bytes : options_.max_body_bytes;
+    if (request_.max_bytes > 0)
+        limit = std::min(limit, request_.max_bytes);
     received_ += size;
     if (received_ > limit) {
         body_error_ = "answer longer than " + std::to_string(limit) + " bytes";

@@ -19,6 +19,7 @@ struct TransferRequest {
     HttpHeaders headers;
     std::optional<std::string> file_path;  // a download when set
     double timeout_s = 0;
+    size_t max_bytes = 0;  // zero: the client's limit
 };
 
 class Transfer {

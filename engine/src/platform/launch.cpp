@@ -30,6 +30,18 @@ bool parse_screen(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool is_host_name(std::string_view host) {
+    if (host.empty())
+        return false;
+    if (host.front() == '[')
+        return host.size() > 2 && host.back() == ']' &&
+               host.substr(1, host.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") ==
+                   std::string_view::npos;
+    return host.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
+           std::string_view::npos;
+}
+
 using Setter = std::function<bool(LaunchOptions&, const std::string&)>;
 
 std::map<std::string, Setter, std::less<>> valued_options() {
@@ -50,6 +62,10 @@ std::map<std::string, Setter, std::less<>> valued_options() {
         {"--version", [](LaunchOptions& o, const std::string& v) { return bool(o.version = v); }},
         {"--package", [](LaunchOptions& o, const std::string& v) { return bool(o.package = v); }},
         {"--platform", [](LaunchOptions& o, const std::string& v) { return bool(o.platform = v); }},
+        {"--server",
+         [](LaunchOptions& o, const std::string& v) {
+             return is_server_address(v) && bool(o.server = v);
+         }},
     };
 }
 
@@ -111,8 +127,29 @@ std::string launch_usage(std::string_view program) {
         "  --version TEXT       version string to report\n"
         "  --package NAME       Android package name to report\n"
         "  --platform NAME      platform name to report (\"Android\", \"iOS\", ...)\n"
+        "  --server URL         configuration and e-mail server, SCHEME://HOST[:PORT]\n"
         "  --help               this text\n";
     return usage;
+}
+
+bool is_server_address(std::string_view address) {
+    size_t rest = 0;
+    if (address.starts_with("http://"))
+        rest = 7;
+    else if (address.starts_with("https://"))
+        rest = 8;
+    else
+        return false;
+    std::string_view host = address.substr(rest);
+    // The port follows the last colon, unless that colon is inside an IPv6 address.
+    const size_t colon = host.rfind(':');
+    if (colon != std::string_view::npos && host.find(']', colon) == std::string_view::npos) {
+        uint64_t port = 0;
+        if (!parse_uint(host.substr(colon + 1), port) || port == 0 || port > 65535)
+            return false;
+        host = host.substr(0, colon);
+    }
+    return is_host_name(host);
 }
 
 }  // namespace engine

@@ -33,11 +33,11 @@ class RecordingHttp : public Http {
   public:
     explicit RecordingHttp(Log& log) : log_(log) {}
     void get(const std::string&, const HttpHeaders&, double,
-             std::function<void(const HttpResponse&)> on_done) override {
+             std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         pending_.push_back(std::move(on_done));
     }
     void download(const std::string&, const HttpHeaders&, const std::string&, double,
-                  std::function<void(const HttpResponse&)> on_done) override {
+                  std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         pending_.push_back(std::move(on_done));
     }
     void poll() override {

@@ -136,6 +136,19 @@ TEST_F(HttpDownloadTest, OverlongFileIsANetworkErrorAndLeavesTheFile) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"icon.png"});
 }
 
+TEST_F(HttpDownloadTest, RequestLimitRefusesALongerFileAndLeavesTheOldOne) {
+    server.start();
+    write_text(dir.path("icon.png"), "old");
+    std::optional<HttpResponse> answer;
+    http->download(
+        server.url("/icon.png"), {}, dir.path("icon.png").string(), 5,
+        [&](const HttpResponse& r) { answer = r; }, kIcon.size() - 1);
+    ASSERT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->network_error);
+    EXPECT_EQ(read_text(dir.path("icon.png")), "old");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"icon.png"});
+}
+
 TEST_F(HttpDownloadTest, ParallelDownloadsAreDeliveredInArrivalOrder) {
     Gate slow_may_answer;
     server.routes().Get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {

@@ -185,6 +185,29 @@ TEST_F(HttpGetTest, OverlongBodyIsANetworkError) {
     EXPECT_EQ(answer.body, "");
 }
 
+TEST_F(HttpGetTest, RequestLimitBoundsTheBodyBelowTheClientsOwn) {
+    server.routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1000, 'x'), "text/plain");
+    });
+    server.start();
+    std::vector<HttpResponse> answers;
+    for (size_t limit : {size_t{999}, size_t{1000}, size_t{0}})
+        http->get(
+            server.url("/big"), {}, 5, [&](const HttpResponse& r) { answers.push_back(r); }, limit);
+    ASSERT_TRUE(net_test::poll_until(*http, [&] { return answers.size() == 3; }));
+    size_t too_long = 0;
+    for (const auto& answer : answers)
+        too_long += answer.network_error;
+    EXPECT_EQ(too_long, 1u);
+
+    http = engine::make_curl_http({.max_body_bytes = 100});
+    std::optional<HttpResponse> answer;
+    http->get(
+        server.url("/big"), {}, 5, [&](const HttpResponse& r) { answer = r; }, 5000);
+    ASSERT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->network_error);  // a larger request limit never lifts the client's
+}
+
 struct FailureCase {
     const char* name;
     std::optional<RawSocket::Mode> socket;  // else the URL is used as given

@@ -20,7 +20,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.seed, 77u);
     EXPECT_FALSE(o.seed_given);
     EXPECT_TRUE(o.script.empty());
-    EXPECT_FALSE(o.store || o.version || o.package || o.platform);
+    EXPECT_FALSE(o.store || o.version || o.package || o.platform || o.server);
 }
 
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
@@ -43,6 +43,7 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
         add("--version", "ftu1.0 ");
         add("--package", "amazon.free.makeover.maker");
         add("--platform", "Android");
+        add("--server", "http://127.0.0.1:8470");
         const auto o = parsed(args);
         EXPECT_TRUE(o.headless);
         EXPECT_EQ(o.screen_width, 1080);
@@ -56,7 +57,14 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
         EXPECT_EQ(o.version, "ftu1.0 ");
         EXPECT_EQ(o.package, "amazon.free.makeover.maker");
         EXPECT_EQ(o.platform, "Android");
+        EXPECT_EQ(o.server, "http://127.0.0.1:8470");
     }
+}
+
+TEST(LaunchOptions, ServerAddressesWithAndWithoutPort) {
+    for (auto address : {"https://config.example.com", "http://127.0.0.1:8470", "http://[::1]:80",
+                         "https://[2001:db8::1]", "http://localhost:65535"})
+        EXPECT_EQ(parsed({"--server", address}).server, address);
 }
 
 TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
@@ -68,8 +76,9 @@ TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
 TEST(LaunchOptions, HelpIsRecognised) {
     EXPECT_TRUE(parsed({"--help"}).help);
     const auto usage = launch_usage("makeover");
-    for (auto option : {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir",
-                        "--seed", "--store", "--version", "--package", "--platform", "--help"})
+    for (auto option :
+         {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir", "--seed", "--store",
+          "--version", "--package", "--platform", "--server", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -87,6 +96,13 @@ TEST(LaunchOptions, WrongArgumentsAreReported) {
         {{"--seed=12x"}, "bad value for --seed"},
         {{"--script", ""}, "bad value for --script"},
         {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--server", "ftp://host"}, "bad value for --server"},
+        {{"--server", "http://"}, "bad value for --server"},
+        {{"--server", "http://host/api"}, "bad value for --server"},
+        {{"--server", "http://host:0"}, "bad value for --server"},
+        {{"--server", "http://host:65536"}, "bad value for --server"},
+        {{"--server", "http://user@host"}, "bad value for --server"},
+        {{"--server", "http://[::1"}, "bad value for --server"},
     };
     for (const auto& [args, message] : cases) {
         const auto result = parse_launch_options(args, 1);

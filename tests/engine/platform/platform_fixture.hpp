@@ -20,11 +20,11 @@ class FakeHttp : public Http {
         std::function<void(const HttpResponse&)> on_done;
     };
     void get(const std::string& url, const HttpHeaders&, double,
-             std::function<void(const HttpResponse&)> on_done) override {
+             std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         pending_.push_back({url, std::move(on_done)});
     }
     void download(const std::string& url, const HttpHeaders&, const std::string&, double,
-                  std::function<void(const HttpResponse&)> on_done) override {
+                  std::function<void(const HttpResponse&)> on_done, size_t = 0) override {
         pending_.push_back({url, std::move(on_done)});
     }
     void poll() override {

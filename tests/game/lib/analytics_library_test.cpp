@@ -130,8 +130,9 @@ TEST(Analytics, StartUpInitialisesTheShippedPlugin) {
     game.engine->advance(300);
     EXPECT_TRUE(game.app->analytics_library().ga_initialized);
     const auto hits = game.app->analytics_library().dump();
-    ASSERT_FALSE(hits.empty());
-    EXPECT_EQ(hits[0].at("name"), "home scene");
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0].at("action"), "download_config");  // the remote configuration's request
+    EXPECT_EQ(hits[1].at("name"), "home scene");
 }
 
 }  // namespace

@@ -90,4 +90,15 @@ TEST(MoreGamesButton, ANewButtonTakesOverTheRotation) {
     EXPECT_NE(icon_of(second), kept);
 }
 
+TEST(MoreGamesButton, AnIconNameThatIsNoPlainFileNameShowsTheDefaultIcon) {
+    ButtonRig rig;
+    rig.game.temp.write_png("inside/icon.png", 40, 40);
+    rig.game.temp.write_png("icon.png", 40, 40);
+    for (Table file_name : {Table("inside/icon.png"), Table("../icon.png"), Table(7)}) {
+        const Table games{{"game_1", {{"file_name", file_name}}}};
+        rig.game.app->more_games_button().on_get_more_games = [&games] { return &games; };
+        EXPECT_EQ(icon_of(rig.draw()), "icon_more_games.png") << file_name.dump();
+    }
+}
+
 }  // namespace

@@ -17,11 +17,11 @@ class RecordingHttp : public engine::Http {
   public:
     explicit RecordingHttp(std::vector<std::string>& urls) : urls_(urls) {}
     void get(const std::string& url, const engine::HttpHeaders&, double,
-             std::function<void(const engine::HttpResponse&)>) override {
+             std::function<void(const engine::HttpResponse&)>, size_t = 0) override {
         urls_.push_back(url);
     }
     void download(const std::string& url, const engine::HttpHeaders&, const std::string&, double,
-                  std::function<void(const engine::HttpResponse&)>) override {
+                  std::function<void(const engine::HttpResponse&)>, size_t = 0) override {
         urls_.push_back(url);
     }
     void poll() override {}

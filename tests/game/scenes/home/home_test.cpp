@@ -200,12 +200,16 @@ TEST(HomeScene, NamesItselfAndSendsTheSceneView) {
     TestGame game(build("google", "1.0-free"));
     start(game);
     const auto hits = game.app->analytics_library().dump();
-    ASSERT_GE(hits.size(), 2u);
-    EXPECT_EQ(hits[0].at("type"), "screen");
-    EXPECT_EQ(hits[0].at("name"), "home scene");
-    EXPECT_EQ(hits[1].at("category"), "scene");
-    EXPECT_EQ(hits[1].at("action"), "view");
-    EXPECT_EQ(hits[1].at("label"), "");
+    // Only the remote configuration's request, issued earlier in start-up, may come first.
+    size_t first = 0;
+    while (first < hits.size() && hits[first].value("category", "") == "dynamic_config")
+        ++first;
+    ASSERT_GE(hits.size(), first + 2);
+    EXPECT_EQ(hits[first].at("type"), "screen");
+    EXPECT_EQ(hits[first].at("name"), "home scene");
+    EXPECT_EQ(hits[first + 1].at("category"), "scene");
+    EXPECT_EQ(hits[first + 1].at("action"), "view");
+    EXPECT_EQ(hits[first + 1].at("label"), "");
 }
 
 }  // namespace

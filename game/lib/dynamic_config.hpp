@@ -1,0 +1,84 @@
+// The remote configuration: fetches the signed JSON document from the studio's server, proves
+// the answer with the shared secret, caches the document and its metadata in the temporary
+// directory and downloads the files it lists, revalidating each by its ETag. Every lookup has a
+// default, so the game runs the same without any document; nothing here runs in the ftu flavour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/http.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/net_library.hpp"
+#include "game/store_records.hpp"
+
+namespace makeover {
+
+class App;
+
+class DynamicConfig {
+  public:
+    // Called with (document, metadata) after a new document was accepted.
+    using ConfigProcessed = std::function<void(const Table& document, const Table& metadata)>;
+    // Called with (file name, "success" or "failure") after a resource download.
+    using ResourceDownloaded =
+        std::function<void(const std::string& file_name, const std::string& result)>;
+
+    static constexpr int64_t elapse_time_new_manual_request = 180;  // seconds
+    static constexpr double resource_timeout_s = 30;
+
+    explicit DynamicConfig(App& app);
+
+    const std::string config_url;
+    std::optional<std::string> game_key, secret;  // absent until init found the store's record
+    std::optional<Table> config;
+    std::optional<Table> config_metadata;
+    const std::string config_filename = "config.json";
+    const std::string config_metadata_filename = "config_metadata.json";
+    ConfigProcessed on_config_processed_func;
+    ResourceDownloaded on_resource_downloaded_func;
+    std::optional<int64_t> last_time_manually_reloaded;
+    // The wall clock in whole seconds since 1970 (UTC); a test may put its own in.
+    std::function<int64_t()> clock;
+
+    void init(const AdConfig& ad_config, ConfigProcessed on_processed,
+              ResourceDownloaded on_downloaded = {});
+    void load_config();
+    void request_config_timed();
+    void request_config();
+    // Upper-case hexadecimal SHA-256 of "<ticks>_<secret>_<key>".
+    static std::string compute_request_hash(const std::string& ticks, const std::string& secret,
+                                            const std::string& key);
+    void server_response(const engine::HttpResponse& response);
+    void process_config(const std::string& body, const std::string& ticks,
+                        const std::string& config_hash, const std::string& security_hash);
+    void download_resources(const Table& document, const Table& metadata);
+    void resource_downloaded(const DownloadResult* result);
+    void resource_download_failed(const DownloadEvent& event);
+
+    // A member that is present answers itself (false included); a missing one the default.
+    Table get_value(const std::string& key, Table default_value) const;
+    Table get_rating_value(const std::string& key, Table default_value) const;
+    Table get_platform_value(const std::string& key, Table default_value) const;
+    std::optional<std::string> get_etag_value(const std::string& file_name) const;
+    void reset_etag_value(const std::string& file_name);
+
+    // The identity headers of a request to the studio's server (configuration and relay).
+    engine::HttpHeaders identity_headers(const std::string& key, const std::string& ticks,
+                                         const std::string& security_hash) const;
+    // Document and metadata for the driver's dump (never the key or the secret).
+    nlohmann::ordered_json dump() const;
+
+  private:
+    bool is_ftu() const;
+    void log_event(const std::string& action, const Table& parameters = nullptr);
+    void log_error(const std::string& action, const Table& parameters = nullptr);
+    void save_metadata();
+    std::string temp_dir() const;
+    App& app_;
+    engine::Lifeline life_;
+};
+
+}  // namespace makeover

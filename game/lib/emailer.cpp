@@ -1,0 +1,98 @@
+#include "game/lib/emailer.hpp"
+#include "game/lib/dynamic_config.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/helper_library.hpp"
+
+namespace makeover {
+
+namespace {
+
+// CR and LF would end the header the address travels in; no control character belongs there.
+bool has_control_character(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+}  // namespace
+
+Emailer::Emailer(App& app)
+    : email_url(app.build_config().server_scheme + "://" + app.build_config().server_host +
+                "/api/emailer"),
+      app_(app) {}
+
+bool Emailer::is_ftu() const {
+    return app_.helper_library().build == "ftu";
+}
+
+void Emailer::init(const AdConfig& ad_config) {
+    if (is_ftu())
+        return;
+    const std::string& store = app_.helper_library().store;
+    auto record = ad_config.find(store);
+    if (record == ad_config.end()) {
+        game_key.reset();
+        secret.reset();
+        app_.analytics_library().log_event("emailer_error", "missing_configuration",
+                                           {{"store", store}});
+        return;
+    }
+    game_key = HelperLibrary::trim_string(record->second.game_key);
+    secret = HelperLibrary::trim_string(record->second.secret);
+}
+
+void Emailer::send_email(const std::string& email_address) {
+    if (is_ftu() || !game_key || !secret)
+        return;
+    auto& analytics = app_.analytics_library();
+    if (has_control_character(email_address)) {
+        analytics.log_event("emailer_error", "invalid_address");
+        return;
+    }
+    auto& config = app_.dynamic_config();
+    const std::string ticks = std::to_string(config.clock());
+    const std::string hash = DynamicConfig::compute_request_hash(ticks, *secret, *game_key);
+    auto headers = config.identity_headers(*game_key, ticks, hash);
+    headers.emplace_back("req_email_address", email_address);
+    app_.engine().http().get(
+        email_url, headers, 0,
+        [self = engine::Handle<Emailer>(this, life_)](const engine::HttpResponse& r) {
+            if (self)
+                self->server_response(r);
+        },
+        NetLibrary::max_answer_bytes);
+    analytics.log_event("emailer", "send_email",
+                        {{"game_key", *game_key},
+                         {"game_version", app_.helper_library().version},
+                         {"ticks", ticks},
+                         {"security_hash", hash}});
+}
+
+void Emailer::server_response(const engine::HttpResponse& response) {
+    auto& analytics = app_.analytics_library();
+    if (response.network_error) {
+        analytics.log_event("emailer", "network_error");
+        return;
+    }
+    if (response.body.empty()) {
+        analytics.log_event("emailer_error", "response_was_nil");
+        return;
+    }
+    Table answer = Table::parse(response.body, nullptr, false);
+    if (answer.is_discarded())
+        return;  // not JSON: dropped without an event
+    analytics.log_event("emailer", "email_sent", {{"response", std::move(answer)}});
+}
+
+std::string Emailer::get_free_app_name() const {
+    const std::string& name = app_.engine().platform().info().app_name;
+    return name.empty() ? "Game" : name;
+}
+
+}  // namespace makeover

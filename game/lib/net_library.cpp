@@ -1,0 +1,67 @@
+#include "game/lib/net_library.hpp"
+
+#include <filesystem>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/lib/analytics_library.hpp"
+
+namespace makeover {
+
+NetLibrary::NetLibrary(App& app) : app_(app) {}
+
+bool NetLibrary::is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > max_file_name_bytes)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+void NetLibrary::load_remote_image(const std::string& url, const std::string& file_name,
+                                   const std::optional<std::string>& e_tag, double timeout_s,
+                                   DownloadComplete on_complete, DownloadFailed on_failed) {
+    download_complete = std::move(on_complete);
+    download_failed = std::move(on_failed);
+    if (!is_plain_file_name(file_name)) {
+        app_.log("Download refused, not a plain file name: " + url);
+        return;
+    }
+    engine::HttpHeaders headers;
+    if (e_tag)
+        headers.emplace_back("If-None-Match", *e_tag);
+    const auto path = std::filesystem::path(app_.engine().assets().temp_dir()) / file_name;
+    app_.engine().http().download(
+        url, headers, path.string(), timeout_s,
+        [self = engine::Handle<NetLibrary>(this, life_), url,
+         file_name](const engine::HttpResponse& response) {
+            if (self)
+                self->network_listener({url, file_name, response});
+        },
+        max_resource_bytes);
+}
+
+void NetLibrary::network_listener(const DownloadEvent& event) {
+    auto& analytics = app_.analytics_library();
+    const auto& response = event.response;
+    if (response.network_error) {
+        analytics.log_event("downloader", "network_error");
+        return;
+    }
+    if (response.status == 200 || response.status == 304) {
+        DownloadResult result{event.file_name, response.status, std::nullopt};
+        if (const std::string* e_tag = response.header("ETag"))
+            result.e_tag = *e_tag;
+        // Copies: a callback may start a download, which replaces the pair.
+        if (auto complete = download_complete)
+            complete(&result);
+        return;
+    }
+    if (auto failed = download_failed)
+        failed(event);
+    analytics.log_event("downloader_error", "unknown_response_received",
+                        {{"http_code", response.status}});
+}
+
+}  // namespace makeover

@@ -1,0 +1,71 @@
+// makeover-server --settings FILE: the studio's configuration server and e-mail relay. Only the
+// settings file's path is given on the command line; everything else, secrets included, is in it.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "config_server.hpp"
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: makeover-server --settings FILE\n"
+    "  --settings FILE   the server's settings (JSON): listen address, game keys and secrets,\n"
+    "                    documents folder, relay sender, delivery and limits\n"
+    "  --help            this text\n";
+
+// Blocks SIGINT and SIGTERM in every thread and stops the server when one arrives.
+std::thread stop_on_signal(studio_server::ConfigServer& server, sigset_t signals) {
+    return std::thread([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string settings_path;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
+            settings_path = argv[++i];
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (settings_path.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    auto loaded = studio_server::load_settings(settings_path);
+    if (!loaded.settings) {
+        std::fprintf(stderr, "makeover-server: %s\n", loaded.error.c_str());
+        return 1;
+    }
+    const std::string address = loaded.settings->address;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
+
+    studio_server::ConfigServer server(std::move(*loaded.settings));
+    if (!server.bind())
+        return 1;
+    std::fprintf(stderr, "makeover-server: listening on http://%s:%d\n", address.c_str(),
+                 server.port());
+    auto watcher = stop_on_signal(server, signals);
+    const bool served = server.listen();
+    // Unblocks the watcher if the server ended on its own.
+    pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    return served ? 0 : 1;
+}

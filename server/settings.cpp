@@ -1,0 +1,160 @@
+#include "settings.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "invitation.hpp"
+#include "text_checks.hpp"
+
+namespace studio_server {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Invalid : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Json& object_at(const Json& parent, const char* key, const char* where) {
+    static const Json empty = Json::object();
+    auto it = parent.find(key);
+    if (it == parent.end())
+        return empty;
+    if (!it->is_object())
+        throw Invalid(std::string(where) + key + " must be an object");
+    return *it;
+}
+
+template <class T>
+T value_at(const Json& parent, const char* key, T fallback, const char* where) {
+    auto it = parent.find(key);
+    if (it == parent.end())
+        return fallback;
+    try {
+        return it->get<T>();
+    } catch (const Json::exception&) {
+        throw Invalid(std::string(where) + key + " has the wrong type");
+    }
+}
+
+std::string text_at(const Json& parent, const char* key, const char* where,
+                    std::string fallback = {}) {
+    auto text = value_at<std::string>(parent, key, std::move(fallback), where);
+    if (has_control_character(text) || !is_valid_utf8(text))
+        throw Invalid(std::string(where) + key + " holds a control character or bad UTF-8");
+    return text;
+}
+
+std::filesystem::path folder_at(const Json& parent, const char* key, const char* where,
+                                const std::filesystem::path& base_dir) {
+    const std::filesystem::path folder = text_at(parent, key, where);
+    if (folder.empty())
+        throw Invalid(std::string(where) + key + " is required");
+    return folder.is_absolute() ? folder : base_dir / folder;
+}
+
+void read_games(const Json& json, Settings& s) {
+    const Json& games = object_at(json, "games", "");
+    for (const auto& [key, entry] : games.items()) {
+        // The key names the game's folder of documents.
+        if (!is_plain_file_name(key) || key.front() == '.')
+            throw Invalid("games: a game key is not a plain name");
+        if (!entry.is_object())
+            throw Invalid("games." + key + " must be an object");
+        GameEntry game;
+        game.secret = text_at(entry, "secret", "games.<key>.");
+        if (game.secret.empty())
+            throw Invalid("games." + key + ".secret is required");
+        game.name = text_at(entry, "name", "games.<key>.", "Game");
+        game.url = text_at(entry, "url", "games.<key>.");
+        if (game.name.size() > 100 || game.url.size() > 900)
+            throw Invalid("games." + key + ": the name or the address is too long for a message");
+        s.games[key] = std::move(game);
+    }
+    if (s.games.empty())
+        throw Invalid("games: at least one game key is required");
+}
+
+void read_relay(const Json& json, Settings& s, const std::filesystem::path& base_dir) {
+    const Json& relay = object_at(json, "relay", "");
+    s.sender = text_at(relay, "sender", "relay.");
+    if (!is_valid_address(s.sender))
+        throw Invalid("relay.sender must be an e-mail address");
+    s.sender_name = text_at(relay, "sender_name", "relay.");
+    s.outbox = folder_at(relay, "outbox", "relay.", base_dir);
+    if (!relay.contains("smtp"))
+        return;
+    const Json& smtp = object_at(relay, "smtp", "relay.");
+    SmtpSettings m;
+    m.url = text_at(smtp, "url", "relay.smtp.");
+    if (!m.url.starts_with("smtp://") && !m.url.starts_with("smtps://"))
+        throw Invalid("relay.smtp.url must start with smtp:// or smtps://");
+    m.username = text_at(smtp, "username", "relay.smtp.");
+    m.password = text_at(smtp, "password", "relay.smtp.");
+    m.require_tls = value_at(smtp, "require_tls", m.require_tls, "relay.smtp.");
+    m.timeout_s = value_at(smtp, "timeout_s", m.timeout_s, "relay.smtp.");
+    s.smtp = std::move(m);
+}
+
+void read_limits(const Json& json, Limits& l) {
+    const Json& limits = object_at(json, "limits", "");
+    const char* w = "limits.";
+    l.ticks_window_s = value_at(limits, "ticks_window_s", l.ticks_window_s, w);
+    l.invitations_per_device =
+        value_at(limits, "invitations_per_device", l.invitations_per_device, w);
+    l.device_window_s = value_at(limits, "device_window_s", l.device_window_s, w);
+    l.invitations_per_address =
+        value_at(limits, "invitations_per_address", l.invitations_per_address, w);
+    l.address_window_s = value_at(limits, "address_window_s", l.address_window_s, w);
+    l.max_tracked = value_at(limits, "max_tracked", l.max_tracked, w);
+    l.max_header_bytes = value_at(limits, "max_header_bytes", l.max_header_bytes, w);
+    l.max_headers = value_at(limits, "max_headers", l.max_headers, w);
+    l.max_file_bytes = value_at(limits, "max_file_bytes", l.max_file_bytes, w);
+    l.keep_alive_requests = value_at(limits, "keep_alive_requests", l.keep_alive_requests, w);
+    l.keep_alive_timeout_s = value_at(limits, "keep_alive_timeout_s", l.keep_alive_timeout_s, w);
+    l.read_timeout_s = value_at(limits, "read_timeout_s", l.read_timeout_s, w);
+    l.write_timeout_s = value_at(limits, "write_timeout_s", l.write_timeout_s, w);
+    if (l.ticks_window_s < 0 || l.device_window_s <= 0 || l.address_window_s <= 0 ||
+        l.max_tracked == 0 || l.max_headers == 0 || l.max_header_bytes == 0)
+        throw Invalid("limits: windows and sizes must be positive");
+}
+
+}  // namespace
+
+SettingsLoad parse_settings(const std::string& text, const std::filesystem::path& base_dir) {
+    const Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        return {std::nullopt, "the settings are not a JSON object"};
+    try {
+        Settings s;
+        const Json& listen = object_at(json, "listen", "");
+        s.address = text_at(listen, "address", "listen.", s.address);
+        s.port = value_at(listen, "port", s.port, "listen.");
+        if (s.port < 0 || s.port > 65535)
+            throw Invalid("listen.port must be 0 to 65535");
+        s.threads = value_at(json, "threads", s.threads, "");
+        s.documents = folder_at(json, "documents", "", base_dir);
+        read_games(json, s);
+        read_relay(json, s, base_dir);
+        read_limits(json, s.limits);
+        return {std::move(s), {}};
+    } catch (const Invalid& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
+SettingsLoad load_settings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {std::nullopt, "cannot read " + file.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto base = std::filesystem::absolute(file).parent_path();
+    return parse_settings(text.str(), base);
+}
+
+}  // namespace studio_server

@@ -1,0 +1,161 @@
+// The studio's server on an ephemeral loopback port for one test: settings, documents and
+// outbox in a fresh folder, the log kept line by line, and signed identity headers for
+// requests made by hand.
+#pragma once
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config_server.hpp"
+#include "digest.hpp"
+
+namespace server_test {
+
+namespace fs = std::filesystem;
+
+struct GameKey {
+    std::string key, secret;
+};
+
+// A game key and secret of the sample settings (the Google store's).
+inline const GameKey sample_game{"de49b4ec-480d-4d04-87c5-9aeff03948e3",
+                                 "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+
+// A socket connected to 127.0.0.1:`port`, or -1.
+inline int connect_loopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline int64_t now_s() {
+    return int64_t(std::time(nullptr));
+}
+
+inline std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StudioServer {
+  public:
+    // `adjust` may change the settings before they are read (relay, limits, ...).
+    explicit StudioServer(std::vector<GameKey> games,
+                          const std::function<void(nlohmann::json&)>& adjust = {}) {
+        std::string pattern = (fs::temp_directory_path() / "studio-server-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no scratch folder");
+        root_ = pattern;
+        nlohmann::json settings{{"listen", {{"address", "127.0.0.1"}, {"port", 0}}},
+                                {"threads", 8},
+                                {"documents", "documents"},
+                                {"relay",
+                                 {{"sender", "invite@studio.example.com"},
+                                  {"sender_name", "Makeover Studio"},
+                                  {"outbox", "outbox"}}}};
+        for (const auto& g : games)
+            settings["games"][g.key] = {{"secret", g.secret},
+                                        {"name", "Princess Makeover"},
+                                        {"url", "https://example.com/pm"}};
+        if (adjust)
+            adjust(settings);
+        auto loaded = studio_server::parse_settings(settings.dump(), root_);
+        if (!loaded.settings)
+            throw std::runtime_error(loaded.error);
+        server_ = std::make_unique<studio_server::ConfigServer>(std::move(*loaded.settings));
+        server_->on_log = [this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            log_.push_back(line);
+        };
+        if (!server_->bind())
+            throw std::runtime_error("the server cannot bind");
+        server_->start();
+    }
+    ~StudioServer() {
+        server_.reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    StudioServer(const StudioServer&) = delete;
+    StudioServer& operator=(const StudioServer&) = delete;
+
+    const fs::path& root() const { return root_; }
+    fs::path outbox_new() const { return root_ / "outbox" / "new"; }
+    // A file under documents/, its folders made as needed.
+    void write(const std::string& relative, const std::string& text) const {
+        const auto path = root_ / "documents" / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void remove(const std::string& relative) const { fs::remove(root_ / "documents" / relative); }
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(server_->port()) + path;
+    }
+    int port() const { return server_->port(); }
+    studio_server::ConfigServer& server() { return *server_; }
+    // The number of log lines so far that contain `fragment`.
+    size_t count_log(const std::string& fragment) const {
+        std::lock_guard lock(mutex_);
+        return size_t(std::count_if(log_.begin(), log_.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        }));
+    }
+    std::vector<std::string> outbox_messages() const {
+        std::vector<std::string> messages;
+        if (fs::exists(outbox_new()))
+            for (const auto& entry : fs::directory_iterator(outbox_new()))
+                messages.push_back(read_file(entry.path()));
+        return messages;
+    }
+
+  private:
+    fs::path root_;
+    std::unique_ptr<studio_server::ConfigServer> server_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> log_;
+};
+
+// The identity headers the game sends, signed for `ticks`.
+inline httplib::Headers identity_headers(const GameKey& game, int64_t ticks,
+                                         const std::string& store = "google") {
+    const std::string t = std::to_string(ticks);
+    return {{"req_game_key", game.key},
+            {"req_game_version", "1.0.0-paid"},
+            {"req_ticks", t},
+            {"req_build", "paid"},
+            {"req_store", store},
+            {"req_device_id", "device-1"},
+            {"req_security_hash", studio_server::security_hash(t, game.secret, game.key)},
+            {"Cache-Control", "no-cache, no-store, must-revalidate"},
+            {"Pragma", "no-cache"},
+            {"Expires", "Sat, 12 Oct 2005 05:00:00 GMT"}};
+}
+
+}  // namespace server_test
