@@ -17,8 +17,8 @@ struct DesktopPaths {
     std::string photo_dir;  // the user's pictures directory (XDG) / app folder
 };
 
-// Folders named `app_folder` under $XDG_CACHE_HOME (else ~/.cache) and $XDG_PICTURES_DIR
-// (else ~/Pictures).
+// Folders named `app_folder` under $XDG_CACHE_HOME (else ~/.cache) and the user's pictures
+// folder ($XDG_PICTURES_DIR, else the XDG user-dirs entry, else ~/Pictures).
 DesktopPaths default_desktop_paths(const std::string& app_folder);
 // The device id kept in `dir`; a random UUID is created and kept there the first time.
 std::string desktop_device_id(const std::string& dir);

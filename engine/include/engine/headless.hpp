@@ -39,7 +39,8 @@ class HeadlessPlatform : public Platform {
 
     void open_url(const std::string& url) override;
     void show_rating_popup(const RatingRequest& request) override;
-    // Records the picture's file name; false when the file cannot be read.
+    // Records the photo under a name of its own: the app's name (else the file's) and, from the
+    // second one, a number; false when the file cannot be read.
     bool save_to_photo_library(const std::string& file_path) override;
     void request_exit() override { exit_requested_ = true; }
     bool exit_requested() const override { return exit_requested_; }
@@ -52,6 +53,8 @@ class HeadlessPlatform : public Platform {
     // Called after the open alert or the text field appeared, changed or went away.
     virtual void native_ui_changed() {}
     void record_photo(std::string name) { photo_library_.push_back(std::move(name)); }
+    // The name a photo of `file_path` starts from: the app's name, else the file's own stem.
+    std::string photo_stem(const std::string& file_path) const;
 
   private:
     struct PendingAlert {

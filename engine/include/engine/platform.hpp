@@ -30,6 +30,9 @@ struct TextFieldRequest {
 struct RatingRequest {
     std::string apple_id, nook_ean;
     std::vector<std::string> android_stores;
+    // The store the build is for ("apple", "google", "amazon", "nook", "none", ...); a system
+    // without the store's app opens the store's web page instead.
+    std::string store;
 };
 
 class Platform {
@@ -50,7 +53,8 @@ class Platform {
 
     virtual void open_url(const std::string& url) = 0;
     virtual void show_rating_popup(const RatingRequest& request) = 0;
-    // Copies a picture file into the device's photo library; false on failure.
+    // Copies a picture file into the device's photo library as a new photo (never replacing an
+    // earlier one); false on failure.
     [[nodiscard]] virtual bool save_to_photo_library(const std::string& file_path) = 0;
     virtual void request_exit() = 0;
     virtual bool exit_requested() const = 0;

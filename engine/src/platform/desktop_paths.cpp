@@ -10,12 +10,43 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+std::string home_dir() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? home : "/tmp";
+}
+
 // An XDG variable counts only when it holds an absolute path.
 std::string xdg_dir(const char* variable, const char* fallback_under_home) {
     if (const char* value = std::getenv(variable); value && value[0] == '/')
         return value;
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && home[0] == '/' ? home : "/tmp") / fallback_under_home).string();
+    return (fs::path(home_dir()) / fallback_under_home).string();
+}
+
+// The user's folder named `variable` in the XDG user-dirs file (`XDG_PICTURES_DIR="$HOME/x"`,
+// or an absolute path); empty when the file does not name one.
+std::string user_dirs_entry(const std::string& variable) {
+    const fs::path file = fs::path(xdg_dir("XDG_CONFIG_HOME", ".config")) / "user-dirs.dirs";
+    std::ifstream in(file);
+    const std::string prefix = variable + "=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(prefix) || line.size() < prefix.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.find_first_of("\"\\`") != std::string::npos)
+            return {};
+        if (value.starts_with("$HOME/"))
+            return home_dir() + value.substr(5);
+        return value.starts_with("/") ? value : std::string();
+    }
+    return {};
+}
+
+// The pictures folder: $XDG_PICTURES_DIR, else the user-dirs file's entry, else ~/Pictures.
+std::string pictures_dir() {
+    if (const char* value = std::getenv("XDG_PICTURES_DIR"); value && value[0] == '/')
+        return value;
+    const std::string listed = user_dirs_entry("XDG_PICTURES_DIR");
+    return listed.empty() ? (fs::path(home_dir()) / "Pictures").string() : listed;
 }
 
 bool is_uuid(const std::string& text) {
@@ -33,7 +64,7 @@ bool is_uuid(const std::string& text) {
 
 DesktopPaths default_desktop_paths(const std::string& app_folder) {
     return {(fs::path(xdg_dir("XDG_CACHE_HOME", ".cache")) / app_folder).string(),
-            (fs::path(xdg_dir("XDG_PICTURES_DIR", "Pictures")) / app_folder).string()};
+            (fs::path(pictures_dir()) / app_folder).string()};
 }
 
 std::string random_uuid() {

@@ -1,3 +1,4 @@
+#include <ctime>
 #include <filesystem>
 
 #include "engine/audio_backends.hpp"
@@ -5,22 +6,20 @@
 #include "engine/http_curl.hpp"
 #include "files.hpp"
 #include "native_layer.hpp"
+#include "store_page.hpp"
 #include "system_open.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// "photo.png", then "photo-2.png", "photo-3.png"... : the first name not taken in `dir`.
-std::string free_name(const std::string& dir, const fs::path& wanted) {
-    std::error_code ec;
-    if (!fs::exists(fs::path(dir) / wanted, ec))
-        return wanted.string();
-    for (int n = 2;; ++n) {
-        auto name = wanted.stem().string() + "-" + std::to_string(n) + wanted.extension().string();
-        if (!fs::exists(fs::path(dir) / name, ec))
-            return name;
-    }
+std::string local_date_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&now, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &local);
+    return text;
 }
 
 }  // namespace
@@ -57,12 +56,22 @@ void DesktopPlatform::open_url(const std::string& url) {
 
 void DesktopPlatform::show_rating_popup(const RatingRequest& request) {
     HeadlessPlatform::show_rating_popup(request);
-    log("rating popup: no app store on this system");
+    const std::string page = store_page::url(request, info().package_name);
+    if (page.empty()) {
+        log("rating popup: no store page for this build");
+        return;
+    }
+    open_url(page);
 }
 
 bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
-    const auto name = free_name(photo_dir_, fs::path(file_path).filename());
-    if (!platform_files::copy_atomically(file_path, photo_dir_, name)) {
+    // "Princess Makeover 2024-05-01 16.30.05.jpeg": a name the user can tell apart and sort.
+    std::string stem = photo_stem(file_path);
+    if (!platform_files::file_name_part(info().app_name).empty())
+        stem += " " + local_date_time();
+    const auto name = platform_files::copy_to_new_file(file_path, photo_dir_, stem,
+                                                       fs::path(file_path).extension().string());
+    if (name.empty()) {
         log("save_to_photo_library: cannot copy " + file_path);
         return false;
     }

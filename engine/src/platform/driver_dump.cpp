@@ -101,7 +101,8 @@ Json store_popups_section(const HeadlessPlatform& platform) {
     for (const auto& p : platform.rating_popups())
         popups.push_back({{"apple_id", p.apple_id},
                           {"nook_ean", p.nook_ean},
-                          {"android_stores", p.android_stores}});
+                          {"android_stores", p.android_stores},
+                          {"store", p.store}});
     return popups;
 }
 

@@ -1,9 +1,11 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/headless.hpp"
+#include "files.hpp"
 
 namespace engine {
 namespace {
@@ -72,11 +74,21 @@ void HeadlessPlatform::show_rating_popup(const RatingRequest& request) {
     rating_popups_.push_back(request);
 }
 
+std::string HeadlessPlatform::photo_stem(const std::string& file_path) const {
+    const std::string app = platform_files::file_name_part(info_.app_name);
+    return app.empty() ? std::filesystem::path(file_path).stem().string() : app;
+}
+
 bool HeadlessPlatform::save_to_photo_library(const std::string& file_path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file_path, ec) || !std::ifstream(file_path))
         return false;
-    record_photo(std::filesystem::path(file_path).filename().string());
+    const std::string stem = photo_stem(file_path);
+    const std::string extension = std::filesystem::path(file_path).extension().string();
+    std::string name;
+    for (int n = 1; name.empty() || std::ranges::count(photo_library_, name); ++n)
+        name = platform_files::numbered_name(stem, extension, n);
+    record_photo(std::move(name));
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
@@ -29,6 +33,8 @@ class ScopedEnv {
 
 TEST(DesktopPaths, FollowXdgVariablesOrTheHomeDefaults) {
     ScopedEnv home("HOME", "/home/kid");
+    TempDir no_config;
+    ScopedEnv config_home("XDG_CONFIG_HOME", no_config.path().c_str());
     {
         ScopedEnv cache("XDG_CACHE_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
         const auto paths = default_desktop_paths("makeover");
@@ -48,6 +54,25 @@ TEST(DesktopPaths, FollowXdgVariablesOrTheHomeDefaults) {
         EXPECT_EQ(paths.temp_dir, "/home/kid/.cache/m");
         EXPECT_EQ(paths.photo_dir, "/home/kid/Pictures/m");
     }
+}
+
+TEST(DesktopPaths, ThePicturesFolderOfTheUserDirsFileComesBeforeTheHomeDefault) {
+    TempDir config;
+    ScopedEnv home("HOME", "/home/kid"), pictures("XDG_PICTURES_DIR", nullptr),
+        config_home("XDG_CONFIG_HOME", config.path().c_str());
+    for (const auto& [line, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"XDG_PICTURES_DIR=\"$HOME/Bilder\"", "/home/kid/Bilder/m"},
+             {"XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos/m"},
+             {"# XDG_PICTURES_DIR=\"/srv/photos\"", "/home/kid/Pictures/m"},
+             {"XDG_PICTURES_DIR=\"$OTHER/x\"", "/home/kid/Pictures/m"},
+             {"XDG_PICTURES_DIR=\"/srv/`id`\"", "/home/kid/Pictures/m"},
+             {"XDG_PICTURES_DIR=/srv/unquoted", "/home/kid/Pictures/m"}}) {
+        std::ofstream(config.file("user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                     << line << "\n";
+        EXPECT_EQ(default_desktop_paths("m").photo_dir, expected) << line;
+    }
+    ScopedEnv set("XDG_PICTURES_DIR", "/media/p");
+    EXPECT_EQ(default_desktop_paths("m").photo_dir, "/media/p/m");
 }
 
 // Lower-case version-4 UUID: xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx.
@@ -131,6 +156,83 @@ TEST_F(DesktopPlatformTest, PhotosAreCopiedUnderFreeNames) {
     std::string bytes;
     std::getline(copy, bytes);
     EXPECT_EQ(bytes, "png bytes");
+}
+
+TEST_F(DesktopPlatformTest, PhotosNeverReplaceAFile) {
+    std::ofstream(temp_.file("photo.png")) << "new";
+    std::filesystem::create_directories(photos_.path() + "/lib");
+    std::ofstream(photos_.path() + "/lib/photo.png") << "kept";  // put there by someone else
+    EXPECT_TRUE(platform_->save_to_photo_library(temp_.file("photo.png")));
+    EXPECT_FALSE(platform_->save_to_photo_library(temp_.path()));  // a folder is no picture
+    EXPECT_EQ(platform_->photo_library(), std::vector<std::string>{"photo-2.png"});
+    std::string kept, copied;
+    std::ifstream(photos_.path() + "/lib/photo.png") >> kept;
+    std::ifstream(photos_.path() + "/lib/photo-2.png") >> copied;
+    EXPECT_EQ(kept, "kept");
+    EXPECT_EQ(copied, "new");
+    // No temporary file is left beside the photos.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(photos_.path() + "/lib"),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST(DesktopPhotoLibrary, PhotosAreNamedAfterTheAppAndTheTime) {
+    TempDir temp, photos;
+    SystemInfo info;
+    info.app_name = "Princess Makeover";
+    DesktopPlatform platform(info, photos.path());
+    std::ofstream(temp.file("zestwickgamesllcgametmpshot@2x.jpeg")) << "jpeg";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(
+            platform.save_to_photo_library(temp.file("zestwickgamesllcgametmpshot@2x.jpeg")));
+    const auto& names = platform.photo_library();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+    for (const auto& name : names) {
+        // "Princess Makeover 2024-05-01 16.30.05.jpeg", a number before ".jpeg" from the second
+        // photo of the same second.
+        EXPECT_TRUE(name.starts_with("Princess Makeover 20") && name.ends_with(".jpeg")) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(photos.path() + "/" + name)) << name;
+    }
+}
+
+TEST(DesktopRatingPopup, OpensTheStorePageOfTheBuildsStore) {
+    SystemInfo info;
+    info.package_name = "amazon.free.makeover.studio";
+    const std::vector<std::pair<RatingRequest, std::string>> cases{
+        {{"1047382915", "", {}, "apple"},
+         "https://apps.apple.com/app/id1047382915?action=write-review"},
+        {{"", "2940151234566", {}, "nook"}, "https://www.barnesandnoble.com/w/?ean=2940151234566"},
+        {{"", "", {}, "google"},
+         "https://play.google.com/store/apps/details?id=amazon.free.makeover.studio"},
+        {{"", "", {}, "amazon"},
+         "https://www.amazon.com/gp/mas/dl/android?p=amazon.free.makeover.studio"},
+        {{"", "", {}, "none"}, ""},
+        {{"", "", {}, "unknown"}, ""},
+        {{"", "", {}, "apple"}, ""},
+        {{"10473;x", "", {}, "apple"}, ""},
+        {{"", "29401&a=b", {}, "nook"}, ""},
+    };
+    for (const auto& [request, page] : cases) {
+        DesktopPlatform platform(info, "");
+        std::vector<std::string> opened;
+        platform.on_open_url = [&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        platform.show_rating_popup(request);
+        EXPECT_EQ(platform.rating_popups().size(), 1u);
+        EXPECT_EQ(opened, page.empty() ? std::vector<std::string>{} : std::vector{page})
+            << request.store << " " << request.apple_id << " " << request.nook_ean;
+    }
+    for (const char* package : {"", "no spaces.allowed", "a..b", "x/y"}) {
+        info.package_name = package;
+        DesktopPlatform platform(info, "");
+        bool opened = false;
+        platform.on_open_url = [&opened](const std::string&) { return opened = true; };
+        platform.show_rating_popup({"", "", {}, "google"});
+        EXPECT_FALSE(opened) << package;
+    }
 }
 
 TEST_F(DesktopPlatformTest, AnAlertIsDrawnAboveTheStageAndTakesEveryTouch) {

@@ -281,7 +281,7 @@ TEST_F(DriverTest, DumpWritesEverySectionInOrder) {
         j["sounds"].push_back({{"key", "music"}});
     };
     platform().open_url("https://example.com/a");
-    platform().show_rating_popup({"123", "456", {"google"}});
+    platform().show_rating_popup({"123", "456", {"google"}, "google"});
     platform().show_alert({"Rate", "Like it?", {"Not now", "Rate"}}, [](int) {});
     const auto path = temp_.file("dump.json");
     std::filesystem::create_directories(temp_.file("icons"));
@@ -308,6 +308,7 @@ TEST_F(DriverTest, DumpWritesEverySectionInOrder) {
     EXPECT_TRUE(j["text_field"].is_null());
     EXPECT_EQ(j["opened_urls"][0], "https://example.com/a");
     EXPECT_EQ(j["store_popups"][0]["android_stores"][0], "google");
+    EXPECT_EQ(j["store_popups"][0]["store"], "google");
     EXPECT_EQ(j["temp_files"], nlohmann::ordered_json::parse(R"(["dump.json", "icons/a.png"])"));
     // The stage holds the scene's view holding the button.
     const auto& display = j["display"];

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/headless.hpp"
 #include "platform_fixture.hpp"
@@ -67,7 +69,7 @@ TEST(HeadlessPlatform, RecordsTheOutsideWorldsRequests) {
     std::ofstream(dir.file("capture.jpg")) << "jpeg";
     HeadlessPlatform p(SystemInfo{});
     p.open_url("https://example.com");
-    p.show_rating_popup({"1", "2", {"google", "amazon"}});
+    p.show_rating_popup({"1", "2", {"google", "amazon"}, "amazon"});
     EXPECT_TRUE(p.save_to_photo_library(dir.file("capture.jpg")));
     EXPECT_FALSE(p.save_to_photo_library(dir.file("missing.jpg")));
     EXPECT_FALSE(p.save_to_photo_library(dir.path()));
@@ -78,6 +80,24 @@ TEST(HeadlessPlatform, RecordsTheOutsideWorldsRequests) {
     EXPECT_FALSE(p.exit_requested());
     p.request_exit();
     EXPECT_TRUE(p.exit_requested());
+}
+
+TEST(HeadlessPlatform, EveryPhotoIsRecordedUnderANameOfItsOwn) {
+    testing::TempDir dir;
+    std::ofstream(dir.file("shot.jpeg")) << "jpeg";
+    for (const auto& [app_name, expected] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"Princess Makeover",
+              {"Princess Makeover.jpeg", "Princess Makeover-2.jpeg", "Princess Makeover-3.jpeg"}},
+             {"", {"shot.jpeg", "shot-2.jpeg", "shot-3.jpeg"}},
+             {" a/b\tc. ", {"a_b_c.jpeg", "a_b_c-2.jpeg", "a_b_c-3.jpeg"}}}) {
+        SystemInfo info;
+        info.app_name = app_name;
+        HeadlessPlatform p(info);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(p.save_to_photo_library(dir.file("shot.jpeg")));
+        EXPECT_EQ(p.photo_library(), expected) << app_name;
+    }
 }
 
 TEST(HeadlessHttp, HoldsAnswersBackUntilDelivered) {
