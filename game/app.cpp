@@ -12,6 +12,7 @@
 #include "game/lib/emailer.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
+#include "game/lib/local_settings.hpp"
 #include "game/lib/net_library.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -26,6 +27,7 @@
 #include "game/scenes/show/show.hpp"
 #include "game/scenes/spa/spa.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/social_scene.hpp"
 
 namespace makeover {
 
@@ -47,9 +49,11 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     net_library_ = std::make_unique<NetLibrary>(*this);
     dynamic_config_ = std::make_unique<DynamicConfig>(*this);
     emailer_ = std::make_unique<Emailer>(*this);
+    local_settings_ = std::make_unique<LocalSettings>(*this);
     ads_library_ = std::make_unique<AdsLibrary>(*this);
     ads_scene_ = std::make_unique<AdsScene>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
+    social_scene_ = std::make_unique<SocialScene>(*this, render_->image_suffix);
     top_menu_ = std::make_unique<TopMenu>(*this);
     register_scenes();
 }
@@ -57,9 +61,11 @@ App::App(engine::Engine& engine, BuildConfig build_config)
 App::~App() {
     // The reverse of the making, whatever order the members are declared in.
     top_menu_.reset();
+    social_scene_.reset();
     more_games_button_.reset();
     ads_scene_.reset();
     ads_library_.reset();
+    local_settings_.reset();
     emailer_.reset();
     dynamic_config_.reset();
     net_library_.reset();
@@ -110,6 +116,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
                         {"version", h.version},
                         {"platform", h.platform}};
     dump["state"] = game_config_->to_json();
+    dump["settings"] = local_settings_->settings;
     auto sounds = nlohmann::ordered_json::array();
     for (const auto& s : audio_library_->started())
         sounds.push_back(

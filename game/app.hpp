@@ -25,12 +25,14 @@ class Emailer;
 class GameConfig;
 class HelperLibrary;
 class ImgButton;
+class LocalSettings;
 class MoreGamesButton;
 class NetLibrary;
 class PaintedImage;
 class ParticleEffects;
 class Render;
 class RenderSetup;
+class SocialScene;
 class TopMenu;
 
 class App {
@@ -65,15 +67,17 @@ class App {
     NetLibrary& net_library() const { return *net_library_; }
     DynamicConfig& dynamic_config() const { return *dynamic_config_; }
     Emailer& emailer() const { return *emailer_; }
+    LocalSettings& local_settings() const { return *local_settings_; }
     AdsLibrary& ads_library() const { return *ads_library_; }
     AdsScene& ads_scene() const { return *ads_scene_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
+    SocialScene& social_scene() const { return *social_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
-    // The game's sections of the driver's dump: identity, state, sounds, analytics, the
-    // configuration document.
+    // The game's sections of the driver's dump: identity, state, settings, sounds, analytics,
+    // the configuration document.
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:
@@ -96,9 +100,11 @@ class App {
     std::unique_ptr<NetLibrary> net_library_;
     std::unique_ptr<DynamicConfig> dynamic_config_;
     std::unique_ptr<Emailer> emailer_;
+    std::unique_ptr<LocalSettings> local_settings_;
     std::unique_ptr<AdsLibrary> ads_library_;
     std::unique_ptr<AdsScene> ads_scene_;
     std::unique_ptr<MoreGamesButton> more_games_button_;
+    std::unique_ptr<SocialScene> social_scene_;
     std::unique_ptr<TopMenu> top_menu_;
 };
 

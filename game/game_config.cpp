@@ -7,6 +7,7 @@
 #include "game/game_config_tables.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/local_settings.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/names.hpp"
 
@@ -107,18 +108,9 @@ void GameConfig::attach_system_event_handlers() {
 void GameConfig::on_system_event(const engine::SystemEvent& e) {
     // Android keeps paint canvases alive across suspend only through their files.
     app_.painted_image().on_system_event(e);
-    // The settings file joins these events with its module.
-    switch (e.type) {
-        case engine::SystemEventType::suspend:
-            app_.log("System event: suspend");
-            break;
-        case engine::SystemEventType::resume:
-            app_.log("System event: resume");
-            break;
-        case engine::SystemEventType::exit:
-            app_.log("System event: exit");
-            break;
-    }
+    // Counts made since the last suspend are lost if the process is killed.
+    if (e.type == engine::SystemEventType::suspend || e.type == engine::SystemEventType::exit)
+        app_.local_settings().save();
 }
 
 }  // namespace makeover

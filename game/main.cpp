@@ -9,6 +9,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/lib/local_settings.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -44,6 +45,8 @@ void Main::run(App& app) {
     }
     app.audio_library().play_audio("music");
     config.attach_system_event_handlers();
+    app.local_settings().load();
+    app.local_settings().increment_game_sessions();
     app.go_to(scene_names::home);
 }
 

@@ -25,13 +25,16 @@ struct AdRecord {
 };
 
 struct AppstoreRecord {
+    using Controls = std::map<std::string, engine::Handle<engine::DisplayObject>>;
     std::optional<std::string> IOS_AppID;
     std::optional<std::string> nook_EAN;
     bool enable_rate = true;
     bool enable_facebook = false;
     bool enable_email = true;
     // Controls the social panel hides while it is open (the top menu's group under "top_menu").
-    std::map<std::string, engine::Handle<engine::DisplayObject>> external_controls;
+    Controls external_controls;
+    // Size of the panel's last screen capture, in content units.
+    double tmp_shot_width = 0, tmp_shot_height = 0;
 };
 
 using AdConfig = std::map<std::string, AdRecord>;

@@ -12,6 +12,7 @@
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/social_scene.hpp"
 
 namespace makeover {
 
@@ -248,15 +249,18 @@ void TopMenu::reload_tap() {
 
 void TopMenu::take_photo_tap() {
     play("picture");
-    if (AppstoreRecord* record = app_.helper_library().get_paid_appstore_config())
+    if (AppstoreRecord* record = app_.helper_library().get_paid_appstore_config()) {
         if (engine::Group* top = top_menu_group.get())
             record->external_controls["top_menu"] = top->handle();
+        app_.social_scene().show_dialog(*record);
+    }
     log_event("top_nav_menu", "take_photo_tapped");
     call(on_take_photo_tapped);
 }
 
 void TopMenu::rate_tap() {
     play("top_menu_item_tap");
+    app_.social_scene().handle_rate_game();
     log_event("rate", "top_nav");
     call(on_rate_tapped);
 }

@@ -7,6 +7,7 @@
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 #include "game/scenes/makeup/makeup.hpp"
+#include "game/social/social_scene.hpp"
 
 namespace makeover {
 
@@ -36,7 +37,11 @@ void Makeup::capture_head() {
         }
     }
     save_makeup();
-    app_.ads_scene().show_ad_and_continue(scene_names::dressup, "makeup", true);
+    // A rating popup stands in for the ad break.
+    if (app_.social_scene().show_rate_popup_dialog())
+        go_to(scene_names::dressup);
+    else
+        app_.ads_scene().show_ad_and_continue(scene_names::dressup, "makeup", true);
 }
 
 void Makeup::go_spa() {

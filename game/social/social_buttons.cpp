@@ -1,0 +1,56 @@
+#include "game/social/social_scene.hpp"
+
+namespace makeover {
+
+const std::vector<SocialButton>& SocialScene::social_buttons() {
+    static const std::vector<SocialButton> buttons{
+        {0, "social/images/icon_rate.png",
+         [](const AppstoreRecord& r, bool ftu) { return !ftu && r.enable_rate; },
+         &SocialScene::rate_tap},
+        {1, "social/images/icon_take_picture.png", [](const AppstoreRecord&, bool) { return true; },
+         &SocialScene::take_picture_tap},
+        {2, "social/images/icon_send_email.png",
+         [](const AppstoreRecord& r, bool ftu) { return !ftu && r.enable_email; },
+         &SocialScene::send_email_tap},
+        {3, "social/images/icon_facebook.png",
+         [](const AppstoreRecord& r, bool) { return r.enable_facebook; },
+         &SocialScene::facebook_tap},
+    };
+    return buttons;
+}
+
+std::vector<const SocialButton*> SocialScene::shown_buttons(const AppstoreRecord& record) const {
+    std::vector<const SocialButton*> shown;
+    for (const SocialButton& button : social_buttons())
+        if (button.shown(record, is_ftu()))
+            shown.push_back(&button);
+    return shown;
+}
+
+engine::Point SocialScene::button_position(int slot) {
+    return {slot * (button_width + item_padding), 0};
+}
+
+void SocialScene::rate_tap() {
+    close_dialog();
+    handle_rate_game();
+    log_event("social", "rate_tapped");
+}
+
+void SocialScene::take_picture_tap() {
+    capture_photo();
+    close_dialog();
+    log_event("social", "take_photo_tapped");
+}
+
+void SocialScene::send_email_tap() {
+    close_dialog();
+    // The send-e-mail dialog opens here, on the dialog frame, once the frame is part of the game.
+    log_event("social", "send_email");
+}
+
+void SocialScene::facebook_tap() {
+    log_event("social", "facebook_tapped");
+}
+
+}  // namespace makeover

@@ -1,0 +1,105 @@
+// The social panel's module: the game's rating (the store's rating page, the rating popup every
+// few launches in the free flavour, the store identifiers brought up to date from the
+// configuration document), the photo of the screen saved to the device's photo library, and the
+// panel's row of buttons with the rules that decide which are shown. The panel drawn on the
+// dialog frame (window, picture, buttons) opens through `show_dialog`.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/geometry.hpp"
+#include "engine/handle.hpp"
+#include "game/store_records.hpp"
+
+namespace makeover {
+
+class App;
+class SocialScene;
+
+// Size of a screen capture in content units.
+struct ShotSize {
+    double width = 0, height = 0;
+};
+
+// One slot of the panel's button row.
+struct SocialButton {
+    int slot;
+    const char* image;
+    // Whether the button is shown for the panel's record and the flavour.
+    bool (*shown)(const AppstoreRecord& record, bool ftu);
+    void (SocialScene::*on_tap)();
+};
+
+class SocialScene {
+  public:
+    static constexpr double item_padding = 8;
+    static constexpr double button_width = 85, button_height = 35;
+    static constexpr double photo_delay_ms = 1000;  // the panel (400 ms slide) has gone by then
+    static constexpr double shot_jpeg_quality = 1;  // the highest
+    static constexpr const char* rate_popup_title = "Rate";
+    static constexpr const char* rate_popup_not_now = "Not now";
+    static constexpr const char* rate_popup_rate = "Rate";
+
+    // The capture file names carry the device's image suffix.
+    SocialScene(App& app, const std::string& image_suffix);
+
+    // Written under the suffixed name, shown by the plain one (the platform finds the variant).
+    const std::string save_shot_name;
+    const std::string load_shot_name = "zestwickgamesllcgametmpshot.jpeg";
+    // The record the panel was last opened with.
+    AppstoreRecord* dialog_params = nullptr;
+    // Close action handed to the panel's window; none is ever set.
+    std::function<void()> on_dialog_closed;
+
+    // Rating. Nothing in the ftu flavour.
+    void update_appstore_config_from_dynamic(AppstoreConfig& records);
+    // The store's rating page for the current store build; nothing without its record.
+    void handle_rate_game();
+    // Shows the rating popup when due (free flavour, remote switch exactly "on", the launch
+    // count allowing it); answers whether it was shown.
+    bool show_rate_popup_dialog();
+
+    // The panel: captures the screen and opens the panel with `record`.
+    void show_dialog(AppstoreRecord& record);
+    // The button row, slot by slot, and the buttons shown for `record` (a hidden one leaves
+    // its slot empty).
+    static const std::vector<SocialButton>& social_buttons();
+    std::vector<const SocialButton*> shown_buttons(const AppstoreRecord& record) const;
+    // Top-left corner of a slot's button within the row.
+    static engine::Point button_position(int slot);
+
+    void rate_tap();
+    void take_picture_tap();
+    void send_email_tap();
+    void facebook_tap();
+
+    // The whole stage at full device resolution, written as JPEG under `save_shot_name` in the
+    // temporary directory (any earlier file deleted first); its size, or nothing when it could
+    // not be written.
+    [[nodiscard]] std::optional<ShotSize> save_screenshot_tmp();
+    // take_screenshot, photo_delay_ms from now.
+    void capture_photo();
+    // The screen as it is now, into the device's photo library.
+    void take_screenshot();
+
+    static void make_external_controls_invisible(const AppstoreRecord::Controls& controls);
+    static void make_external_controls_visible(const AppstoreRecord::Controls& controls);
+
+  private:
+    bool is_ftu() const;
+    void rate_popup_answered(int button);
+    // Runs `capture` with the banner's background strip hidden for that instant.
+    void with_banner_background_hidden(const std::function<void()>& capture);
+    // Closes the panel through the dialog frame; nothing while no panel is open.
+    void close_dialog();
+    void log_event(const std::string& category, const std::string& action);
+    std::string temp_path(const std::string& file_name) const;
+    App& app_;
+    engine::Lifeline life_;
+};
+
+}  // namespace makeover
