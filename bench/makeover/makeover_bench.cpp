@@ -56,10 +56,7 @@ int play(const std::string& script) {
         engine.console().set_output([](const std::string&) {});
         makeover::App app(engine, makeover::BuildConfig::compiled());
         engine::Driver driver(engine, *engine::headless_platform(engine));
-        driver.on_goto = [&](const std::string& scene) {
-            engine.scenes().go_to(scene, engine::SceneEffect::fade,
-                                  app.game_config().scene_fade_time);
-        };
+        driver.on_goto = [&app](const std::string& scene) { app.go_to(scene); };
         app.start();
         status = driver.run_script(script);
     }

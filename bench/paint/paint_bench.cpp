@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -35,7 +36,8 @@ void write_png(const fs::path& path, int side, bool soft_mask) {
             // The mask: a soft white disc on black; the colour picture: opaque rose.
             r.data()[y * side + x] = soft_mask ? 0xff000000u | g << 16 | g << 8 | g : 0xffe0607au;
         }
-    engine::write_png(r, path.string());
+    if (!engine::write_png(r, path.string()))
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 // A game on a headless engine with one 200 x 200-unit colour picture and the 120-unit brush.

@@ -70,16 +70,14 @@ void Show::set_background(const std::optional<std::string>& scene) {
     if (!group)
         return;
     Render::clear_display_group(group);
-    std::string table;
     if (scene) {
-        table = *scene;
-    } else {
-        if (cur_background_index > backgrounds.size())
-            cur_background_index = 1;
-        table = backgrounds[cur_background_index - 1];
-        ++cur_background_index;
+        draw_backdrop(*group, *scene);
+        return;
     }
-    draw_backdrop(*group, table);
+    if (cur_background_index > backgrounds.size())
+        cur_background_index = 1;
+    draw_backdrop(*group, backgrounds[cur_background_index - 1]);
+    ++cur_background_index;
 }
 
 bool Show::menu_background_tap() {
