@@ -15,7 +15,6 @@ using model::Box;
 
 namespace {
 
-constexpr double frame_w = 130, frame_h = 420, frame_x = 385, frame_y = 330;
 constexpr int hair_count = model::hair_style_count;
 
 // A soft round tile behind each item (the scene mask trims the picture to its circle).
@@ -60,7 +59,7 @@ Painter tiled(std::function<void(cairo_t*, double, double)> inside) {
 
 void add_tile(Catalogue& c, const std::string& key,
               std::function<void(cairo_t*, double, double)> inside) {
-    c.add({key + ".png", tile_size, tile_size, frame_x, frame_y, tiled(std::move(inside))});
+    c.add({key + ".png", tiled(std::move(inside))});
 }
 
 void pan(cairo_t* cr, double cx, double cy, double r, Rgb color, bool heart) {
@@ -219,7 +218,7 @@ void add_jewellery(Catalogue& c) {
                                  [n](cairo_t* cr) { model::draw_earrings(cr, n); }));
     }
     for (int n = 1; n <= gem_count; ++n)
-        c.add({"gem_accessory_" + std::to_string(n) + ".png", 26, 26, frame_x, frame_y,
+        c.add({"gem_accessory_" + std::to_string(n) + ".png",
                [n](cairo_t* cr, double w, double h) { gem(cr, w, h, n); }});
     for (int n = 1; n <= model::crown_style_count; ++n) {
         add_tile(c, "crown_accessory_" + std::to_string(n), [n](cairo_t* cr, double w, double h) {
@@ -278,7 +277,7 @@ void tile_mask(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void add_menu(Catalogue& c) {
-    c.add({"accessory_menu_frame.png", frame_w, frame_h, frame_x, frame_y, menu_frame});
+    c.add({"accessory_menu_frame.png", menu_frame});
     add_hair(c);
     add_contacts(c);
     add_colour_pans(c);
