@@ -13,6 +13,7 @@
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/main.hpp"
@@ -45,11 +46,13 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     ads_scene_ = std::make_unique<AdsScene>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
     top_menu_ = std::make_unique<TopMenu>(*this);
+    render_debug_ = std::make_unique<RenderDebug>(*this);
     register_scenes();
 }
 
 App::~App() {
     // The reverse of the making, whatever order the members are declared in.
+    render_debug_.reset();
     top_menu_.reset();
     more_games_button_.reset();
     ads_scene_.reset();

@@ -27,6 +27,7 @@ class MoreGamesButton;
 class PaintedImage;
 class ParticleEffects;
 class Render;
+class RenderDebug;
 class RenderSetup;
 class TopMenu;
 
@@ -63,6 +64,7 @@ class App {
     AdsScene& ads_scene() const { return *ads_scene_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
     TopMenu& top_menu() const { return *top_menu_; }
+    RenderDebug& render_debug() const { return *render_debug_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
@@ -90,6 +92,7 @@ class App {
     std::unique_ptr<AdsScene> ads_scene_;
     std::unique_ptr<MoreGamesButton> more_games_button_;
     std::unique_ptr<TopMenu> top_menu_;
+    std::unique_ptr<RenderDebug> render_debug_;
 };
 
 }  // namespace makeover

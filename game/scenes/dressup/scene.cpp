@@ -12,6 +12,7 @@ namespace makeover {
 
 Dressup::Dressup(App& app)
     : GameScene(app, {.screen_name = "dressup scene",
+                      .catalogue = catalogues::dressup,
                       .greeting = "voice_fashionable",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_dressup"}),

@@ -23,6 +23,7 @@ engine::Handle<PaintCanvas>& MakeupLayer::canvas(Side side) {
 
 Makeup::Makeup(App& app)
     : GameScene(app, {.screen_name = "makeup scene",
+                      .catalogue = catalogues::makeup,
                       .greeting = "voice_experimenting",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_makeup"}),

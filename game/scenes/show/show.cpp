@@ -10,6 +10,7 @@ namespace makeover {
 
 Show::Show(App& app)
     : GameScene(app, {.screen_name = "show scene",
+                      .catalogue = catalogues::show,
                       .greeting = "voice_day",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_show",

@@ -27,6 +27,7 @@
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
