@@ -223,20 +223,21 @@ void RenderDebug::nudge(double dx, double dy) {
         placement = &object->attach<DebugPlacement>(object->x() - dx, object->y() - dy);
     auto* info = object->data<CatalogImage>();
     Table* record = in_scene_catalogue(*object) ? &(*scene_table)[info->json_image_key] : nullptr;
-    if (dx != 0) {
-        placement->center_x_perc = get_percent_x(object->x());
-        if (info)
-            info->center_x_perc = *placement->center_x_perc;
+    // The object's own percentage, its catalogue annotation and its record learn the new value.
+    const auto write = [&](double percent, std::optional<double>& own, double* annotation,
+                           const char* field) {
+        own = percent;
+        if (annotation)
+            *annotation = percent;
         if (record)
-            (*record)["center_x_perc"] = *placement->center_x_perc;
-    }
-    if (dy != 0) {
-        placement->center_y_perc = get_percent_y(object->y());
-        if (info)
-            info->center_y_perc = *placement->center_y_perc;
-        if (record)
-            (*record)["center_y_perc"] = *placement->center_y_perc;
-    }
+            (*record)[field] = percent;
+    };
+    if (dx != 0)
+        write(get_percent_x(object->x()), placement->center_x_perc,
+              info ? &info->center_x_perc : nullptr, "center_x_perc");
+    if (dy != 0)
+        write(get_percent_y(object->y()), placement->center_y_perc,
+              info ? &info->center_y_perc : nullptr, "center_y_perc");
 }
 
 }  // namespace makeover

@@ -1,7 +1,6 @@
 // The layout files in content/layout are where every catalogue record stands, and a catalogue the
 // game saved (after the layout overlay moved pictures) merges back into them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,24 +34,7 @@ std::vector<std::string> lines_of(const fs::path& path) {
     return lines;
 }
 
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "layout_run_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using Scratch = content_test::ScratchDir;
 
 int content_gen(const std::vector<std::string>& args) {
     std::vector<std::string> argv{MAKEOVER_CONTENT_GEN};

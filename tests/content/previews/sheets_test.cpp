@@ -2,7 +2,6 @@
 // its own) labelled as such rather than left blank.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -28,9 +27,9 @@ int marked_pixels(cairo_surface_t* sheet, int x0, int y0, int cell) {
 }
 
 TEST(ContactSheets, PlacementRecordsAreLabelledNotBlank) {
-    std::string pattern = (fs::temp_directory_path() / "sheets_run_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path out = pattern;
+    const content_test::ScratchDir scratch("sheets_run");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path& out = scratch.path();
     const int status = content_test::finish(
         content_test::start({MAKEOVER_CONTENT_GEN, "--out", out.string(), "--previews"}));
     ASSERT_EQ(status, 0);
@@ -54,8 +53,6 @@ TEST(ContactSheets, PlacementRecordsAreLabelledNotBlank) {
         cairo_surface_destroy(sheet);
     }
     EXPECT_GE(placements, 3 + 24 + 10 + 10 + 10 + 1);
-    std::error_code ignored;
-    fs::remove_all(out, ignored);
 }
 
 }  // namespace

@@ -11,18 +11,12 @@ using makeover::RenderDebug;
 using makeover::Table;
 using makeover::testing::GameOptions;
 using makeover::testing::ScratchDir;
+using makeover::testing::screen_options;
 using makeover::testing::TestGame;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-GameOptions screen(int w, int h) {
-    GameOptions o;
-    o.pixel_width = w;
-    o.pixel_height = h;
-    return o;
-}
 
 struct PercentCase {
     int pixel_width, pixel_height;
@@ -39,7 +33,7 @@ TEST(RenderDebug, PercentagesInvertTheLayoutFrame) {
         {800, 1424, 100, 100.5, 27.78, 14.14},  // rounded to two decimals
     };
     for (const auto& c : cases) {
-        TestGame game(screen(c.pixel_width, c.pixel_height));
+        TestGame game(screen_options(c.pixel_width, c.pixel_height));
         auto& debug = game.app->render_debug();
         EXPECT_DOUBLE_EQ(debug.get_percent_x(c.x), c.x_perc) << c.pixel_width << " " << c.x;
         EXPECT_DOUBLE_EQ(debug.get_percent_y(c.y), c.y_perc) << c.pixel_height << " " << c.y;
@@ -114,7 +108,7 @@ class Overlay : public ::testing::Test {
         return lines;
     }
 
-    TestGame game{screen(800, 1424)};  // 400 x 712
+    TestGame game{screen_options(800, 1424)};  // 400 x 712
     engine::Group* view = nullptr;
     engine::Group* inner = nullptr;
     engine::Image *a = nullptr, *b = nullptr, *c = nullptr;

@@ -354,9 +354,7 @@ TEST(SideMenuOnScreen, FrameAndItemsStayInsideTheVisibleWidth) {
         for (const auto& [w, h] : screens) {
             GameOptions options;
             options.resource_dir = MAKEOVER_RESOURCE_DIR;
-            options.pixel_width = w;
-            options.pixel_height = h;
-            TestGame game(options);
+            TestGame game(makeover::testing::screen_options(w, h, options));
             game.app->start();
             ASSERT_TRUE(game.engine->scenes().go_to(c.scene, engine::SceneEffect::none));
             game.engine->advance(2500);

@@ -100,6 +100,13 @@ struct GameOptions {
     BuildConfig build = BuildConfig::compiled();
 };
 
+// `options` on a screen of the given pixel size.
+inline GameOptions screen_options(int pixel_width, int pixel_height, GameOptions options = {}) {
+    options.pixel_width = pixel_width;
+    options.pixel_height = pixel_height;
+    return options;
+}
+
 class TestGame {
   public:
     explicit TestGame(GameOptions options = {}) {

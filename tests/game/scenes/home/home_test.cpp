@@ -185,10 +185,7 @@ TEST(HomeScene, TheMoreGamesEntryOverlapsNoModelButtonAtAnyWidth) {
                                            {768, 1024},  {1536, 2048}};
     for (const char* store : {"google", "none"}) {
         for (const auto& [w, h] : screens) {
-            GameOptions options = build(store, "1.0-paid");
-            options.pixel_width = w;
-            options.pixel_height = h;
-            TestGame game(options);
+            TestGame game(makeover::testing::screen_options(w, h, build(store, "1.0-paid")));
             start(game);
             engine::Group& view = home_view(game);
             engine::Bounds entry;
