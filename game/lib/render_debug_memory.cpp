@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -11,7 +12,9 @@
 #include "game/lib/render_debug.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// Under AddressSanitizer its allocator stands in for malloc and keeps the count (the runtime's
+// own function; its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace makeover {
