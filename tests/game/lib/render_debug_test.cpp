@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "engine/driver.hpp"
 #include "game/support/test_game.hpp"
 
@@ -354,11 +352,23 @@ TEST(RenderDebug, MemoryLineAndChecker) {
     game.engine->renderer().render(game.engine->stage());
     debug.show_memory_usage();
     ASSERT_FALSE(game.console.empty());
-    const std::regex form(
-        R"(MEMORY = \d+\.\d{3} KB .+ TEXTURE = \d+\.\d{2} DISPLAY OBJECTS = (\d+))");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(game.console.back(), match, form)) << game.console.back();
-    EXPECT_EQ(std::stoul(match[1]), game.app->render().get_all_stage_objects().size());
+    // "MEMORY = <n.nnn> KB <local date and time> TEXTURE = <n.nn> DISPLAY OBJECTS = <n>"
+    const std::string& line = game.console.back();
+    const size_t kb = line.find(" KB "), texture = line.find(" TEXTURE = "),
+                 objects = line.find(" DISPLAY OBJECTS = ");
+    ASSERT_TRUE(line.starts_with("MEMORY = ") && kb != std::string::npos &&
+                texture != std::string::npos && objects != std::string::npos)
+        << line;
+    EXPECT_GT(texture, kb + 4) << line;  // the date and time between
+    const auto decimals = [](const std::string& number) {
+        const size_t dot = number.find('.');
+        const bool digits = number.find_first_not_of("0123456789.") == std::string::npos;
+        return digits && dot != std::string::npos ? int(number.size() - dot - 1) : -1;
+    };
+    EXPECT_EQ(decimals(line.substr(9, kb - 9)), 3) << line;
+    EXPECT_EQ(decimals(line.substr(texture + 11, objects - texture - 11)), 2) << line;
+    EXPECT_EQ(line.substr(objects + 19),
+              std::to_string(game.app->render().get_all_stage_objects().size()));
     EXPECT_DOUBLE_EQ(debug.get_vram_usage_mb(),
                      std::round(game.engine->renderer().prepared_bytes() / 1048576.0 * 100) / 100);
 
