@@ -12,28 +12,42 @@
 namespace content {
 namespace fs = std::filesystem;
 
-Catalogue::Catalogue(std::string out_dir, std::string scene)
-    : out_dir_(std::move(out_dir)), scene_(std::move(scene)) {}
+Catalogue::Catalogue(const Site& site, std::string scene)
+    : out_dir_(site.out_dir),
+      layout_path_(layout_file(site.layout_dir, scene)),
+      scene_(std::move(scene)),
+      layout_(Layout::read(layout_path_)) {}
 
-Record& Catalogue::add(Record record) {
-    records_.push_back(std::move(record));
-    return records_.back();
+void Catalogue::add(Record record) {
+    if (!records_.emplace(record.key, std::move(record.paint)).second)
+        duplicates_.push_back(record.key);
 }
 
-static double round4(double v) {
-    return std::round(v * 10000.0) / 10000.0;
+const Placement& Catalogue::placement(const std::string& key) const {
+    if (const Placement* p = layout_.find(key))
+        return *p;
+    throw std::runtime_error(layout_path_ + " has no record " + key);
 }
 
 void Catalogue::write() const {
+    std::string errors;
+    for (const std::string& key : duplicates_)
+        errors += "\n  " + key + " is made twice";
+    for (const auto& [key, paint] : records_)
+        if (!layout_.find(key))
+            errors += "\n  " + key + " has no place in the layout";
+    for (const auto& [key, placement] : layout_.records())
+        if (!records_.count(key))
+            errors += "\n  " + key + " is in the layout but the generator makes no such record";
+    if (!errors.empty())
+        throw std::runtime_error("catalogue " + scene_ + " and " + layout_path_ + errors);
+
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     const std::string image_dir = out_dir_ + "/images/" + scene_;
-    for (const Record& r : records_) {
-        table[r.key] = {{"img_width_px", r.width},
-                        {"img_height_px", r.height},
-                        {"center_x_perc", round4(r.center_x / 4.5)},
-                        {"center_y_perc", round4(r.center_y / 7.125)}};
-        if (r.paint)
-            write_variants(image_dir, r.key, r.width, r.height, r.paint);
+    for (const auto& [key, p] : layout_.records()) {
+        table[key] = placement_json(p);
+        if (const Painter& paint = records_.at(key))
+            write_variants(image_dir, key, p.width, p.height, paint);
     }
     write_json_file(out_dir_ + "/json/" + scene_ + ".json", table.dump(2));
 }

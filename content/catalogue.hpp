@@ -1,39 +1,55 @@
 // Writing a scene catalogue: each record's picture is painted by a function at the variant's own
-// resolution (scale 1, 2 and 4 pixels per base unit), never upscaled.
+// resolution (scale 1, 2 and 4 pixels per base unit), never upscaled. Where a record stands and
+// how large its picture is comes from the scene's layout file, never from the code.
 #pragma once
 
 #include <cairo.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "content/layout.hpp"
 
 namespace content {
 
 // Paints into a context already scaled so that one unit is one base pixel; (0,0) is the
-// picture's top-left, (width, height) its bottom-right.
+// picture's top-left, (width, height) its bottom-right (the record's size in the layout).
 using Painter = std::function<void(cairo_t* cr, double width, double height)>;
 
 struct Record {
-    std::string key;               // file name with extension: "background.png", "button_ruby.png"
-    double width = 0, height = 0;  // base pixels = content units
-    double center_x = 0, center_y = 0;  // layout-frame units (frame 450 x 712.5)
-    Painter paint;                      // empty: record only, no picture file
+    std::string key;  // file name with extension: "background.png", "button_ruby.png"
+    Painter paint;    // empty: a placement record, with no picture file
+};
+
+// Where the generator reads the layouts and writes the resource directory.
+struct Site {
+    std::string out_dir;     // the resource directory
+    std::string layout_dir;  // content/layout: one <scene>.json per catalogue
 };
 
 class Catalogue {
   public:
-    Catalogue(std::string out_dir, std::string scene);
+    // Reads the scene's layout file (throws when it is missing or malformed).
+    Catalogue(const Site& site, std::string scene);
     const std::string& scene() const { return scene_; }
-    Record& add(Record record);
-    const std::vector<Record>& records() const { return records_; }
-    // Writes json/<scene>.json (records in insertion order) and images/<scene>/<key> at the
-    // three variants.
+    // A record with its picture, or (no painter) a placement record that only gives a place and
+    // a size to a picture the game takes from elsewhere.
+    void add(Record record);
+    void place(const std::string& key) { add({key, nullptr}); }
+    // The layout of a record; throws when the layout file lacks it.
+    const Placement& placement(const std::string& key) const;
+    // Writes json/<scene>.json (records in the layout file's order) and images/<scene>/<key> at
+    // the three variants. Throws, writing nothing, unless the code's records and the layout
+    // file's name the same keys.
     void write() const;
 
   private:
-    std::string out_dir_, scene_;
-    std::vector<Record> records_;
+    std::string out_dir_, layout_path_, scene_;
+    Layout layout_;
+    std::map<std::string, Painter> records_;
+    std::vector<std::string> duplicates_;
 };
 
 // One picture written at the three variants under `dir` ("name.png" -> name@2x.png, name@4x.png);

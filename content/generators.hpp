@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "content/catalogue.hpp"
+
 namespace content {
 
-// Every scene catalogue (json/<scene>.json), mask and paint-mask table, picture in all three
-// variants, brush and the social images.
-void generate_pictures(const std::string& out_dir);
+// Every scene catalogue (json/<scene>.json, placed by the layouts), mask and paint-mask table,
+// picture in all three variants, brush and the social images.
+void generate_pictures(const Site& site);
 // json/audio.json and every sound file.
 void generate_sounds(const std::string& out_dir);
 // particle_effects/*.json and their textures.

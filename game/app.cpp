@@ -17,6 +17,7 @@
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/main.hpp"
@@ -55,11 +56,13 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
     social_scene_ = std::make_unique<SocialScene>(*this, render_->image_suffix);
     top_menu_ = std::make_unique<TopMenu>(*this);
+    render_debug_ = std::make_unique<RenderDebug>(*this);
     register_scenes();
 }
 
 App::~App() {
     // The reverse of the making, whatever order the members are declared in.
+    render_debug_.reset();
     top_menu_.reset();
     social_scene_.reset();
     more_games_button_.reset();

@@ -31,6 +31,7 @@ class NetLibrary;
 class PaintedImage;
 class ParticleEffects;
 class Render;
+class RenderDebug;
 class RenderSetup;
 class SocialScene;
 class TopMenu;
@@ -73,6 +74,7 @@ class App {
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
     SocialScene& social_scene() const { return *social_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
+    RenderDebug& render_debug() const { return *render_debug_; }
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();
@@ -106,6 +108,7 @@ class App {
     std::unique_ptr<MoreGamesButton> more_games_button_;
     std::unique_ptr<SocialScene> social_scene_;
     std::unique_ptr<TopMenu> top_menu_;
+    std::unique_ptr<RenderDebug> render_debug_;
 };
 
 }  // namespace makeover

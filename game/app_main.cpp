@@ -2,9 +2,11 @@
 // back end, loads the game and runs its start-up, then hands over to the window or the driver.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/desktop.hpp"
 #include "engine/driver.hpp"
@@ -15,8 +17,40 @@
 #include "game/build_config.hpp"
 #include "game/config.hpp"
 #include "game/game_config.hpp"
+#include "game/lib/render_debug.hpp"
+
+// Developer options exist only in developer builds; a shipped build (MAKEOVER_SHIPPING) compiles
+// them out, so there they are unknown options.
+#ifndef MAKEOVER_DEVELOPER_OPTIONS
+#define MAKEOVER_DEVELOPER_OPTIONS 1
+#endif
 
 namespace {
+
+struct DeveloperOptions {
+    bool layout_debug = false;
+};
+
+// Takes the developer options out of the arguments; the engine reads the rest.
+DeveloperOptions take_developer_options([[maybe_unused]] std::vector<std::string>& args) {
+    DeveloperOptions developer;
+#if MAKEOVER_DEVELOPER_OPTIONS
+    std::erase_if(args, [&developer](const std::string& arg) {
+        return arg == "--layout-debug" && (developer.layout_debug = true);
+    });
+#endif
+    return developer;
+}
+
+std::string usage(const char* program) {
+    std::string text = engine::launch_usage(program);
+#if MAKEOVER_DEVELOPER_OPTIONS
+    text +=
+        "Developer options (compiled out of shipped builds):\n"
+        "  --layout-debug       the layout overlay on every scene once it is drawn, console on\n";
+#endif
+    return text;
+}
 
 constexpr const char* app_folder = "makeover";
 
@@ -46,7 +80,7 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     return driver;
 }
 
-int run(const engine::LaunchOptions& options) {
+int run(const engine::LaunchOptions& options, const DeveloperOptions& developer) {
     auto build = makeover::BuildConfig::compiled();
     if (options.server)
         build.set_server(*options.server);
@@ -75,6 +109,8 @@ int run(const engine::LaunchOptions& options) {
     if (desktop)
         desktop->attach(engine);
     makeover::App app(engine, build);
+    if (developer.layout_debug)
+        app.render_debug().attach_to_scenes();
     auto driver = options.script.empty() ? nullptr : make_driver(engine, app);
     app.start();
 
@@ -92,14 +128,16 @@ int run(const engine::LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = engine::parse_launch_options(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const DeveloperOptions developer = take_developer_options(args);
+    const auto parsed = engine::parse_launch_options(args, uint64_t(std::time(nullptr)));
     if (!parsed.options) {
-        std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), engine::launch_usage(argv[0]).c_str());
+        std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usage(argv[0]).c_str());
         return 2;
     }
     if (parsed.options->help) {
-        std::fputs(engine::launch_usage(argv[0]).c_str(), stdout);
+        std::fputs(usage(argv[0]).c_str(), stdout);
         return 0;
     }
-    return run(*parsed.options);
+    return run(*parsed.options, developer);
 }

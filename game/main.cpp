@@ -10,6 +10,7 @@
 #include "game/lib/audio_library.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/local_settings.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -24,7 +25,9 @@ const std::vector<std::string>& Main::preloaded_catalogues() {
 void Main::run(App& app) {
     auto& helper = app.helper_library();
     auto& config = app.game_config();
-    helper.disable_console_output();
+    // A developer's layout run keeps the console: the overlay reports through it.
+    if (!app.render_debug().attached())
+        helper.disable_console_output();
     if (helper.build == "paid")
         app.ads_library().disable_ads();
     app.audio_library().preload();

@@ -11,9 +11,8 @@ Painter on_desk(Painter item) {
     };
 }
 
-void add_desk_item(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-                   Painter item) {
-    c.add({key + ".png", w, h, x, y, on_desk(std::move(item))});
+void add_desk_item(Catalogue& c, const std::string& key, Painter item) {
+    c.add({key + ".png", on_desk(std::move(item))});
 }
 
 }  // namespace content

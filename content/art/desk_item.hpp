@@ -10,7 +10,6 @@ namespace content {
 // The item's painter with a drop shadow under its bottom edge, drawn first.
 Painter on_desk(Painter item);
 
-void add_desk_item(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-                   Painter item);
+void add_desk_item(Catalogue& c, const std::string& key, Painter item);
 
 }  // namespace content

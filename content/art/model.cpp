@@ -51,22 +51,22 @@ void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box
     cairo_scale(cr, frame.scale, frame.scale);
 }
 
-Record head_record(const std::string& key, const HeadFrame& frame, const Box& region,
-                   std::function<void(cairo_t*)> draw) {
+Painter head_painter(const HeadFrame& frame, const Box& region,
+                     std::function<void(cairo_t*)> draw) {
     const PictureBox box = picture_box(frame, region);
-    Record r;
-    r.key = key;
-    r.width = box.width;
-    r.height = box.height;
-    r.center_x = box.center_x();
-    r.center_y = box.center_y();
-    r.paint = [frame, box, draw = std::move(draw)](cairo_t* cr, double, double) {
+    return [frame, box, draw = std::move(draw)](cairo_t* cr, double w, double h) {
         cairo_save(cr);
+        if (w != box.width || h != box.height)
+            cairo_scale(cr, w / box.width, h / box.height);
         enter_head_units(cr, frame, box);
         draw(cr);
         cairo_restore(cr);
     };
-    return r;
+}
+
+Record head_record(const std::string& key, const HeadFrame& frame, const Box& region,
+                   std::function<void(cairo_t*)> draw) {
+    return {key, head_painter(frame, region, std::move(draw))};
 }
 
 // ---------------------------------------------------------------- head

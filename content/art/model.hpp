@@ -4,9 +4,10 @@
 // y growing downward; the face oval is centred at (100, 130), the eyes at (70, 128) (the model's
 // right, the viewer's left) and (130, 128), the lips at (100, 185), the neck top at (100, 228).
 // Every draw_* function below draws in head units; to make a picture, map the part's region
-// (the Box constants) onto the picture with paint_region(). A picture of region R placed in a
-// layout at head origin (hx, hy) and scale s (units per head unit) has its centre at
-// (hx + s * R.center_x(), hy + s * R.center_y()) and size (s * R.w, s * R.h).
+// (the Box constants) onto the picture with paint_region(). A picture of region R of a head at
+// origin (hx, hy) and scale s (units per head unit) lines up with it when its layout record has
+// its centre at (hx + s * R.center_x(), hy + s * R.center_y()) and size (s * R.w, s * R.h),
+// widened to whole units (picture_box()).
 // Hair, crown, necklace and earring styles are numbered from 1, as in the catalogue names.
 #pragma once
 
@@ -111,8 +112,10 @@ PictureBox picture_box(const HeadFrame& frame, const Box& region);
 // drawn lines up with the head at `frame`.
 void enter_head_units(cairo_t* cr, const HeadFrame& frame, const PictureBox& box);
 
-// A catalogue record ("<key>" with its extension) for a picture of head-unit region `region` of a
-// head at `frame`, painted by `draw` in head units.
+// Paints head-unit region `region` of a head at `frame` with `draw` (head units): the picture box
+// of the region fills the picture, stretched when the layout gives the record another size.
+Painter head_painter(const HeadFrame& frame, const Box& region, std::function<void(cairo_t*)> draw);
+// A catalogue record ("<key>" with its extension) painted by head_painter().
 Record head_record(const std::string& key, const HeadFrame& frame, const Box& region,
                    std::function<void(cairo_t*)> draw);
 

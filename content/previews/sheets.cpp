@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/generators.hpp"
@@ -131,6 +132,33 @@ void compose(Catalogues& cats, const Composition& c, const std::string& dir) {
     cairo_surface_destroy(s);
 }
 
+// A placement record has no picture of its own (the game puts another picture there, and the
+// generator writes every painted record's picture or fails): its cell shows the record's shape,
+// dashed, labelled as a placement.
+void placement_cell(cairo_t* cr, const nlohmann::ordered_json& record, double cx, double cy,
+                    double room) {
+    const double w = record.value("img_width_px", 0.0), h = record.value("img_height_px", 0.0);
+    if (w > 0 && h > 0) {
+        const double k = std::min({1.0, room / w, room / h});
+        const double dash[] = {4, 3};
+        cairo_save(cr);
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgb(cr, 0.85, 0.82, 0.95);
+        cairo_rectangle(cr, std::round(cx - w * k / 2) + 0.5, std::round(cy - h * k / 2) + 0.5,
+                        std::round(w * k) - 1, std::round(h * k) - 1);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_set_source_rgb(cr, 1, 0.9, 0.6);
+    for (const auto& [line, dy] : {std::pair{"placement", -2.0}, {"record", 9.0}}) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, line, &extents);
+        cairo_move_to(cr, cx - extents.x_advance / 2, cy + dy);
+        cairo_show_text(cr, line);
+    }
+}
+
 void contact_sheet(Catalogues& cats, const std::string& scene, const std::string& dir) {
     const nlohmann::ordered_json* table = cats.table(scene);
     if (!table || table->empty())
@@ -159,11 +187,12 @@ void contact_sheet(Catalogues& cats, const std::string& scene, const std::string
             cairo_set_source_surface(cr, img.s, -img.width() / 2.0, -img.height() / 2.0);
             cairo_paint(cr);
             cairo_restore(cr);
+        } else {
+            placement_cell(cr, record, x0 + cell / 2.0, y0 + cell / 2.0, cell - 8.0);
         }
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_move_to(cr, x0 + 3, y0 + cell + 10);
         cairo_show_text(cr, key.substr(0, 24).c_str());
-        (void)record;
     }
     cairo_destroy(cr);
     save(s, dir + "/" + scene + "_sheet.png");

@@ -7,9 +7,6 @@
 namespace content {
 namespace {
 
-// The brush's reach in content units; a stamp reveals the colour picture within it.
-constexpr double small_brush = 40, large_brush = 72;
-
 void soft_round(cairo_t* cr, double w, double h) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -27,10 +24,12 @@ void soft_round(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void write_brushes(const std::string& out_dir) {
-    Catalogue c(out_dir, "brushes");
-    c.add({"white_brush_120.png", small_brush, small_brush, 225, 356.25, soft_round});
-    c.add({"white_brush_200.png", large_brush, large_brush, 225, 356.25, soft_round});
+// The brushes' sizes in their layout are their reach in content units: a stamp reveals the colour
+// picture within it.
+void write_brushes(const Site& site) {
+    Catalogue c(site, "brushes");
+    c.add({"white_brush_120.png", soft_round});
+    c.add({"white_brush_200.png", soft_round});
     c.write();
 }
 

@@ -19,24 +19,22 @@ namespace {
 
 using art::Rgb;
 
-// What each girl wears on the home screen.
+// What each girl wears on the home screen, and the colour and name of her button.
 struct Outfit {
     const char* model;
     int dress, crown, shoes;
-    double center_x, top, scale;
     Rgb plate;
     const char* label;
 };
 
-// Ruby stands in the middle, a little larger and in front (she is drawn last).
 constexpr Outfit kOutfits[] = {
-    {"hazel", 2, 2, 2, 100, 172, 0.42, art::sunshine, "Hazel"},
-    {"ivy", 4, 3, 4, 350, 172, 0.42, art::mint, "Ivy"},
-    {"ruby", 1, 1, 1, 225, 160, 0.445, art::candy_pink, "Ruby"},
+    {"hazel", 2, 2, 2, art::sunshine, "Hazel"},
+    {"ivy", 4, 3, 4, art::mint, "Ivy"},
+    {"ruby", 1, 1, 1, art::candy_pink, "Ruby"},
 };
 
+// The part of the head-unit drawing each girl's picture shows, whatever its size in the layout.
 constexpr model::Box kFigure{-75, -45, 350, 875};
-constexpr double kButtonY = 566;
 
 void draw_girl(cairo_t* cr, const Outfit& o) {
     const model::Look& look = model::look(o.model);
@@ -49,25 +47,14 @@ void draw_girl(cairo_t* cr, const Outfit& o) {
 }
 
 Record girl(const Outfit& o) {
-    const double w = std::round(kFigure.w * o.scale), h = std::round(kFigure.h * o.scale);
-    return {std::string("model_") + o.model + ".png",
-            w,
-            h,
-            o.center_x,
-            o.top + h / 2,
-            [o](cairo_t* cr, double pw, double ph) {
-                model::paint_region(cr, kFigure, pw, ph, [&o](cairo_t* c) { draw_girl(c, o); });
+    return {std::string("model_") + o.model + ".png", [o](cairo_t* cr, double w, double h) {
+                model::paint_region(cr, kFigure, w, h, [&o](cairo_t* c) { draw_girl(c, o); });
             }};
 }
 
 // A rounded name plate with a heart.
 Record button(const Outfit& o) {
-    return {std::string("button_") + o.model + ".png",
-            110,
-            46,
-            o.center_x,
-            kButtonY,
-            [o](cairo_t* cr, double w, double h) {
+    return {std::string("button_") + o.model + ".png", [o](cairo_t* cr, double w, double h) {
                 const double line = art::outline_for(h);
                 art::rounded_rect_path(cr, line / 2, line / 2, w - line, h - line, h * 0.45);
                 art::fill_gradient_and_outline(cr, art::lighter(o.plate, 0.3), o.plate, 0, h,
@@ -188,17 +175,15 @@ void paint_background(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void write_home(const std::string& out_dir) {
-    Catalogue home(out_dir, "home");
-    home.add({"background.png", 450, 712.5, 225, 356.25, paint_background});
-    for (const Outfit& o : kOutfits)
+void write_home(const Site& site) {
+    Catalogue home(site, "home");
+    home.add({"background.png", paint_background});
+    for (const Outfit& o : kOutfits) {
         home.add(girl(o));
-    for (const char* name : {"ruby", "ivy", "hazel"})
-        for (const Outfit& o : kOutfits)
-            if (std::string(o.model) == name)
-                home.add(button(o));
-    home.add({"title.png", 360, 120, 225, 112, paint_title});
-    home.add({"more_games_zestwick.png", 70, 70, 385, 620, paint_more_games});
+        home.add(button(o));
+    }
+    home.add({"title.png", paint_title});
+    home.add({"more_games_zestwick.png", paint_more_games});
     home.write();
 }
 

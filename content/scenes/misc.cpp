@@ -16,9 +16,8 @@ namespace {
 using art::Rgb;
 using Glyph = std::function<void(cairo_t*, double cx, double cy, double size, Rgb ink)>;
 
+// The menu pictures the game loads by path, beside the catalogue (the size of its menu icons).
 constexpr double kMenuIcon = 46;
-constexpr double kArrowIcon = 40;
-constexpr double kStopIcon = 70;
 
 // A glossy button of `base` colour with `glyph` in its middle.
 Painter button(Rgb base, Glyph glyph) {
@@ -59,32 +58,26 @@ Glyph arrow(bool to_right) {
     };
 }
 
-// The menu's icons unfold from the top-left corner: their records follow that layout, though the
-// game places them itself.
-Record icon(const std::string& key, double size, double x, double y, Painter paint) {
-    return {key, size, size, x, y, std::move(paint)};
-}
-
 }  // namespace
 
-void write_misc(const std::string& out_dir) {
-    Catalogue misc(out_dir, "misc");
+// The menu's icons unfold from the top-left corner: their layout follows that, though the game
+// places them itself.
+void write_misc(const Site& site) {
+    Catalogue misc(site, "misc");
     const Rgb menu = art::candy_pink;
-    misc.add(icon("icon_main_menu.png", kMenuIcon, 98, 48, button(menu, icons::house)));
-    misc.add(icon("icon_rate.png", kMenuIcon, 198, 48, button(menu, icons::star)));
-    misc.add(icon("icon_take_photo.png", kMenuIcon, 48, 98, button(menu, icons::camera)));
-    misc.add(icon("icon_send_email.png", kMenuIcon, 48, 148, button(menu, icons::envelope)));
-    misc.add(icon("icon_reload.png", kMenuIcon, 48, 198, button(menu, icons::reload)));
-    misc.add(icon("icon_more_games.png", kMenuIcon, 48, 248, button(art::lilac, icons::games)));
-    misc.add(icon("icon_next_scene.png", kArrowIcon, 400, 45, button(art::sunshine, arrow(true))));
-    misc.add(
-        icon("icon_previous_scene.png", kArrowIcon, 350, 45, button(art::sunshine, arrow(false))));
-    misc.add(icon("icon_stop.png", kStopIcon, 370, 330, stop_sign));
-    misc.add(icon("icon_change_background.png", kMenuIcon, 370, 80,
-                  button(art::sky_blue, icons::landscape)));
+    misc.add({"icon_main_menu.png", button(menu, icons::house)});
+    misc.add({"icon_rate.png", button(menu, icons::star)});
+    misc.add({"icon_take_photo.png", button(menu, icons::camera)});
+    misc.add({"icon_send_email.png", button(menu, icons::envelope)});
+    misc.add({"icon_reload.png", button(menu, icons::reload)});
+    misc.add({"icon_more_games.png", button(art::lilac, icons::games)});
+    misc.add({"icon_next_scene.png", button(art::sunshine, arrow(true))});
+    misc.add({"icon_previous_scene.png", button(art::sunshine, arrow(false))});
+    misc.add({"icon_stop.png", stop_sign});
+    misc.add({"icon_change_background.png", button(art::sky_blue, icons::landscape)});
     misc.write();
 
-    const std::string dir = out_dir + "/images/misc";
+    const std::string dir = site.out_dir + "/images/misc";
     write_variants(dir, "icon_music_on.png", kMenuIcon, kMenuIcon, music(true));
     write_variants(dir, "icon_music_off.png", kMenuIcon, kMenuIcon, music(false));
     write_variants(dir, "icon_close.png", kMenuIcon, kMenuIcon, button(art::rose, icons::cross));

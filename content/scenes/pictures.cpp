@@ -2,6 +2,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,10 +12,10 @@
 
 namespace content {
 
-// The scenes write disjoint files, so they run side by side; a failing writer is reported and
+// The scenes write disjoint files, so they run side by side; every failing writer is reported and
 // fails the whole run.
-void generate_pictures(const std::string& out_dir) {
-    using Writer = void (*)(const std::string&);
+void generate_pictures(const Site& site) {
+    using Writer = void (*)(const Site&);
     const std::vector<Writer> writers{write_makeup, write_spa,  write_dressup, write_home,
                                       write_show,   write_misc, write_social,  write_brushes};
     const unsigned lanes = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
@@ -25,7 +26,7 @@ void generate_pictures(const std::string& out_dir) {
         threads.emplace_back([&] {
             for (std::size_t i = next++; i < writers.size(); i = next++) {
                 try {
-                    writers[i](out_dir);
+                    writers[i](site);
                 } catch (...) {
                     errors[i] = std::current_exception();
                 }
@@ -34,9 +35,19 @@ void generate_pictures(const std::string& out_dir) {
     }
     for (std::thread& t : threads)
         t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    std::string failures;
+    for (const std::exception_ptr& e : errors) {
+        try {
+            if (e)
+                std::rethrow_exception(e);
+        } catch (const std::exception& failure) {
+            failures += (failures.empty() ? "" : "\n") + std::string(failure.what());
+        } catch (...) {
+            failures += (failures.empty() ? "" : "\n") + std::string("a writer failed");
+        }
+    }
+    if (!failures.empty())
+        throw std::runtime_error(failures);
 }
 
 }  // namespace content

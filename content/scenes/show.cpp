@@ -77,12 +77,12 @@ void paint_stage(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void write_show(const std::string& out_dir) {
-    Catalogue show(out_dir, "show");
-    show.add({"background.png", 450, 712.5, 225, 356.25, paint_stage});
+void write_show(const Site& site) {
+    Catalogue show(site, "show");
+    show.add({"background.png", paint_stage});
     // Where the dressed girl captured in dress-up stands: the middle of the stage, just as she
     // stood in the dressing room.
-    show.add({"girl.png", 240, 500, 225, 335, nullptr});
+    show.place("girl.png");
     show.write();
 }
 

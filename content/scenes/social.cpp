@@ -112,8 +112,8 @@ void more_games_mask(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void write_social(const std::string& out_dir) {
-    const std::string dir = out_dir + "/social/images";
+void write_social(const Site& site) {
+    const std::string dir = site.out_dir + "/social/images";
     constexpr double kButtonW = 85, kButtonH = 35;
     write_variants(dir, "icon_rate.png", kButtonW, kButtonH,
                    pill(art::sunshine, icons::star, "Rate"));

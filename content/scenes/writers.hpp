@@ -1,19 +1,21 @@
-// The scene writers: each writes its catalogue (json/<scene>.json), its pictures at the three
-// variants, and its mask and paint-mask tables, under `out_dir`.
+// The scene writers: each writes its catalogue (json/<scene>.json) placed by its layout file, its
+// pictures at the three variants, and its mask and paint-mask tables, under `site.out_dir`.
 #pragma once
 
 #include <string>
 
+#include "content/catalogue.hpp"
+
 namespace content {
 
-void write_spa(const std::string& out_dir);
-void write_makeup(const std::string& out_dir);
-void write_brushes(const std::string& out_dir);
+void write_spa(const Site& site);
+void write_makeup(const Site& site);
+void write_brushes(const Site& site);
 
-void write_home(const std::string& out_dir);
-void write_dressup(const std::string& out_dir);
-void write_show(const std::string& out_dir);
-void write_misc(const std::string& out_dir);
-void write_social(const std::string& out_dir);
+void write_home(const Site& site);
+void write_dressup(const Site& site);
+void write_show(const Site& site);
+void write_misc(const Site& site);
+void write_social(const Site& site);
 
 }  // namespace content

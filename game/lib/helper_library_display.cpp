@@ -11,6 +11,8 @@ bool spans_overlap(double a_min, double a_max, double b_min, double b_max) {
 }
 
 constexpr double button_width = 100, button_height = 20;
+// The words fit the button at size 14 only in a condensed face (about 95 units against 109).
+constexpr const char* privacy_policy_font = "DejaVu Sans Condensed Bold";
 
 }  // namespace
 
@@ -41,6 +43,7 @@ std::unique_ptr<engine::Group> HelperLibrary::show_privacy_policy(const std::str
     auto group = std::make_unique<engine::Group>();
     auto* background = group->add<engine::Rect>(button_width, button_height, 5);
     engine::Text::Style style;
+    style.font = privacy_policy_font;
     style.size = 14;
     style.embossed = true;
     style.align = engine::TextAlign::center;

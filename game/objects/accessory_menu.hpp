@@ -18,7 +18,10 @@ namespace makeover {
 class App;
 
 struct SideMenuSettings {
-    double items_x_adj_perc = 0.7;  // where the item column stands, 0 to 1
+    // Where the item column stands, 0 to 1 of the way from the frame's left edge to the content
+    // area's right edge. The frame stands inside the visible width, so 0.45 keeps the column in
+    // the frame's middle (within 6 units) at every aspect from 9:16 to 3:4.
+    double items_x_adj_perc = 0.45;
 };
 
 // Fields of the menu group.

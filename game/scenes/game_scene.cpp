@@ -8,6 +8,7 @@
 #include "game/lib/audio_library.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
 
@@ -25,6 +26,8 @@ void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
 }
 
 void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
+    if (phase == engine::ScenePhase::did && setup_.catalogue)
+        app_.render_debug().scene_drawn(setup_.catalogue);
     if (!setup_.banner_key || phase != setup_.banner_phase)
         return;
     app_.top_menu().attach_banner_load_shift_down();

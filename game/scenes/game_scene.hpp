@@ -20,8 +20,9 @@ class App;
 
 // What distinguishes one game scene's create checklist and banner from another's.
 struct SceneSetup {
-    const char* screen_name;         // named to analytics on every create
-    const char* greeting = nullptr;  // voice asked for on every create, restarted if playing
+    const char* screen_name;          // named to analytics on every create
+    const char* catalogue = nullptr;  // the scene's own catalogue, for the layout overlay
+    const char* greeting = nullptr;   // voice asked for on every create, restarted if playing
     double greeting_delay_ms = 0;
     const char* banner_key = nullptr;  // the banner switch shown with the scene
     engine::ScenePhase banner_phase = engine::ScenePhase::will;

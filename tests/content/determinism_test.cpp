@@ -1,6 +1,5 @@
 // The generator writes the same bytes on every run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -19,24 +18,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "content_run_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using content_test::ScratchDir;
 
 TEST(ContentGenerator, TwoRunsWriteIdenticalFiles) {
     ScratchDir first, second;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -89,6 +90,27 @@ inline bool position_only(const std::string& scene, const std::string& key) {
             return true;
     return false;
 }
+
+// A fresh directory under the temporary directory, removed with everything in it; empty when none
+// could be made.
+class ScratchDir {
+  public:
+    explicit ScratchDir(const char* stem = "content_run") {
+        std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "_XXXXXX";
+        path_ = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 inline const std::vector<std::string>& scene_tables() {
     static const std::vector<std::string> names = {"home", "spa",  "makeup", "dressup",

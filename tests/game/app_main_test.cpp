@@ -81,4 +81,29 @@ TEST(GameBinary, SimulatorFlagsOverrideTheBuildsIdentity) {
     }
 }
 
+// The developer option of this (developer) build: listed by --help; it lays the overlay over
+// every scene once drawn, keeps the console on, and the driver taps the overlay's buttons.
+TEST(GameBinary, LayoutDebugOptionLaysTheOverlayOverEveryScene) {
+    const GameRun help = run_game("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("\n  --layout-debug "), std::string::npos) << help.out;
+
+    for (const bool layout_debug : {true, false}) {
+        ScratchDir dir;
+        const std::string dump = (dir.path() / "dump.json").string();
+        dir.write("script.txt", "wait 1000\n" +
+                                    std::string(layout_debug ? "tap-key render_debug_next\n" : "") +
+                                    "dump " + dump + "\n");
+        const GameRun run =
+            run_game(std::string(layout_debug ? "--layout-debug " : "") + "--headless --script " +
+                     quoted(dir.str() + "/script.txt") + " --temp-dir " + quoted(dir.str()));
+        EXPECT_EQ(run.status, 0) << layout_debug;
+        EXPECT_EQ(run.out.find("render_debug: home") != std::string::npos, layout_debug);
+        EXPECT_EQ(run.out == banner("none", "none_paid", "paid", "1.0.0-paid"), !layout_debug);
+        const auto state = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->dump().find("\"render_debug_save\"") != std::string::npos, layout_debug);
+    }
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace content {
 
-void write_dressup(const std::string& out_dir) {
-    Catalogue catalogue(out_dir, "dressup");
+void write_dressup(const Site& site) {
+    Catalogue catalogue(site, "dressup");
     dressup::add_model(catalogue);
     dressup::add_categories(catalogue);
     dressup::add_items(catalogue);

@@ -104,13 +104,8 @@ void add_items(Catalogue& c) {
             const model::Box region = s.region(n);
             const DrawItem draw = s.draw;
             const auto paint = [draw, n](cairo_t* cr) { draw(cr, n); };
-            Record menu{std::string(s.category) + "_accessory_" + number + ".png",
-                        tile_size,
-                        tile_size,
-                        370,
-                        330,
-                        tile(paint, tile_view(s.category, region))};
-            c.add(std::move(menu));
+            c.add({std::string(s.category) + "_accessory_" + number + ".png",
+                   tile(paint, tile_view(s.category, region))});
             c.add(model::head_record(std::string(s.category) + "_makeup_" + number + ".png",
                                      dressup_head, region, paint));
         }
@@ -141,13 +136,9 @@ void add_categories(Catalogue& c) {
          {124, 366, 160, 170}},
         {"icon_crowns", art::rose, [](cairo_t* cr) { model::draw_crown(cr, 1); }, model::crown_box},
     };
-    // The bar lines the icons up along the bottom; the game places them itself.
-    double x = icon_width / 2 + 30;
-    for (const Icon& icon : icons) {
-        c.add({std::string(icon.key) + ".png", icon_width, icon_height, x, 640,
-               category_icon(icon.plate, icon.draw, icon.view)});
-        x += icon_width + 10;
-    }
+    // The layout lines the icons up along the bottom; the game places them itself.
+    for (const Icon& icon : icons)
+        c.add({std::string(icon.key) + ".png", category_icon(icon.plate, icon.draw, icon.view)});
 }
 
 }  // namespace content::dressup

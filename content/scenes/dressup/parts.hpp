@@ -13,9 +13,6 @@
 namespace content::dressup {
 
 inline constexpr model::HeadFrame dressup_head{170, 106, 0.55};
-// Side-menu tiles and category-bar icons.
-inline constexpr double tile_size = 70;
-inline constexpr double icon_width = 46, icon_height = 56;
 
 void add_model(Catalogue& c);       // background, bodies and the head records
 void add_categories(Catalogue& c);  // category bar icons

@@ -1,5 +1,6 @@
-// The makeup desk: the table, its page dots and the seven pages of tools and trays. Items rest
-// on the table's upper half (the table spans y 468-712); reflections lie just below their tool.
+// The makeup desk: the table, its page dots and the seven pages of tools and trays. The layout
+// stands the items on the table's upper half (the table spans y 468-712) and lays each reflection
+// just below its tool.
 #include <cmath>
 #include <string>
 
@@ -16,9 +17,9 @@ namespace {
 
 using Draw = std::function<void(cairo_t*, double, double)>;
 
-Record reflection(const std::string& key, double w, double h, double x, double y, Draw item) {
-    return {key + ".png", w, h, x, y, [item = std::move(item)](cairo_t* cr, double w2, double h2) {
-                art::mirrored_reflection(cr, w2, h2, item);
+Record reflection(const std::string& key, Draw item) {
+    return {key + ".png", [item = std::move(item)](cairo_t* cr, double w, double h) {
+                art::mirrored_reflection(cr, w, h, item);
             }};
 }
 
@@ -499,85 +500,78 @@ void crown_cushion(cairo_t* cr, double w, double h) {
 
 // ------------------------------------------------------------------ pages
 
-constexpr double rest_y = 530;
-
 void add_remover(Catalogue& c) {
-    add_desk_item(c, "makeup_remover_bottle", 48, 84, 58, 522, remover_bottle);
-    c.add({"makeup_remover.png", 44, 42, 62, 590, on_desk(cotton_pad)});
+    add_desk_item(c, "makeup_remover_bottle", remover_bottle);
+    c.add({"makeup_remover.png", on_desk(cotton_pad)});
 }
 
 void add_eyeliners(Catalogue& c) {
     for (int i = 1; i <= 8; ++i) {
-        const double x = 122 + 30 * (i - 1);
         const Rgb lead = eyeliner_colors[static_cast<std::size_t>(i - 1)];
         const Draw draw = [lead](cairo_t* cr, double w, double h) { pencil(cr, w, h, lead); };
-        c.add({"eyeliner_table_" + std::to_string(i) + ".png", 20, 100, x, rest_y, on_desk(draw)});
-        c.add(reflection("eyeliner_table_reflection_" + std::to_string(i), 20, 100, x, rest_y + 100,
-                         draw));
+        c.add({"eyeliner_table_" + std::to_string(i) + ".png", on_desk(draw)});
+        c.add(reflection("eyeliner_table_reflection_" + std::to_string(i), draw));
     }
-    add_desk_item(c, "eyeliner_table_tube", 264, 44, 227, 566, pencil_cup);
+    add_desk_item(c, "eyeliner_table_tube", pencil_cup);
 }
 
 void add_eyeshadow_blush(Catalogue& c) {
-    add_desk_item(c, "eyeshadow_box_table", 100, 64, 150, 512, palette);
-    c.add(reflection("eyeshadow_brush_table_reflection", 80, 18, 150, 602, eyeshadow_brush));
-    c.add({"eyeshadow_brush_table.png", 80, 18, 150, 584, eyeshadow_brush});
-    add_desk_item(c, "blush_table", 90, 64, 320, 512, compact);
-    c.add(reflection("blush_table_cloth_reflection", 40, 60, 320, 648, blush_brush));
-    c.add({"blush_table_cloth.png", 40, 60, 320, 588, on_desk(blush_brush)});
+    add_desk_item(c, "eyeshadow_box_table", palette);
+    c.add(reflection("eyeshadow_brush_table_reflection", eyeshadow_brush));
+    c.add({"eyeshadow_brush_table.png", eyeshadow_brush});
+    add_desk_item(c, "blush_table", compact);
+    c.add(reflection("blush_table_cloth_reflection", blush_brush));
+    c.add({"blush_table_cloth.png", on_desk(blush_brush)});
 }
 
 void add_mascaras(Catalogue& c) {
     for (int col = 1; col <= 4; ++col) {
         const Rgb color = mascara_colors[static_cast<std::size_t>(col - 1)];
         add_desk_item(
-            c, "mascara_table_closed_" + std::to_string(col), 24, 86, 256 + 34 * (col - 1), 534,
+            c, "mascara_table_closed_" + std::to_string(col),
             [color](cairo_t* cr, double w, double h) { mascara_closed(cr, w, h, color); });
         for (int type = 1; type <= 4; ++type)
             c.add({"mascara_table_color_" + std::to_string(col) + "_type_" + std::to_string(type) +
                        ".png",
-                   18, 100, 124 + 30.0 * (type - 1), rest_y,
                    on_desk([color, type](cairo_t* cr, double w, double h) {
                        mascara_wand(cr, w, h, color, type);
                    })});
     }
     // One reflection for every wand: the code moves it to the wand's x and 2 units up.
-    c.add(reflection(
-        "mascara_table_open_reflection", 18, 100, 124, rest_y + 102,
-        [](cairo_t* cr, double w, double h) { mascara_wand(cr, w, h, art::hex(0x5A5060), 1); }));
+    c.add(reflection("mascara_table_open_reflection", [](cairo_t* cr, double w, double h) {
+        mascara_wand(cr, w, h, art::hex(0x5A5060), 1);
+    }));
 }
 
 void add_lipsticks(Catalogue& c) {
     for (int i = 1; i <= 10; ++i) {
         const Rgb color = lipstick_colors[static_cast<std::size_t>(i - 1)];
-        add_desk_item(c, "lipstick_table_" + std::to_string(i), 22, 84, 116 + 27 * (i - 1), 534,
+        add_desk_item(c, "lipstick_table_" + std::to_string(i),
                       [color](cairo_t* cr, double w, double h) { lipstick(cr, w, h, color); });
     }
     // One reflection for every lipstick, moved to each one's x by the code.
-    c.add(reflection(
-        "lipstick_table_reflection", 22, 84, 116, 534 + 84,
-        [](cairo_t* cr, double w, double h) { lipstick(cr, w, h, art::hex(0xC86A8A)); }));
+    c.add(reflection("lipstick_table_reflection", [](cairo_t* cr, double w, double h) {
+        lipstick(cr, w, h, art::hex(0xC86A8A));
+    }));
 }
 
 }  // namespace
 
 void add_desk(Catalogue& c) {
-    c.add({"table.png", 450, 244, 225, 590.5, table});
-    c.add({"circle_active.png", 12, 12, 225, 690,
-           [](cairo_t* cr, double w, double h) { dot(cr, w, h, true); }});
-    c.add({"circle_inactive.png", 12, 12, 225, 690,
-           [](cairo_t* cr, double w, double h) { dot(cr, w, h, false); }});
-    add_desk_item(c, "hair_comb_table", 132, 96, 140, 536, hair_tray);
-    add_desk_item(c, "contacts_container_table", 116, 72, 318, 544, contacts_case);
+    c.add({"table.png", table});
+    c.add({"circle_active.png", [](cairo_t* cr, double w, double h) { dot(cr, w, h, true); }});
+    c.add({"circle_inactive.png", [](cairo_t* cr, double w, double h) { dot(cr, w, h, false); }});
+    add_desk_item(c, "hair_comb_table", hair_tray);
+    add_desk_item(c, "contacts_container_table", contacts_case);
     add_remover(c);
     add_eyeliners(c);
     add_eyeshadow_blush(c);
     add_mascaras(c);
     add_lipsticks(c);
-    add_desk_item(c, "necklace_table", 110, 112, 140, 526, bust_stand);
-    add_desk_item(c, "earing_box_table", 116, 92, 318, 536, earring_box);
-    add_desk_item(c, "gem_box_table", 116, 88, 140, 538, gem_box);
-    add_desk_item(c, "crown_table", 124, 100, 318, 532, crown_cushion);
+    add_desk_item(c, "necklace_table", bust_stand);
+    add_desk_item(c, "earing_box_table", earring_box);
+    add_desk_item(c, "gem_box_table", gem_box);
+    add_desk_item(c, "crown_table", crown_cushion);
 }
 
 }  // namespace content::makeup

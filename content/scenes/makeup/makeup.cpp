@@ -10,7 +10,6 @@ namespace content {
 namespace makeup {
 namespace {
 
-constexpr double frame_w = 450, frame_h = 712.5;
 constexpr model::Box body_region{-40, 190, 280, 270};
 
 // A vanity mirror ringed with bulbs stands behind the model under the night sky.
@@ -51,7 +50,7 @@ void makeup_background(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void add_model(Catalogue& c) {
-    c.add({"background.png", frame_w, frame_h, frame_w / 2, frame_h / 2, makeup_background});
+    c.add({"background.png", makeup_background});
     for (const model::Look& look : model::looks())
         c.add(model::head_record("body_" + std::string(look.name) + ".png", makeup_head,
                                  body_region,
@@ -64,14 +63,14 @@ void add_model(Catalogue& c) {
 
 }  // namespace makeup
 
-void write_makeup(const std::string& out_dir) {
-    Catalogue c(out_dir, "makeup");
+void write_makeup(const Site& site) {
+    Catalogue c(site, "makeup");
     makeup::add_model(c);
     makeup::add_desk(c);
     makeup::add_colours(c);
     makeup::add_menu(c);
     c.write();
-    makeup::write_masks(out_dir);
+    makeup::write_masks(site.out_dir);
 }
 
 }  // namespace content

@@ -15,7 +15,6 @@ using model::Box;
 
 namespace {
 
-constexpr double frame_w = 130, frame_h = 420, frame_x = 385, frame_y = 330;
 constexpr int hair_count = model::hair_style_count;
 
 // A soft round tile behind each item (the scene mask trims the picture to its circle).
@@ -60,7 +59,7 @@ Painter tiled(std::function<void(cairo_t*, double, double)> inside) {
 
 void add_tile(Catalogue& c, const std::string& key,
               std::function<void(cairo_t*, double, double)> inside) {
-    c.add({key + ".png", tile_size, tile_size, frame_x, frame_y, tiled(std::move(inside))});
+    c.add({key + ".png", tiled(std::move(inside))});
 }
 
 void pan(cairo_t* cr, double cx, double cy, double r, Rgb color, bool heart) {
@@ -219,7 +218,7 @@ void add_jewellery(Catalogue& c) {
                                  [n](cairo_t* cr) { model::draw_earrings(cr, n); }));
     }
     for (int n = 1; n <= gem_count; ++n)
-        c.add({"gem_accessory_" + std::to_string(n) + ".png", 26, 26, frame_x, frame_y,
+        c.add({"gem_accessory_" + std::to_string(n) + ".png",
                [n](cairo_t* cr, double w, double h) { gem(cr, w, h, n); }});
     for (int n = 1; n <= model::crown_style_count; ++n) {
         add_tile(c, "crown_accessory_" + std::to_string(n), [n](cairo_t* cr, double w, double h) {
@@ -231,24 +230,26 @@ void add_jewellery(Catalogue& c) {
     }
 }
 
-// The frame: a tall rounded panel with a jewelled top, standing at the right edge.
+// The frame: a tall rounded panel with gold studs down both sides and a jewelled top; the layout
+// stands it wholly on screen near the right edge.
 void menu_frame(cairo_t* cr, double w, double h) {
     const double b = 10;
     cairo_new_path(cr);
-    art::rounded_rect_path(cr, 2, 8, w - 4 + 20, h - 16, 26);
+    art::rounded_rect_path(cr, 2, 8, w - 4, h - 16, 26);
     art::fill_gradient_and_outline(cr, art::lighter(art::lilac, 0.2), art::lilac, 0, h,
                                    darker(art::lilac, 0.35), 3);
     cairo_new_path(cr);
-    art::rounded_rect_path(cr, 2 + b, 8 + b, w - 4 - 2 * b + 20, h - 16 - 2 * b, 18);
+    art::rounded_rect_path(cr, 2 + b, 8 + b, w - 4 - 2 * b, h - 16 - 2 * b, 18);
     cairo_set_source_rgba(cr, 1, 0.97, 1, 0.82);
     cairo_fill_preserve(cr);
     set_color(cr, darker(art::lilac, 0.2));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     for (int i = 0; i < 7; ++i)
-        art::glossy_blob(cr, 7, 50 + i * (h - 100) / 6.0, 3.2, 3.2, art::gold, 1);
-    art::glossy_blob(cr, w * 0.55, 9, 9, 9, art::candy_pink, 1.5);
-    art::sparkle(cr, w * 0.55, 9, 7, art::white, 0.9);
+        for (const double x : {7.0, w - 7})
+            art::glossy_blob(cr, x, 50 + i * (h - 100) / 6.0, 3.2, 3.2, art::gold, 1);
+    art::glossy_blob(cr, w / 2, 9, 9, 9, art::candy_pink, 1.5);
+    art::sparkle(cr, w / 2, 9, 7, art::white, 0.9);
 }
 
 // The list window: white inside (items show), black around; soft at the ends.
@@ -278,7 +279,7 @@ void tile_mask(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void add_menu(Catalogue& c) {
-    c.add({"accessory_menu_frame.png", frame_w, frame_h, frame_x, frame_y, menu_frame});
+    c.add({"accessory_menu_frame.png", menu_frame});
     add_hair(c);
     add_contacts(c);
     add_colour_pans(c);

@@ -1,5 +1,6 @@
 // The makeup catalogue's parts. The head is drawn at 1.2 units per head unit (head picture
-// 240 x 288 centred at (225, 260)); every colour picture lies inside the head picture's box.
+// 240 x 288 centred at (225, 260) in the layout); every colour picture lies inside the head
+// picture's box.
 #pragma once
 
 #include <array>
@@ -41,7 +42,7 @@ void add_menu(Catalogue& c);     // side-menu frame, items and what they put on 
 // json/makeup_mask.json with images/makeup_mask/*, and the frame mask.
 void write_masks(const std::string& out_dir);
 
-// Eyes, lips: the side-menu tiles' shared round mask (70 x 70).
+// The side-menu tiles' shared round mask (70 x 70, the tiles' size in the layout).
 inline constexpr double tile_size = 70;
 
 }  // namespace content::makeup

@@ -1,5 +1,5 @@
 // The spa desk's six tool sets: backdrops, tools with their reflections, plates, strips and
-// cucumbers. Tools lie on the table's upper half (the table spans y 468-712).
+// cucumbers. The layout lays the tools on the table's upper half (the table spans y 468-712).
 #include <cmath>
 #include <string>
 
@@ -17,19 +17,16 @@ namespace {
 
 using Draw = std::function<void(cairo_t*, double, double)>;
 
-void add_reflection(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-                    Draw item) {
-    c.add({key + "_reflection.png", w, h, x, y + h,
-           [item = std::move(item)](cairo_t* cr, double w2, double h2) {
-               art::mirrored_reflection(cr, w2, h2, item);
+void add_reflection(Catalogue& c, const std::string& key, Draw item) {
+    c.add({key + "_reflection.png", [item = std::move(item)](cairo_t* cr, double w, double h) {
+               art::mirrored_reflection(cr, w, h, item);
            }});
 }
 
-// A tool with its reflection just below it (reflection first: it lies behind).
-void add_tool(Catalogue& c, const std::string& key, double w, double h, double x, double y,
-              const Draw& item) {
-    add_reflection(c, key, w, h, x, y, item);
-    add_desk_item(c, key, w, h, x, y, item);
+// A tool with its reflection, which the layout puts just below it.
+void add_tool(Catalogue& c, const std::string& key, const Draw& item) {
+    add_reflection(c, key, item);
+    add_desk_item(c, key, item);
 }
 
 void pump_bottle(cairo_t* cr, double w, double h) {
@@ -278,48 +275,44 @@ void powder_shaker(cairo_t* cr, double w, double h) {
 }
 
 void add_hose(Catalogue& c) {
-    add_tool(c, "hose_table", 140, 98, 338, 544, hose_coil);
-    c.add({"hose.png", 124, 84, 338, 544, hose_in_hand});
+    add_tool(c, "hose_table", hose_coil);
+    c.add({"hose.png", hose_in_hand});
 }
 
 }  // namespace
 
 void add_desk(Catalogue& c) {
     // 1: cleanser and hose.
-    add_desk_item(c, "cleanser_table", 80, 126, 84, 524, pump_bottle);
-    add_tool(c, "cleanser_cloth", 78, 58, 206, 546, sponge);
+    add_desk_item(c, "cleanser_table", pump_bottle);
+    add_tool(c, "cleanser_cloth", sponge);
     add_hose(c);
     // 2: exfoliator.
-    add_desk_item(c, "exfoliator_table", 104, 92, 86, 536, [](cairo_t* cr, double w, double h) {
+    add_desk_item(c, "exfoliator_table", [](cairo_t* cr, double w, double h) {
         jar(cr, w, h, art::hex(0xB7E6A0), art::lilac);
     });
-    add_tool(c, "exfoliator_cloth", 80, 58, 206, 546, scrub_pad);
+    add_tool(c, "exfoliator_cloth", scrub_pad);
     // 3: tweezers and eye strips.
-    add_tool(c, "tweezers_table", 110, 30, 124, 540,
+    add_tool(c, "tweezers_table",
              [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, false); });
-    c.add({"tweezers_open.png", 110, 30, 124, 540,
-           [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, true); }});
-    c.add({"tweezers_closed.png", 110, 30, 124, 540,
+    c.add({"tweezers_open.png", [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, true); }});
+    c.add({"tweezers_closed.png",
            [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, false); }});
-    add_desk_item(c, "eye_strip_plate_table", 164, 66, 305, 556, plate);
-    for (const bool right : {true, false})
-        c.add({right ? "eye_strip_right_table.png" : "eye_strip_left_table.png", 62, 26,
-               right ? 272.0 : 338.0, 550,
-               [](cairo_t* cr, double w, double h) { draw_strip(cr, w / 2, h * 0.4, 1.0); }});
+    add_desk_item(c, "eye_strip_plate_table", plate);
+    for (const char* key : {"eye_strip_right_table.png", "eye_strip_left_table.png"})
+        c.add({key, [](cairo_t* cr, double w, double h) { draw_strip(cr, w / 2, h * 0.4, 1.0); }});
     // 4: gel.
-    add_desk_item(c, "gel_table", 68, 124, 84, 524, gel_tube);
-    add_tool(c, "gel_cloth", 66, 66, 206, 544, gel_puff);
+    add_desk_item(c, "gel_table", gel_tube);
+    add_tool(c, "gel_cloth", gel_puff);
     // 5: mist and cucumbers.
-    add_tool(c, "mist_table", 56, 124, 100, 526, mist_bottle);
-    add_desk_item(c, "cucumber_plate_table", 164, 66, 290, 556, plate);
-    for (const bool right : {true, false})
-        c.add({right ? "cucumber_right_eye_table.png" : "cucumber_left_eye_table.png", 50, 50,
-               right ? 258.0 : 322.0, 548, [](cairo_t* cr, double w, double h) {
+    add_tool(c, "mist_table", mist_bottle);
+    add_desk_item(c, "cucumber_plate_table", plate);
+    for (const char* key : {"cucumber_right_eye_table.png", "cucumber_left_eye_table.png"})
+        c.add({key, [](cairo_t* cr, double w, double h) {
                    draw_cucumber(cr, w / 2, h / 2, w / 2 - 1.5);
                }});
     // 6: powder.
-    add_desk_item(c, "powder_table", 108, 84, 88, 540, powder_jar);
-    add_tool(c, "powder_cloth", 58, 78, 220, 536, powder_shaker);
+    add_desk_item(c, "powder_table", powder_jar);
+    add_tool(c, "powder_cloth", powder_shaker);
 }
 
 }  // namespace content::spa

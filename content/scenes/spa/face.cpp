@@ -62,12 +62,10 @@ void draw_model(cairo_t* cr, const model::Look& look) {
     model::draw_hair(cr, look.default_hair);
 }
 
-// Stray hair n (1..40): 20 along and above each brow, a few straying below.
-struct Hair {
-    double x, y, angle;
-};
-
-Hair stray_hair(int n) {
+// The slant of stray hair n (1..40). The hairs stand 20 along and above each brow, a few straying
+// below (their places are in the layout); the slant follows the same random draws that chose
+// each place.
+double stray_hair_slant(int n) {
     art::Rng rng(static_cast<std::uint32_t>(n) * 7919u + 3u);
     const bool right = n <= 20;
     const int k = (n - 1) % 20;
@@ -78,9 +76,10 @@ Hair stray_hair(int n) {
     const bool below = k % 4 == 3;
     const double above = brow_top - 3 - rng.range(0, 5);
     // A hair that would lie under the fringe strays below the brow instead.
-    const double y = below || above - 6 < hairline(x) ? brow_top + 12 + rng.range(0, 3) : above;
+    if (below || above - 6 < hairline(x))
+        rng.range(0, 3);  // how far below the brow it strays
     const double lean = right ? -1 : 1;
-    return {x, y, lean * rng.range(0.1, 0.5) + rng.range(-0.25, 0.25)};
+    return lean * rng.range(0.1, 0.5) + rng.range(-0.25, 0.25);
 }
 
 // One hair as its own small picture (w x h), a tapered curved stroke.
@@ -99,18 +98,11 @@ void paint_hair(cairo_t* cr, double w, double h, Rgb color, double angle) {
 
 void add_eyebrow_hairs(Catalogue& c, const model::Look& look) {
     for (int n = 1; n <= 40; ++n) {
-        const Hair hair = stray_hair(n);
-        Record r;
-        r.key = std::string(look.name) + "_eyebrow_hair_" + std::to_string(n) + ".png";
-        r.width = 5;
-        r.height = 11;
-        r.center_x = spa_head.ox + spa_head.scale * hair.x;
-        r.center_y = spa_head.oy + spa_head.scale * hair.y;
         const Rgb color = darker(look.brow, 0.1);
-        r.paint = [color, angle = hair.angle](cairo_t* cr, double w, double h) {
-            paint_hair(cr, w, h, color, angle);
-        };
-        c.add(std::move(r));
+        c.add({std::string(look.name) + "_eyebrow_hair_" + std::to_string(n) + ".png",
+               [color, angle = stray_hair_slant(n)](cairo_t* cr, double w, double h) {
+                   paint_hair(cr, w, h, color, angle);
+               }});
     }
 }
 

@@ -25,7 +25,7 @@ void draw_cucumber(cairo_t* cr, double cx, double cy, double r);
 void add_models(Catalogue& catalogue);       // model_<m>, eyelids, eyebrow hairs
 void add_face_issues(Catalogue& catalogue);  // puffy eyes, strips, cucumbers, dirt, ...
 void add_desk(Catalogue& catalogue);         // the six tool sets
-// images/spa_paint_mask/* and json/spa_paint_mask.json.
-void write_paint_masks(const std::string& out_dir);
+// images/spa_paint_mask/* and json/spa_paint_mask.json, for the face masks of `catalogue`.
+void write_paint_masks(const Catalogue& catalogue, const std::string& out_dir);
 
 }  // namespace content::spa

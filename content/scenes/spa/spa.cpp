@@ -9,8 +9,6 @@
 namespace content {
 namespace {
 
-constexpr double frame_w = 450, frame_h = 712.5;
-
 // Bubbles drifting up the sky, and a soft arch of fairy lights.
 void spa_background(cairo_t* cr, double w, double h) {
     art::starry_sky(cr, w, h, 2);
@@ -51,48 +49,47 @@ void spa_background(cairo_t* cr, double w, double h) {
 
 // Greyscale: white where the face shows (below the fringe), black elsewhere.
 void face_paint_mask(cairo_t* cr, double w, double h) {
-    const model::PictureBox box = model::picture_box(spa::spa_head, spa::face_mask_region);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
-    cairo_save(cr);
-    model::enter_head_units(cr, spa::spa_head, box);
-    spa::clip_to_open_face(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    model::head_painter(spa::spa_head, spa::face_mask_region, [](cairo_t* c) {
+        spa::clip_to_open_face(c);
+        cairo_set_source_rgb(c, 1, 1, 1);
+        cairo_paint(c);
+    })(cr, w, h);
 }
 
 }  // namespace
 
 namespace spa {
 
-void write_paint_masks(const std::string& out_dir) {
-    const model::PictureBox box = model::picture_box(spa_head, face_mask_region);
+// A paint mask covers its colour picture's canvas, so it takes the picture's size in the layout.
+void write_paint_masks(const Catalogue& c, const std::string& out_dir) {
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     for (const char* name : face_mask_pictures) {
+        const Placement& picture = c.placement(std::string(name) + ".png");
         for (int scale : {1, 2, 4}) {
             const std::string key = variant_name(std::string(name) + ".png", scale);
             table[key] = {{"mask_filename", key},
-                          {"mask_width", box.width * scale},
-                          {"mask_height", box.height * scale}};
+                          {"mask_width", picture.width * scale},
+                          {"mask_height", picture.height * scale}};
         }
-        write_variants(out_dir + "/images/spa_paint_mask", std::string(name) + ".png", box.width,
-                       box.height, face_paint_mask);
+        write_variants(out_dir + "/images/spa_paint_mask", std::string(name) + ".png",
+                       picture.width, picture.height, face_paint_mask);
     }
     write_json_file(out_dir + "/json/spa_paint_mask.json", table.dump(2));
 }
 
 }  // namespace spa
 
-void write_spa(const std::string& out_dir) {
-    Catalogue c(out_dir, "spa");
-    c.add({"background.png", frame_w, frame_h, frame_w / 2, frame_h / 2, spa_background});
+void write_spa(const Site& site) {
+    Catalogue c(site, "spa");
+    c.add({"background.png", spa_background});
     spa::add_models(c);
     spa::add_face_issues(c);
     spa::add_desk(c);
     c.write();
-    spa::write_paint_masks(out_dir);
+    spa::write_paint_masks(c, site.out_dir);
 }
 
 }  // namespace content

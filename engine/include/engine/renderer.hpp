@@ -2,6 +2,7 @@
 // cairo. Keeps device-resolution rasters of pictures and redraws only what changed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ class Renderer {
         double damaged_pixels = 0;
     };
     const Stats& last_stats() const;
+    // Bytes held in the device-resolution copies of pictures and masks the renderer prepared.
+    size_t prepared_bytes() const;
 
   private:
     struct Impl;

@@ -187,4 +187,8 @@ const Renderer::Stats& Renderer::last_stats() const {
     return impl_->stats;
 }
 
+size_t Renderer::prepared_bytes() const {
+    return impl_->cache.bytes();
+}
+
 }  // namespace engine

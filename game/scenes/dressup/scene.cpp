@@ -12,6 +12,7 @@ namespace makeover {
 
 Dressup::Dressup(App& app)
     : GameScene(app, {.screen_name = "dressup scene",
+                      .catalogue = catalogues::dressup,
                       .greeting = "voice_fashionable",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_dressup"}),
@@ -26,9 +27,7 @@ void Dressup::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::dressup);
     if (auto model = draw_model())
         model_group = view.insert(std::move(model))->handle_as<engine::Group>();
-    SideMenuSettings settings;
-    settings.items_x_adj_perc = 0.7;
-    view.insert(accessory_menu.draw_side_menu(settings));
+    view.insert(accessory_menu.draw_side_menu(SideMenuSettings{}));
     category_bar = view.insert(create_dressup_menu())->handle_as<engine::Group>();
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_full_model(); }),
                          .on_previous_tap = while_alive([this] { go_makeup(); }),

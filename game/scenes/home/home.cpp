@@ -24,7 +24,8 @@ constexpr engine::Color privacy_stroke_color{0.5f, 0.5f, 0.5f, 1};
 
 }  // namespace
 
-Home::Home(App& app) : GameScene(app, {.screen_name = "home scene"}) {}
+Home::Home(App& app)
+    : GameScene(app, {.screen_name = "home scene", .catalogue = catalogues::home}) {}
 
 void Home::tear_down(engine::Group& view) {
     app_.log("Removing scene objects... " + std::to_string(view.child_count()));

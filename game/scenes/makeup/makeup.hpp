@@ -61,7 +61,6 @@ class Makeup : public GameScene {
     static constexpr double page_step_factor = 1.25;
     static constexpr double opening_slide_pages = 7;
     static constexpr double opening_slide_ms = 2000;
-    static constexpr double side_menu_items_x_adj_perc = 0.7;
 
     explicit Makeup(App& app);
 

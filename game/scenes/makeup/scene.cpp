@@ -23,6 +23,7 @@ engine::Handle<PaintCanvas>& MakeupLayer::canvas(Side side) {
 
 Makeup::Makeup(App& app)
     : GameScene(app, {.screen_name = "makeup scene",
+                      .catalogue = catalogues::makeup,
                       .greeting = "voice_experimenting",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_makeup"}),
@@ -38,9 +39,7 @@ void Makeup::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::makeup);
     model_group = view.insert(draw_model())->handle_as<engine::Group>();
     view.insert(draw_desk_and_items());
-    SideMenuSettings settings;
-    settings.items_x_adj_perc = side_menu_items_x_adj_perc;
-    view.insert(accessory_menu.draw_side_menu(settings));
+    view.insert(accessory_menu.draw_side_menu(SideMenuSettings{}));
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_head(); }),
                          .on_previous_tap = while_alive([this] { go_spa(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});

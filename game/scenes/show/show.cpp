@@ -10,6 +10,7 @@ namespace makeover {
 
 Show::Show(App& app)
     : GameScene(app, {.screen_name = "show scene",
+                      .catalogue = catalogues::show,
                       .greeting = "voice_day",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_show",
@@ -70,16 +71,14 @@ void Show::set_background(const std::optional<std::string>& scene) {
     if (!group)
         return;
     Render::clear_display_group(group);
-    std::string table;
     if (scene) {
-        table = *scene;
-    } else {
-        if (cur_background_index > backgrounds.size())
-            cur_background_index = 1;
-        table = backgrounds[cur_background_index - 1];
-        ++cur_background_index;
+        draw_backdrop(*group, *scene);
+        return;
     }
-    draw_backdrop(*group, table);
+    if (cur_background_index > backgrounds.size())
+        cur_background_index = 1;
+    draw_backdrop(*group, backgrounds[cur_background_index - 1]);
+    ++cur_background_index;
 }
 
 bool Show::menu_background_tap() {

@@ -11,6 +11,7 @@ namespace makeover {
 
 Spa::Spa(App& app)
     : GameScene(app, {.screen_name = "spa scene",
+                      .catalogue = catalogues::spa,
                       .greeting = "voice_time",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_spa"}) {}

@@ -229,4 +229,26 @@ TEST(PrivacyPolicy, PlacedAtTheEdgesAndOpensThePage) {
               std::vector<std::string>{game.app->build_config().privacy_url});
 }
 
+// "Privacy Policy" at size 14 fits its 100 x 20 button (a condensed face), so nothing spills over
+// the rectangle or past the screen's edge, wherever the button stands.
+TEST(PrivacyPolicy, TheWordsFitInsideTheButton) {
+    TestGame game;  // 400 x 712
+    const engine::Bounds screen = engine::Bounds::of(0, 0, 400, 712);
+    for (const auto& [horizontal, vertical] : {std::pair{"left", "top"}, {"right", "bottom"}}) {
+        auto* button = game.engine->stage().insert(
+            game.app->helper_library().show_privacy_policy(horizontal, vertical));
+        const auto* parts = button->data<makeover::PrivacyPolicyButton>();
+        ASSERT_TRUE(parts && parts->background && parts->privacy_policy_text);
+        EXPECT_EQ(parts->privacy_policy_text->style().size, 14);
+        EXPECT_EQ(parts->background->width(), 100);
+        EXPECT_EQ(parts->background->height(), 20);
+        const engine::Bounds text = parts->privacy_policy_text->content_bounds();
+        const engine::Bounds box = parts->background->content_bounds();
+        EXPECT_GE(text.x_min, box.x_min) << horizontal;
+        EXPECT_LE(text.x_max, box.x_max) << horizontal;
+        EXPECT_GE(text.x_min, screen.x_min) << horizontal;
+        EXPECT_LE(text.x_max, screen.x_max) << horizontal;
+    }
+}
+
 }  // namespace

@@ -4,16 +4,10 @@
 
 using makeover::CatalogImage;
 using makeover::testing::GameOptions;
+using makeover::testing::screen_options;
 using makeover::testing::TestGame;
 
 namespace {
-
-GameOptions screen(int w, int h) {
-    GameOptions o;
-    o.pixel_width = w;
-    o.pixel_height = h;
-    return o;
-}
 
 struct LayoutCase {
     int pixel_width, pixel_height;
@@ -27,7 +21,7 @@ TEST(Layout, PercentOfTheFrameInContentUnits) {
         {800, 1734, -25, 77.25, 200, 433.5, 425, 789.75},
     };
     for (const auto& c : cases) {
-        TestGame game(screen(c.pixel_width, c.pixel_height));
+        TestGame game(screen_options(c.pixel_width, c.pixel_height));
         auto& r = game.app->render();
         EXPECT_NEAR(r.get_center_x(0), c.x0, 1e-9) << c.pixel_width;
         EXPECT_NEAR(r.get_center_y(0), c.y0, 1e-9) << c.pixel_width;
@@ -47,7 +41,7 @@ struct VariantCase {
 TEST(Layout, ImageVariantFromThePixelScale) {
     const VariantCase cases[] = {{400, 712, "", 1}, {720, 1280, "@2x", 2}, {1440, 2560, "@4x", 4}};
     for (const auto& c : cases) {
-        TestGame game(screen(c.pixel_width, c.pixel_height));
+        TestGame game(screen_options(c.pixel_width, c.pixel_height));
         EXPECT_EQ(game.app->render().image_suffix, c.suffix);
         EXPECT_EQ(game.app->render().image_divisor, c.divisor);
     }
@@ -73,7 +67,7 @@ class Catalogue : public ::testing::Test {
         game.resources.write_png("images/makeup_mask/x_mask@2x.png", 8, 8);
         game.app->helper_library().preload_json("makeup");
     }
-    TestGame game{screen(800, 1424)};  // 400 x 712 exactly, "@2x"
+    TestGame game{screen_options(800, 1424)};  // 400 x 712 exactly, "@2x"
 };
 
 TEST_F(Catalogue, JpgRecordWinsAndImagesCarryTheirAnnotations) {

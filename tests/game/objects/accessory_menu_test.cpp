@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/dressup/dressup.hpp"
+#include "game/scenes/makeup/makeup.hpp"
 #include "game/support/test_game.hpp"
 
 using makeover::AccessoryItem;
@@ -330,6 +332,63 @@ TEST(SideMenuSeries, LongSeriesStopsAtTwoHundredItems) {
     AccessoryMenu menu{*game.app};
     EXPECT_EQ(menu.get_series_count("makeup", "bead"), 200);
     EXPECT_DOUBLE_EQ(menu.get_series_total_height("makeup", "bead"), 2000);
+}
+
+}  // namespace
+
+namespace {
+
+using makeover::testing::GameOptions;
+
+// On the generated content, from 9:16 phones to 3:4 tablets, the open side menu's frame lies
+// wholly inside the visible width and its item column inside the frame, in both scenes.
+TEST(SideMenuOnScreen, FrameAndItemsStayInsideTheVisibleWidth) {
+    struct SceneCase {
+        const char* scene;
+        const char* category;
+    };
+    const SceneCase scenes[] = {{"makeup", "hair"}, {"dressup", "dress"}};
+    const std::pair<int, int> screens[] = {{1080, 1920}, {640, 1136}, {720, 1280},
+                                           {800, 1200},  {900, 1200}, {768, 1024}};
+    for (const SceneCase& c : scenes) {
+        for (const auto& [w, h] : screens) {
+            GameOptions options;
+            options.resource_dir = MAKEOVER_RESOURCE_DIR;
+            TestGame game(makeover::testing::screen_options(w, h, options));
+            game.app->start();
+            ASSERT_TRUE(game.engine->scenes().go_to(c.scene, engine::SceneEffect::none));
+            game.engine->advance(2500);
+            engine::Scene* scene = game.engine->scenes().find(c.scene);
+            AccessoryMenu* menu = nullptr;
+            if (auto* makeup = dynamic_cast<makeover::Makeup*>(scene))
+                menu = &makeup->accessory_menu;
+            if (auto* dressup = dynamic_cast<makeover::Dressup*>(scene))
+                menu = &dressup->accessory_menu;
+            ASSERT_NE(menu, nullptr) << c.scene;
+            ASSERT_TRUE(menu->open_close_menu(c.category));
+            menu->load_accessories(
+                c.scene, c.category, [](const engine::TapEvent&) { return true; }, true);
+            game.engine->advance(400);
+
+            const std::string where =
+                std::string(c.scene) + " " + std::to_string(w) + "x" + std::to_string(h);
+            const auto& screen = game.engine->screen();
+            const double left = screen.screen_origin_x();
+            const double right = left + screen.actual_content_width();
+            engine::DisplayObject* frame = menu->menu_group->child_at(0);
+            ASSERT_EQ(frame->key, "accessory_menu_frame.png") << where;
+            const engine::Bounds box = frame->content_bounds();
+            EXPECT_GE(box.x_min, left) << where;
+            EXPECT_LE(box.x_max, right) << where;
+            engine::Group* list = menu->item_list();
+            ASSERT_TRUE(list && list->child_count() > 1) << where;
+            for (size_t i = 0; i < list->child_count(); ++i) {
+                const engine::Bounds item = list->child_at(i)->content_bounds();
+                EXPECT_GE(item.x_min, box.x_min) << where << " item " << i;
+                EXPECT_LE(item.x_max, box.x_max) << where << " item " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/render_debug.hpp"
 #include "game/lib/render_setup.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
@@ -101,6 +102,13 @@ struct GameOptions {
     uint64_t seed = 1;
     BuildConfig build = BuildConfig::compiled();
 };
+
+// `options` on a screen of the given pixel size.
+inline GameOptions screen_options(int pixel_width, int pixel_height, GameOptions options = {}) {
+    options.pixel_width = pixel_width;
+    options.pixel_height = pixel_height;
+    return options;
+}
 
 class TestGame {
   public:

@@ -176,6 +176,50 @@ TEST(HomeScene, GoogleShowsTheMoreGamesButtonAtTwiceItsSizeWithoutPulse) {
     EXPECT_EQ(events(game).back().at("action"), "more_games_tapped");
 }
 
+// From 9:16 phones to 3:4 tablets (content widths 400 to 450) the more-games entry covers no
+// model button, so it never takes their taps, and lies wholly on screen: the Google button at
+// twice its icon's size, the pulsing picture at the top of its pulse.
+TEST(HomeScene, TheMoreGamesEntryOverlapsNoModelButtonAtAnyWidth) {
+    const std::pair<int, int> screens[] = {{1080, 1920}, {640, 1136}, {800, 1200}, {820, 1200},
+                                           {840, 1200},  {860, 1200}, {880, 1200}, {900, 1200},
+                                           {768, 1024},  {1536, 2048}};
+    for (const char* store : {"google", "none"}) {
+        for (const auto& [w, h] : screens) {
+            TestGame game(makeover::testing::screen_options(w, h, build(store, "1.0-paid")));
+            start(game);
+            engine::Group& view = home_view(game);
+            engine::Bounds entry;
+            if (std::string(store) == "google") {
+                entry = game.app->more_games_button().button_group->content_bounds();
+            } else {
+                const auto* picture = child_with_key(view, "more_games_zestwick.png");
+                ASSERT_NE(picture, nullptr);
+                const engine::Bounds b = picture->content_bounds();
+                const double grow = makeover::Home::pulse_scale / picture->x_scale();
+                entry = engine::Bounds::of(
+                    b.center_x() - b.width() / 2 * grow, b.center_y() - b.height() / 2 * grow,
+                    b.center_x() + b.width() / 2 * grow, b.center_y() + b.height() / 2 * grow);
+            }
+            const std::string where =
+                std::string(store) + " " + std::to_string(w) + "x" + std::to_string(h);
+            ASSERT_FALSE(entry.empty()) << where;
+            for (const char* model : {"button_hazel.png", "button_ruby.png", "button_ivy.png"}) {
+                const auto* button = child_with_key(view, model);
+                ASSERT_NE(button, nullptr) << model;
+                EXPECT_FALSE(makeover::HelperLibrary::has_collided(entry, button->content_bounds()))
+                    << where << " " << model;
+            }
+            const auto& screen = game.engine->screen();
+            EXPECT_GE(entry.x_min, screen.screen_origin_x()) << where;
+            EXPECT_LE(entry.x_max, screen.screen_origin_x() + screen.actual_content_width())
+                << where;
+            EXPECT_GE(entry.y_min, screen.screen_origin_y()) << where;
+            EXPECT_LE(entry.y_max, screen.screen_origin_y() + screen.actual_content_height())
+                << where;
+        }
+    }
+}
+
 TEST(HomeScene, PrivacyPolicyOpensThePageAndSendsItsEvent) {
     TestGame game(build("apple", "1.0-free"));
     start(game);
