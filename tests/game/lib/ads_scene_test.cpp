@@ -60,8 +60,9 @@ TEST(AdBreak, TheParametersPassThroughTheAdSceneUnchanged) {
 
 TEST(AdBreak, ThePaidFlavourGoesStraightOnWithoutEverLoadingThePlugIn) {
     AdsGame game({.version = "1.0-paid"});
-    game.run("wait 1200\ntap-key button_hazel.png\nwait 400\ntap-key icon_next_scene.png\n"
-             "wait 400\n");
+    game.run(
+        "wait 1200\ntap-key button_hazel.png\nwait 400\ntap-key icon_next_scene.png\n"
+        "wait 400\n");
     EXPECT_EQ(game.scene(), "makeup");
     EXPECT_TRUE(game.dialogs.empty());
     EXPECT_TRUE(game.ads().at("plugin").is_null());

@@ -49,8 +49,8 @@ TEST(SimulatedAdNetwork, DeviceTypeAndDensityComeFromTheScreen) {
         double density;
     };
     const Case cases[] = {
-        {1080, 1920, "phone", 3},  {720, 1280, "phone", 2},   {800, 1424, "phone", 2},
-        {1125, 2436, "phone", 3},  {1536, 2048, "tablet", 2}, {768, 1024, "tablet", 1},
+        {1080, 1920, "phone", 3}, {720, 1280, "phone", 2},   {800, 1424, "phone", 2},
+        {1125, 2436, "phone", 3}, {1536, 2048, "tablet", 2}, {768, 1024, "tablet", 1},
     };
     for (const auto& c : cases) {
         Network n(AdFill::fill, screen(c.width, c.height));
@@ -103,7 +103,8 @@ TEST(SimulatedAdNetwork, EachBehaviourAnswersInItsOwnTime) {
             if (!e->empty())
                 expected.push_back(*e);
         EXPECT_EQ(n.heard, expected) << name;
-        for (const auto& event : n.ads.recorded().at("events")) {
+        const auto record = n.ads.recorded();
+        for (const auto& event : record.at("events")) {
             const double at = event.at("time").get<double>() - start;
             const double due = event.at("type") == "banner" ? c.banner_ms : c.interstitial_ms;
             EXPECT_NEAR(at, due, 17) << name << " " << event.dump();
