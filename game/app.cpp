@@ -95,6 +95,8 @@ void App::register_scenes() {
     add.operator()<Makeup>(scene_names::makeup);
     add.operator()<Dressup>(scene_names::dressup);
     add.operator()<Show>(scene_names::show);
+    scenes.register_scene(scene_names::ads,
+                          [this] { return std::make_unique<AdScene>(*ads_scene_); });
 }
 
 void App::log(const std::string& line) const {
@@ -127,6 +129,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
     dump["sounds"] = std::move(sounds);
     dump["analytics"] = analytics_library_->dump();
     dump["dynamic_config"] = dynamic_config_->dump();
+    dump["ads"] = ads_library_->dump();
 }
 
 }  // namespace makeover

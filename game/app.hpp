@@ -79,7 +79,7 @@ class App {
     // The start-up sequence, ending with the entry into the home scene.
     void start();
     // The game's sections of the driver's dump: identity, state, settings, sounds, analytics,
-    // the configuration document.
+    // the configuration document, the ads and their plug-in.
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:

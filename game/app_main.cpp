@@ -17,6 +17,7 @@
 #include "game/build_config.hpp"
 #include "game/config.hpp"
 #include "game/game_config.hpp"
+#include "game/lib/ads_library.hpp"
 #include "game/lib/render_debug.hpp"
 
 // Developer options exist only in developer builds; a shipped build (MAKEOVER_SHIPPING) compiles
@@ -77,6 +78,7 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     auto driver = std::make_unique<engine::Driver>(engine, *platform);
     driver->on_goto = [&app](const std::string& scene) { app.go_to(scene); };
     driver->on_dump = [&app](nlohmann::ordered_json& dump) { app.fill_dump(dump); };
+    driver->on_close_ad = [&app] { return app.ads_library().close_test_interstitial(); };
     return driver;
 }
 
@@ -84,6 +86,8 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer)
     auto build = makeover::BuildConfig::compiled();
     if (options.server)
         build.set_server(*options.server);
+    if (options.ads)
+        build.simulated_ads = *options.ads;
     engine::EngineOptions engine_options;
     engine_options.screen =
         makeover::Config::make_screen(options.screen_width, options.screen_height);

@@ -18,6 +18,9 @@ struct BuildConfig {
     std::string server_scheme;
     std::string server_host;
     std::vector<std::string> plugins;
+    // How the simulated ad network of the desktop and headless targets answers, for one run:
+    // "fill", "no-fill", "error" or "slow".
+    std::string simulated_ads = "fill";
 
     // The compiled-in defaults.
     static BuildConfig compiled();

@@ -11,6 +11,8 @@ inline constexpr const char* spa = "spa";
 inline constexpr const char* makeup = "makeup";
 inline constexpr const char* dressup = "dressup";
 inline constexpr const char* show = "show";
+// The empty scene an ad break passes through while its interstitial comes on screen.
+inline constexpr const char* ads = "ads_scene";
 }  // namespace scene_names
 
 namespace catalogues {

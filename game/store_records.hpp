@@ -19,6 +19,7 @@ struct AdRecord {
     std::string banner_provider = "admob";
     bool admob_test_mode = false;
     bool admob_debug_log = false;
+    std::optional<bool> google_designed_for_families;  // passed to the ad plug-in when set
     std::string admob_inrestital_adunitid;
     std::string admob_banner_adunitid;
     std::string ga_property_id;

@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/lib/ads_library.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
@@ -19,10 +20,40 @@ void AdsScene::show_ad_and_continue(const std::string& next_scene, const std::st
     ad_scene_name = key;
     ad_show_by_default = show_by_default;
     params = std::move(parameters);
-    // No interstitial can be loaded without an ad plug-in, and the more-games offer needs the
-    // catalogue dialog: both ways lead straight on.
-    go_on(next_scene_name, params);
+    if (!ads.can_show_interstitial(key, show_by_default))
+        go_on(next_scene_name, params);
+    else if (ads.admob_is_interstital_loaded())
+        go_on(scene_names::ads, params);
+    else
+        show_ad_more_apps();
     ads.admob_load_interstital();
+}
+
+void AdsScene::show_ad_more_apps() {
+    if (!app_.ads_library().internet_on || !open_more_games) {
+        if (app_.ads_library().internet_on)
+            app_.log("More-games dialog not available");
+        go_on(next_scene_name, params);
+        return;
+    }
+    // The game stays in its scene under the dialog until the player closes it.
+    open_more_games([this] { more_apps_dialog_closed(); });
+}
+
+void AdsScene::more_apps_dialog_closed() {
+    go_on(next_scene_name, params);
+}
+
+void AdsScene::show(engine::ScenePhase phase) {
+    if (phase == engine::ScenePhase::will)
+        app_.ads_library().show_interstitial(ad_scene_name, ad_show_by_default);
+    else  // the game goes on under the interstitial without waiting for it to close
+        go_on(next_scene_name, params);
+}
+
+void AdsScene::hide(engine::ScenePhase phase) {
+    if (phase == engine::ScenePhase::did)
+        app_.ads_library().admob_load_interstital();
 }
 
 void AdsScene::go_on(const std::string& scene, const engine::SceneParams& parameters) {

@@ -214,7 +214,7 @@ void TopMenu::attach_banner_load_shift_down() {
 }
 
 void TopMenu::on_banner_loaded(const AdEvent& event) {
-    const auto& ads = app_.ads_library();
+    auto& ads = app_.ads_library();
     if (event.type != "banner" || event.phase != "loaded" || !is_free() ||
         ads.last_banner_position_vert != "top")
         return;

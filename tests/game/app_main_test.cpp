@@ -107,3 +107,32 @@ TEST(GameBinary, LayoutDebugOptionLaysTheOverlayOverEveryScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameBinary, TheAdNetworkAnswersAsToldAndTheScriptClosesItsInterstitial) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"fill",
+         "wait 1200\ngoto spa\nwait 400\ntap-key icon_next_scene.png\nwait 3500\nclose-ad\n"
+         "wait 300\n"},
+        {"error", "wait 400\n"},
+    };
+    for (const auto& [behaviour, script] : cases) {
+        ScratchDir dir;
+        dir.write("script.txt", script + "dump " + (dir.path() / "dump.json").string() + "\n");
+        const GameRun run = run_game("--headless --store google --version 1.0-free --ads " +
+                                     behaviour + " --script " + quoted(dir.str() + "/script.txt") +
+                                     " --temp-dir " + quoted(dir.str()));
+        EXPECT_EQ(run.status, 0) << behaviour;
+        const auto dump = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+        ASSERT_TRUE(dump) << behaviour;
+        const auto& plugin = dump->at("ads").at("plugin");
+        EXPECT_EQ(plugin.at("network"), behaviour);
+        const auto& last = plugin.at("events").back();
+        EXPECT_EQ(last.at("phase"), behaviour == "fill" ? "closed" : "error") << behaviour;
+        EXPECT_EQ(dump->at("ads").at("internet_on"), behaviour == "fill");
+    }
+    EXPECT_NE(run_game("--ads Fill").status, 0);
+}
+
+}  // namespace

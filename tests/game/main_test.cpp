@@ -92,8 +92,8 @@ TEST(StartUp, StartsTheOnlineServicesAndRefreshesTheStoreRecordsFromEachNewDocum
         game.app->start();
         EXPECT_EQ(game.app->dynamic_config().game_key, key.key);
         EXPECT_EQ(game.app->emailer().game_key, key.key);
-        EXPECT_EQ(game.app->ads_library().ios_music_key_name,
-                  std::string(version) == "1.0-free" ? "music" : "");
+        // Only the free flavour starts the ad plug-in.
+        EXPECT_EQ(game.app->ads_library().admob_initialized, std::string(version) == "1.0-free");
         ASSERT_EQ(refreshed.size(), 1u);  // at start-up
         makeover::testing::settle(game);
         ASSERT_EQ(refreshed.size(), 2u);  // after the accepted document

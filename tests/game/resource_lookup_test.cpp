@@ -140,6 +140,8 @@ GameOptions options_for(const Resolution& resolution, const Identity& identity) 
     o.info.target_store = identity.store;
     o.info.version = identity.version;
     o.seed = 7;
+    // The ad breaks go straight on, so the scripts play the same in both flavours.
+    o.build.simulated_ads = "error";
     return o;
 }
 

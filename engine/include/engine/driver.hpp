@@ -3,7 +3,7 @@
 //
 //   wait MS | touch PHASE X Y | tap X Y | drag X1 Y1 X2 Y2 MS | tap-key KEY
 //   drag-key KEY X2 Y2 MS | goto SCENE | key NAME | suspend | resume | exit | alert N
-//   type TEXT | network-settle MS | screenshot FILE | dump FILE | quit
+//   type TEXT | network-settle MS | close-ad | screenshot FILE | dump FILE | quit
 //
 // Blank lines and lines starting with # are skipped. The whole script is read before anything
 // runs, so a malformed line stops it before its first command.
@@ -57,6 +57,9 @@ class Driver {
     std::function<void(const std::string& scene)> on_goto;
     // Fills the game's sections of a dump: identity, state, sounds, analytics.
     std::function<void(nlohmann::ordered_json&)> on_dump;
+    // `close-ad`: closes the full-screen ad on screen as its close button would; answers why it
+    // cannot (empty when it did). Without a hook the command fails.
+    std::function<std::string()> on_close_ad;
     // After every frame the driver advances (a window presents it); null in headless runs.
     std::function<void()> on_frame;
     // Error messages; the default writes them to standard error.

@@ -21,6 +21,9 @@ struct LaunchOptions {
     std::optional<std::string> store, version, package, platform;
     // The online services' server for this run: "SCHEME://HOST[:PORT]", http or https, no path.
     std::optional<std::string> server;
+    // How the simulated ad network of the desktop and headless targets answers for this run:
+    // "fill", "no-fill", "error" or "slow".
+    std::optional<std::string> ads;
 };
 
 struct LaunchParse {

@@ -206,6 +206,12 @@ std::string Driver::execute(const DriverCommand& c) {
         platform_.set_text_field_text(c.word);
     } else if (c.name == "network-settle") {
         return settle_network(n[0]);
+    } else if (c.name == "close-ad") {
+        if (!on_close_ad)
+            return "the game has no ad network";
+        std::string reason;
+        engine_.guarded([&] { reason = on_close_ad(); });
+        return reason;
     } else if (c.name == "screenshot") {
         engine_.renderer().render(engine_.stage());
         if (!engine_.renderer().screenshot_png(c.word))

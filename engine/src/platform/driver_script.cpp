@@ -31,6 +31,7 @@ constexpr CommandShape shapes[] = {
     {"alert", "i", "alert N"},
     {"type", "r", "type TEXT"},
     {"network-settle", "d", "network-settle MS"},
+    {"close-ad", "", "close-ad"},
     {"screenshot", "f", "screenshot FILE"},
     {"dump", "f", "dump FILE"},
     {"quit", "", "quit"},

@@ -66,6 +66,11 @@ std::map<std::string, Setter, std::less<>> valued_options() {
          [](LaunchOptions& o, const std::string& v) {
              return is_server_address(v) && bool(o.server = v);
          }},
+        {"--ads",
+         [](LaunchOptions& o, const std::string& v) {
+             return (v == "fill" || v == "no-fill" || v == "error" || v == "slow") &&
+                    bool(o.ads = v);
+         }},
     };
 }
 
@@ -128,6 +133,7 @@ std::string launch_usage(std::string_view program) {
         "  --package NAME       Android package name to report\n"
         "  --platform NAME      platform name to report (\"Android\", \"iOS\", ...)\n"
         "  --server URL         configuration and e-mail server, SCHEME://HOST[:PORT]\n"
+        "  --ads BEHAVIOUR      the simulated ad network: fill (default), no-fill, error, slow\n"
         "  --help               this text\n";
     return usage;
 }

@@ -35,6 +35,7 @@ TEST(DriverParse, EveryCommandWithItsArguments) {
         {"type  friend@example.com  ", "type", {}, " friend@example.com  "},
         {"type", "type", {}, ""},
         {"network-settle 3000", "network-settle", {3000}, ""},
+        {"close-ad", "close-ad", {}, ""},
         {"screenshot out/shot one.png", "screenshot", {}, "out/shot one.png"},
         {"dump  state.json ", "dump", {}, "state.json"},
         {"quit", "quit", {}, ""},
@@ -83,6 +84,7 @@ TEST(DriverParse, BadLinesNameTheLineAndTheirText) {
         {"screenshot", "expected \"screenshot FILE\""},
         {"dump   ", "expected \"dump FILE\""},
         {"quit now", "unexpected \"now\""},
+        {"close-ad now", "unexpected \"now\""},
         {"goto a b", "unexpected \"b\""},
     };
     for (const auto& [line, reason] : cases) {

@@ -260,6 +260,20 @@ TEST_F(DriverTest, NetworkAnswersWaitForNetworkSettle) {
     EXPECT_EQ(engine_->now(), before);  // settling moves no engine time
 }
 
+TEST_F(DriverTest, CloseAdAsksTheGameAndReportsWhyItCannot) {
+    EXPECT_EQ(run("close-ad"), 1);
+    EXPECT_NE(driver_.error().find("the game has no ad network"), std::string::npos);
+    std::vector<std::string> answers{"", "no ad is on screen"};
+    driver_.on_close_ad = [&] {
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    EXPECT_EQ(run("close-ad"), 0);
+    EXPECT_EQ(run("close-ad"), 1);
+    EXPECT_NE(driver_.error().find("line 1: \"close-ad\": no ad is on screen"), std::string::npos);
+}
+
 TEST_F(DriverTest, QuitEndsTheRun) {
     ASSERT_EQ(run("quit\ntap-key nothing\n"), 0);
     EXPECT_TRUE(driver_.quit());

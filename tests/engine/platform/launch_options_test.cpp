@@ -20,7 +20,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.seed, 77u);
     EXPECT_FALSE(o.seed_given);
     EXPECT_TRUE(o.script.empty());
-    EXPECT_FALSE(o.store || o.version || o.package || o.platform || o.server);
+    EXPECT_FALSE(o.store || o.version || o.package || o.platform || o.server || o.ads);
 }
 
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
@@ -44,6 +44,7 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
         add("--package", "amazon.free.makeover.maker");
         add("--platform", "Android");
         add("--server", "http://127.0.0.1:8470");
+        add("--ads", "no-fill");
         const auto o = parsed(args);
         EXPECT_TRUE(o.headless);
         EXPECT_EQ(o.screen_width, 1080);
@@ -58,7 +59,13 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
         EXPECT_EQ(o.package, "amazon.free.makeover.maker");
         EXPECT_EQ(o.platform, "Android");
         EXPECT_EQ(o.server, "http://127.0.0.1:8470");
+        EXPECT_EQ(o.ads, "no-fill");
     }
+}
+
+TEST(LaunchOptions, EveryAdNetworkBehaviour) {
+    for (auto behaviour : {"fill", "no-fill", "error", "slow"})
+        EXPECT_EQ(parsed({"--ads", behaviour}).ads, behaviour);
 }
 
 TEST(LaunchOptions, ServerAddressesWithAndWithoutPort) {
@@ -78,7 +85,7 @@ TEST(LaunchOptions, HelpIsRecognised) {
     const auto usage = launch_usage("makeover");
     for (auto option :
          {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir", "--seed", "--store",
-          "--version", "--package", "--platform", "--server", "--help"})
+          "--version", "--package", "--platform", "--server", "--ads", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -103,6 +110,9 @@ TEST(LaunchOptions, WrongArgumentsAreReported) {
         {{"--server", "http://host:65536"}, "bad value for --server"},
         {{"--server", "http://user@host"}, "bad value for --server"},
         {{"--server", "http://[::1"}, "bad value for --server"},
+        {{"--ads", "Fill"}, "bad value for --ads"},
+        {{"--ads", ""}, "bad value for --ads"},
+        {{"--ads"}, "option --ads needs a value"},
     };
     for (const auto& [args, message] : cases) {
         const auto result = parse_launch_options(args, 1);

@@ -97,9 +97,11 @@ class MakeoverScript : public ::testing::Test {
         dir_ = std::make_unique<ScratchDir>();
         const std::string script =
             std::string(MAKEOVER_SOURCE_DIR) + "/tests/game/scenes/makeover.script";
+        // The ad network answers with errors, so every ad break goes straight on (the breaks
+        // have tests of their own).
         const std::string command =
             "cd " + quoted(dir_->str()) + " && " + quoted(MAKEOVER_GAME_BIN) +
-            " --headless --store google --version 1.0-free --seed 7" + " --script " +
+            " --headless --store google --version 1.0-free --ads error --seed 7" + " --script " +
             quoted(script) + " --temp-dir " + quoted(dir_->str()) + " >/dev/null 2>&1";
         status_ = std::system(command.c_str());
     }

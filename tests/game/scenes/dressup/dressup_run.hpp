@@ -26,12 +26,14 @@ class DressupStubScene : public engine::Scene {
     App& app_;
 };
 
-// Google's free flavour: the analytics plug-in records every event.
+// Google's free flavour: the analytics plug-in records every event. The ad network answers
+// with errors, so the ad break to the show scene goes straight on.
 inline GameOptions dressup_options() {
     GameOptions options;
     options.resource_dir = MAKEOVER_RESOURCE_DIR;
     options.info.target_store = "google";
     options.info.version = "1.0-free";
+    options.build.simulated_ads = "error";
     return options;
 }
 

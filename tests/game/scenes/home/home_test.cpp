@@ -244,9 +244,11 @@ TEST(HomeScene, NamesItselfAndSendsTheSceneView) {
     TestGame game(build("google", "1.0-free"));
     start(game);
     const auto hits = game.app->analytics_library().dump();
-    // Only the remote configuration's request, issued earlier in start-up, may come first.
+    // Only the remote configuration's request and the ads' start, issued earlier in start-up,
+    // may come first.
     size_t first = 0;
-    while (first < hits.size() && hits[first].value("category", "") == "dynamic_config")
+    while (first < hits.size() && (hits[first].value("category", "") == "dynamic_config" ||
+                                   hits[first].value("category", "") == "ads"))
         ++first;
     ASSERT_GE(hits.size(), first + 2);
     EXPECT_EQ(hits[first].at("type"), "screen");

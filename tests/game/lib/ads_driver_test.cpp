@@ -1,0 +1,252 @@
+// The ad breaks, banners and interstitials of the free flavour through the driver, with the
+// studio's server serving the `ads` switches and the simulated ad network answering as asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/raster.hpp"
+#include "game/support/ads_support.hpp"
+
+namespace {
+
+using makeover::Table;
+using makeover::testing::AdsGame;
+using makeover::testing::AdsIdentity;
+using makeover::testing::Event;
+using makeover::testing::ScratchDir;
+using makeover::testing::store_key;
+using server_test::StudioServer;
+
+const std::string kKey = store_key().key;
+const char* const kEnterSpa = "goto spa\nwait 400\n";
+const char* const kNext = "tap-key icon_next_scene.png\n";
+
+size_t count(const std::vector<std::string>& list, const std::string& item) {
+    return size_t(std::count(list.begin(), list.end(), item));
+}
+
+size_t count(const std::vector<Event>& list, const std::string& action) {
+    return size_t(std::count_if(list.begin(), list.end(),
+                                [&](const Event& e) { return e.action == action; }));
+}
+
+class AdsOnline : public testing::Test {
+  protected:
+    AdsOnline() : server({store_key()}) {}
+    // The document the server serves: an `ads` object and a tag that gives it a new hash.
+    void serve(const Table& ads, const std::string& tag = "v1") {
+        server.write(kKey + "/config.json", Table{{"ads", ads}, {"tag", tag}}.dump());
+    }
+    // A Google free game of this network behaviour that has taken the served document.
+    std::unique_ptr<AdsGame> start(const std::string& behaviour = "fill",
+                                   const std::string& platform = "Linux") {
+        AdsIdentity identity;
+        identity.behaviour = behaviour;
+        identity.platform = platform;
+        identity.server = server.url();
+        auto game = std::make_unique<AdsGame>(identity);
+        game->run("network-settle 10000\n");
+        return game;
+    }
+    bool visited_ad_scene(AdsGame& game) const {
+        return game.game.engine->scenes().find(makeover::scene_names::ads) != nullptr;
+    }
+
+    StudioServer server;
+};
+
+TEST_F(AdsOnline, HomeToSpaShowsAnInterstitialOnlyWhenTheDocumentAsksForIt) {
+    // No document: the home switch defaults to off, so the model leads straight to the spa.
+    {
+        auto game = start();
+        EXPECT_TRUE(game->dump().at("dynamic_config").at("config").is_null());
+        game->run("wait 1200\ntap-key button_hazel.png\nwait 100\n");
+        EXPECT_EQ(game->scene(), "spa");
+        EXPECT_FALSE(visited_ad_scene(*game));
+        EXPECT_EQ(count(game->calls(), "show_interstitial"), 0u);
+        EXPECT_EQ(count(game->events(), "show_interstitial"), 0u);
+    }
+    serve({{"home", "on"}});
+    // With "on" and an interstitial loaded: the ad scene puts it up, and the spa comes under it.
+    {
+        auto game = start();
+        game->run("wait 1200\ntap-key button_hazel.png\nwait 100\n");
+        EXPECT_EQ(game->scene(), makeover::scene_names::ads);
+        EXPECT_FALSE(game->on_screen().at("interstitial").is_null());
+        game->run("wait 700\n");
+        EXPECT_EQ(game->scene(), "spa");
+        EXPECT_FALSE(game->on_screen().at("interstitial").is_null());
+        const auto events = game->events();
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events[events.size() - 2], (Event{"admob", "showing_interstitial", ""}));
+        // The counter starts at 1 and goes up first: the first attempt reports 2.
+        EXPECT_EQ(events.back(), (Event{"ads", "show_interstitial", "total_number=2 "}));
+    }
+    // With "on" before any interstitial has loaded: the more-games catalogue in its place.
+    {
+        auto game = start();
+        game->run("wait 300\ntap-key button_hazel.png\nwait 400\n");
+        EXPECT_EQ(game->scene(), "home");
+        ASSERT_EQ(game->dialogs.size(), 1u);
+        game->dialogs[0]();
+        EXPECT_EQ(game->scene(), "spa");
+        EXPECT_FALSE(visited_ad_scene(*game));
+    }
+}
+
+TEST_F(AdsOnline, MakeupToDressupPassesTheAdSceneAndTheInterstitialOutlivesIt) {
+    auto game = start();
+    game->run("wait 1200\ngoto makeup\nwait 600\n" + std::string(kNext) + "wait 100\n");
+    EXPECT_EQ(game->scene(), makeover::scene_names::ads);
+    game->run("wait 700\n");
+    EXPECT_EQ(game->scene(), "dressup");
+    const auto card = game->on_screen().at("interstitial");
+    ASSERT_FALSE(card.is_null());
+    EXPECT_EQ(card.at("ad_unit"), "ca-app-pub-6988042549128930/4965871684");
+    // Over everything, it swallows the taps meant for the dress-up scene below.
+    auto menu_sounds = [&game] {
+        size_t n = 0;
+        for (const auto& s : game->game.app->audio_library().started())
+            n += s.key == "top_menu_open";
+        return n;
+    };
+    game->run("tap-key images/misc/icon_expand.png\nwait 300\n");
+    EXPECT_EQ(menu_sounds(), 0u);
+
+    // The close button comes after its countdown; closing asks for the next interstitial.
+    EXPECT_EQ(game->driver.run_script("close-ad\n"), 1);
+    EXPECT_NE(game->driver.error().find("close button comes in"), std::string::npos);
+    game->run("wait 3000\nclose-ad\nwait 200\n");
+    EXPECT_TRUE(game->on_screen().at("interstitial").is_null());
+    const auto ad_events = game->ad_events();
+    EXPECT_EQ(ad_events.back(), "interstitial closed");
+    EXPECT_EQ(game->calls().back(), "load_interstitial");
+    EXPECT_EQ(game->driver.run_script("close-ad\n"), 1);
+    EXPECT_NE(game->driver.error().find("no interstitial is on screen"), std::string::npos);
+    game->run("tap-key images/misc/icon_expand.png\nwait 300\n");
+    EXPECT_EQ(menu_sounds(), 1u);
+}
+
+TEST_F(AdsOnline, AfterAnAdErrorABreakGoesStraightOn) {
+    auto game = start("error");
+    game->run("wait 400\n");
+    EXPECT_FALSE(game->ads().at("internet_on"));
+    game->run(kEnterSpa);
+    game->run(std::string(kNext) + "wait 100\n");
+    EXPECT_EQ(game->scene(), "makeup");
+    EXPECT_TRUE(game->dialogs.empty());
+    EXPECT_FALSE(visited_ad_scene(*game));
+    EXPECT_EQ(count(game->ad_events(), "banner error"), 1u);
+    EXPECT_GE(count(game->ad_events(), "interstitial error"), 1u);
+}
+
+TEST_F(AdsOnline, WithoutFillButWithAdsReachableTheCatalogueIsOfferedAndClosingGoesOn) {
+    auto game = start("no-fill");
+    game->run(kEnterSpa);
+    game->run("wait 700\n");  // the spa's banner has loaded
+    EXPECT_TRUE(game->ads().at("internet_on"));
+    game->run(std::string(kNext) + "wait 400\n");
+    EXPECT_EQ(game->scene(), "spa");
+    ASSERT_EQ(game->dialogs.size(), 1u);
+    game->dialogs[0]();
+    game->run("wait 400\n");
+    EXPECT_EQ(game->scene(), "makeup");
+    // The one request of the run stays unanswered: no second one is asked for.
+    EXPECT_EQ(count(game->calls(), "load_interstitial"), 1u);
+}
+
+TEST_F(AdsOnline, AnInterstitialSwitchedOffGoesStraightOnAndStillAsksForALoad) {
+    serve({{"dressup", "OFF"}});
+    // Errors clear the outstanding request, so the break's own request reaches the network.
+    auto game = start("error");
+    game->run("wait 400\ngoto dressup\nwait 600\n");
+    const size_t loads = count(game->calls(), "load_interstitial");
+    game->run(std::string(kNext) + "wait 100\n");
+    EXPECT_EQ(game->scene(), "show");
+    EXPECT_FALSE(visited_ad_scene(*game));
+    EXPECT_EQ(count(game->calls(), "load_interstitial"), loads + 1);
+}
+
+TEST_F(AdsOnline, OnlyTheTextOffInAnyCaseAndPaddingForbidsTheSpaInterstitial) {
+    const std::pair<std::string, bool> cases[] = {{" off ", false}, {"Off", false}, {"no", true}};
+    for (const auto& [value, shown] : cases) {
+        serve({{"spa", value}}, value);
+        auto game = start();
+        game->run("wait 1200\n" + std::string(kEnterSpa) + kNext + "wait 100\n");
+        EXPECT_EQ(game->scene(), shown ? makeover::scene_names::ads : "makeup") << value;
+        EXPECT_EQ(count(game->calls(), "show_interstitial"), shown ? 1u : 0u) << value;
+    }
+}
+
+TEST_F(AdsOnline, BannerSwitchesAndTheStripFollowTheDocument) {
+    serve({{"banner_makeup", "ON"}, {"banner_bg_title", "Hello"}, {"banner_bg_color", "FF0000"}});
+    auto game = start();
+    game->run(std::string(kEnterSpa) + "wait 700\n");
+    // The spa's switch is absent, so "on": the banner, the red strip and the menu below both.
+    const auto banner = game->on_screen().at("banner");
+    ASSERT_FALSE(banner.is_null());
+    EXPECT_EQ(banner.at("type"), "smart_banner");
+    EXPECT_DOUBLE_EQ(banner.at("height").get<double>(), 50);  // 800 px across: a phone at 2
+    const auto strip = game->ads().at("banner_background");
+    ASSERT_FALSE(strip.is_null());
+    EXPECT_EQ(strip.at("title"), "Hello");
+    EXPECT_DOUBLE_EQ(strip.at("height").get<double>(), 65);
+    auto& menu = game->game.app->top_menu();
+    EXPECT_DOUBLE_EQ(menu.top_menu_group->y(), 90);
+    const ScratchDir shots;
+    const std::string shot = (shots.path() / "spa.png").string();
+    game->run("screenshot " + shot + "\n");
+    const auto picture = engine::decode_image_file(shot);
+    ASSERT_TRUE(picture.raster);
+    // Two pixels a unit: the banner's paper at y 20, the strip's red at y 60, the menu button
+    // below the strip at y 90.
+    const auto paper = picture.raster->rgba(400, 40);
+    EXPECT_GT(paper.r, 240);
+    EXPECT_GT(paper.b, 240);
+    const auto red = picture.raster->rgba(400, 120);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    const auto* button = menu.main_menu_group.get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->content_bounds().y_min, 65);
+
+    // Only exactly "on" shows a banner: the makeup scene has none, and its menu keeps the room.
+    game->run("goto makeup\nwait 1000\n");
+    EXPECT_TRUE(game->on_screen().at("banner").is_null());
+    EXPECT_TRUE(game->ads().at("banner_background").is_null());
+    EXPECT_EQ(game->calls().back(), "hide_banner");
+    EXPECT_DOUBLE_EQ(menu.top_menu_group->y(), 100);
+}
+
+TEST_F(AdsOnline, TwoProvidersTakeTurnsAndANewDocumentRestartsTheTurns) {
+    const Table ads{{"interstitial_providers", {"admob", "house"}}};
+    serve(ads);
+    auto game = start();
+    auto shown = [&game] { return count(game->events(), "showing_interstitial"); };
+    auto provider_index = [&game] { return game->ads().at("current_provider_index").get<int>(); };
+    // First break: admob's turn, shown.
+    game->run("wait 1200\n" + std::string(kEnterSpa) + kNext + "wait 700\n");
+    EXPECT_EQ(shown(), 1u);
+    EXPECT_EQ(provider_index(), 2);
+    game->run("wait 3000\nclose-ad\nwait 1300\n");
+    // A new document: the turns start again at the first name.
+    serve(ads, "second");
+    game->game.app->dynamic_config().request_config();
+    game->run("network-settle 10000\n");
+    EXPECT_EQ(game->dump().at("dynamic_config").at("config").at("tag"), "second");
+    EXPECT_EQ(provider_index(), 1);
+    game->run(std::string(kEnterSpa) + kNext + "wait 700\n");
+    EXPECT_EQ(shown(), 2u);
+    game->run("wait 3000\nclose-ad\nwait 1300\n");
+    // The house provider's turn: counted, but nothing is put on screen.
+    game->run(std::string(kEnterSpa) + kNext + "wait 700\n");
+    EXPECT_EQ(shown(), 2u);
+    EXPECT_TRUE(game->on_screen().at("interstitial").is_null());
+    const auto events = game->events();
+    EXPECT_EQ(events.back(), (Event{"ads", "show_interstitial", "total_number=4 "}));
+}
+
+}  // namespace
