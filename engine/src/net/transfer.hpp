@@ -8,8 +8,8 @@
 #include <string>
 
 #include "curl_handles.hpp"
+#include "engine/files.hpp"
 #include "engine/http_curl.hpp"
-#include "pending_file.hpp"
 #include "response_headers.hpp"
 
 namespace engine::net {
@@ -55,7 +55,7 @@ class Transfer {
     ResponseHeaders response_headers_;
     std::string body_;
     size_t received_ = 0;
-    std::optional<PendingFile> file_;
+    std::optional<AtomicFile> file_;
     long redirects_ = 0;
     std::string setup_error_;
     std::string body_error_;

@@ -2,8 +2,8 @@
 
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
+#include "engine/files.hpp"
 #include "engine/http_curl.hpp"
-#include "files.hpp"
 #include "native_layer.hpp"
 #include "system_open.hpp"
 
@@ -62,7 +62,9 @@ void DesktopPlatform::show_rating_popup(const RatingRequest& request) {
 
 bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
     const auto name = free_name(photo_dir_, fs::path(file_path).filename());
-    if (!platform_files::copy_atomically(file_path, photo_dir_, name)) {
+    std::error_code ec;
+    fs::create_directories(photo_dir_, ec);
+    if (!copy_file_atomically(file_path, (fs::path(photo_dir_) / name).string())) {
         log("save_to_photo_library: cannot copy " + file_path);
         return false;
     }

@@ -1,4 +1,4 @@
-// File helpers of the platform back ends.
+// File helpers of the platform back ends (reading and writing files: engine/files.hpp).
 #pragma once
 
 #include <string>
@@ -6,10 +6,6 @@
 
 namespace engine::platform_files {
 
-// Writes to a temporary name in the same directory, then renames: never a torn file.
-bool write_atomically(const std::string& path, const std::string& contents);
-// Copies `source` into `dir` under `name`, atomically; false on any failure.
-bool copy_atomically(const std::string& source, const std::string& dir, const std::string& name);
 // Paths of every regular file under `dir`, relative to it, sorted.
 std::vector<std::string> list_files(const std::string& dir);
 

@@ -1,8 +1,8 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "engine/files.hpp"
 #include "engine/headless.hpp"
 
 namespace engine {
@@ -73,8 +73,7 @@ void HeadlessPlatform::show_rating_popup(const RatingRequest& request) {
 }
 
 bool HeadlessPlatform::save_to_photo_library(const std::string& file_path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file_path, ec) || !std::ifstream(file_path))
+    if (!open_regular_file(file_path))
         return false;
     record_photo(std::filesystem::path(file_path).filename().string());
     return true;
