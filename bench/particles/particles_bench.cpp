@@ -159,8 +159,11 @@ void BM_NearZeroLifespanUpdate(benchmark::State& state) {
         scene.update();
     state.counters["particles"] = double(scene.live());
 }
-BENCHMARK(BM_NearZeroLifespanUpdate)->Arg(0)->Arg(1)->ArgName("variance")->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_NearZeroLifespanUpdate)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("variance")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

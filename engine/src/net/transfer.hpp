@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct TransferRequest {
     HttpHeaders headers;
     std::optional<std::string> file_path;  // a download when set
     double timeout_s = 0;
+    size_t keep_body_bytes = SIZE_MAX;  // the rest of a longer body is dropped as it arrives
 };
 
 class Transfer {
