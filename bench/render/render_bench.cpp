@@ -256,7 +256,8 @@ void BM_Canvas_MaskedStamp(benchmark::State& state) {
     Stage stage;
     auto* canvas = stage.add<Canvas>(80, 80);
     canvas->set_position(180, 320);
-    auto* picture = canvas->pending().add<Image>(soft_disc(240, {0.8f, 0.1f, 0.3f, 1}), 80, 80);
+    auto* picture =
+        canvas->append(std::make_unique<Image>(soft_disc(240, {0.8f, 0.1f, 0.3f, 1}), 80, 80));
     Mask brush{soft_disc(120, {}, true), "white_brush_120@4x.png"};
     brush.x_scale = brush.y_scale = 0.25;
     picture->set_mask(brush);
@@ -265,7 +266,7 @@ void BM_Canvas_MaskedStamp(benchmark::State& state) {
     for (auto _ : state) {
         picture->set_mask_position(-30 + (step % 60) * 1.01, -20 + (step % 40) * 0.77);
         ++step;
-        canvas->pending().insert(canvas->retained().remove(picture));
+        canvas->restamp(*picture);
         canvas->request_append();
         renderer.process_canvases(stage);
     }

@@ -59,7 +59,7 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
 
 void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& device, double alpha,
                           cairo_operator_t op, bool unmasked) {
-    const Canvas::Pixels* pixels = canvas.pixels();
+    const CanvasPixels* pixels = CanvasAccess::pixels(canvas);
     if (!pixels || !pixels->surface || canvas.width() <= 0 || canvas.height() <= 0)
         return;
     const Affine to_device = raster_to_device(canvas, device, pixels->width, pixels->height);

@@ -105,15 +105,18 @@ void Renderer::process_canvases(Group& root) {
 
 namespace {
 
+using detail::CanvasAccess;
+using detail::CanvasPixels;
+
 bool pixels_fit(const Canvas& canvas, int pw, int ph) {
-    const Canvas::Pixels* p = canvas.pixels();
+    const CanvasPixels* p = CanvasAccess::pixels(canvas);
     return p && p->width == pw && p->height == ph;
 }
 
 // A store of the new size holding the old pixels centred (the canvas's origin is its centre).
-std::unique_ptr<Canvas::Pixels> resized_pixels(const Canvas::Pixels* old, int pw, int ph,
-                                               double scale) {
-    auto pixels = std::make_unique<Canvas::Pixels>();
+std::unique_ptr<CanvasPixels> resized_pixels(const CanvasPixels* old, int pw, int ph,
+                                             double scale) {
+    auto pixels = std::make_unique<CanvasPixels>();
     pixels->surface = detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     pixels->width = pw;
     pixels->height = ph;
@@ -134,7 +137,7 @@ void Renderer::Impl::process_all(Group& root) {
         if (object->kind() == ObjectKind::canvas) {
             auto* canvas = static_cast<Canvas*>(object);
             if (canvas->full_redraw_requested() || canvas->append_requested() ||
-                (canvas->pixels() &&
+                (canvas->has_pixels() &&
                  !pixels_fit(*canvas, canvas_width(*canvas), canvas_height(*canvas))))
                 process_canvas(*canvas);
         }
@@ -151,15 +154,17 @@ int Renderer::Impl::canvas_height(const Canvas& canvas) const {
 void Renderer::Impl::process_canvas(Canvas& canvas) {
     const double w = canvas.width(), h = canvas.height();
     if (w <= 0 || h <= 0) {
-        canvas.requests_done();
+        CanvasAccess::requests_done(canvas);
         return;
     }
     const int pw = canvas_width(canvas), ph = canvas_height(canvas);
     if (!pixels_fit(canvas, pw, ph))
-        canvas.set_pixels(resized_pixels(canvas.pixels(), pw, ph, screen.pixel_scale()));
+        CanvasAccess::set_pixels(
+            canvas, resized_pixels(CanvasAccess::pixels(canvas), pw, ph, screen.pixel_scale()));
     if (!canvas.full_redraw_requested() && !canvas.append_requested())
         return;
-    detail::ContextPtr cr(cairo_create(canvas.pixels()->surface.get()));
+    CanvasPixels& pixels = *CanvasAccess::pixels(canvas);
+    detail::ContextPtr cr(cairo_create(pixels.surface.get()));
     const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
     painter.set_cull(everywhere);
     if (canvas.full_redraw_requested()) {
@@ -171,8 +176,8 @@ void Renderer::Impl::process_canvas(Canvas& canvas) {
     if (canvas.append_requested())
         painter.draw(cr.get(), canvas.pending(), base * canvas.pending().local_transform(), 1);
     cr.reset();
-    cairo_surface_flush(canvas.pixels()->surface.get());
-    canvas.requests_done();
+    cairo_surface_flush(pixels.surface.get());
+    CanvasAccess::requests_done(canvas);
 }
 
 const Raster& Renderer::frame() const {
