@@ -4,12 +4,19 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
 #include "engine/screen.hpp"
 
 namespace engine {
+
+// A rectangle of the frame, in device pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 class Renderer {
   public:
@@ -38,8 +45,12 @@ class Renderer {
         int objects_drawn = 0;
         int regions = 0;
         double damaged_pixels = 0;
+        std::vector<PixelRect> damage;  // the parts of the frame redrawn (none: unchanged)
     };
     const Stats& last_stats() const;
+    // The parts of the frame redrawn since the last call, by any render: what a window showing
+    // the frame must upload again (merged into one box when there are many).
+    std::vector<PixelRect> take_damage();
 
   private:
     struct Impl;

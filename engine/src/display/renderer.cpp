@@ -1,10 +1,12 @@
 #include <cmath>
+#include <utility>
 
 #include "renderer_impl.hpp"
 
 namespace engine {
 
 namespace {
+constexpr size_t max_untaken_boxes = 64;
 constexpr int band_rows = 128;
 constexpr double band_threshold = 512 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
@@ -81,6 +83,14 @@ void Renderer::Impl::draw_frame(Stage& stage) {
     cairo_surface_flush(frame_surface.get());
     stats.objects_drawn = painter.objects_drawn();
     stats.regions = int(boxes.size());
+    stats.damage = boxes;
+    untaken.insert(untaken.end(), boxes.begin(), boxes.end());
+    if (untaken.size() > max_untaken_boxes) {
+        Bounds all;
+        for (const auto& b : untaken)
+            all = all.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
+        untaken = {{int(all.x_min), int(all.y_min), int(all.width()), int(all.height())}};
+    }
     cache.end_frame();
     if (++frames_drawn % 64 == 0)
         painter.prune();
@@ -190,6 +200,10 @@ void Renderer::invalidate_all() {
 
 const Renderer::Stats& Renderer::last_stats() const {
     return impl_->stats;
+}
+
+std::vector<PixelRect> Renderer::take_damage() {
+    return std::exchange(impl_->untaken, {});
 }
 
 }  // namespace engine

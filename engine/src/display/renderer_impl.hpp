@@ -22,6 +22,7 @@ struct Renderer::Impl {
     std::unique_ptr<Raster> frame;
     detail::SurfacePtr frame_surface;
     Stats stats;
+    std::vector<PixelRect> untaken;  // damage not yet taken by take_damage()
     uint64_t frames_drawn = 0;
 
     // Content units to device pixels.

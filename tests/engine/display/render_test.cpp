@@ -152,6 +152,27 @@ TEST_F(RenderTest, NewContentAreaRedrawsEverything) {
     EXPECT_EQ(px(f, 99, 99), white);
 }
 
+// A window uploads what the renders since its last present changed, whoever rendered.
+TEST_F(RenderTest, DamageIsKeptUntilTakenAndEmptyWhenNothingChanged) {
+    auto* back = stage.add<Rect>(100, 100);
+    back->set_position(50, 50);
+    auto* dot = stage.add<Circle>(3);
+    dot->set_position(20, 20);
+    frame();
+    EXPECT_EQ(renderer.take_damage(), (std::vector<PixelRect>{{0, 0, 100, 100}}));
+    frame();
+    EXPECT_TRUE(renderer.take_damage().empty());
+    dot->set_position(30, 20);
+    frame();
+    const auto moved = renderer.last_stats().damage;
+    ASSERT_FALSE(moved.empty());
+    frame();  // unchanged: adds nothing, forgets nothing
+    EXPECT_TRUE(renderer.last_stats().damage.empty());
+    EXPECT_EQ(renderer.take_damage(), moved);
+    for (const PixelRect& r : moved)
+        EXPECT_LE(r.w * r.h, 400);
+}
+
 TEST_F(RenderTest, UnchangedFrameDrawsNothingAndMovesDamageLittle) {
     auto* back = stage.add<Rect>(100, 100);
     back->set_position(50, 50);
