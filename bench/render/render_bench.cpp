@@ -85,11 +85,13 @@ void build_stage(Stage& stage, const std::vector<Picture>& list) {
     }
 }
 
+// The full redraw drawn in bands by 1, 2 or 4 threads (the event thread's included).
 void BM_Renderer_FullRedraw(benchmark::State& state) {
     const auto list = seeded_pictures();
     Stage stage;
     build_stage(stage, list);
     Renderer renderer(screen);
+    renderer.set_band_threads(int(state.range(0)));
     renderer.render(stage);
     renderer.invalidate_all();
     renderer.render(stage);  // rotated pictures are prepared once they hold still
@@ -284,7 +286,13 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Renderer_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renderer_FullRedraw)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);

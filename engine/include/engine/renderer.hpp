@@ -1,5 +1,7 @@
 // The software renderer: draws the stage into a frame buffer of the screen's pixel size with
-// cairo. Keeps device-resolution rasters of pictures and redraws only what changed.
+// cairo. Keeps device-resolution rasters of pictures and redraws only what changed; a large
+// damaged area is drawn in bands on a small pool of threads of its own, all done before render()
+// returns.
 #pragma once
 
 #include <memory>
@@ -30,6 +32,9 @@ class Renderer {
     const Raster& frame() const;
     // Forget the damage history: the next render draws everything.
     void invalidate_all();
+    // Threads drawing the bands of a frame, the calling one included (default: up to 4).
+    void set_band_threads(int count);
+    int band_threads() const;
 
     // A new image holding `object` as shown (mask applied) over its content bounds, at full
     // device resolution; null for an empty box.

@@ -30,8 +30,8 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(raster->data()),
                                             CAIRO_FORMAT_ARGB32, w, h, raster->stride()));
     detail::ContextPtr cr(cairo_create(surface.get()));
-    painter.set_cull(everywhere);
-    painter.draw(cr.get(), object, Affine::translation(-x0, -y0) * device, 1, true);
+    painter().set_cull(everywhere);
+    painter().draw(cr.get(), object, Affine::translation(-x0, -y0) * device, 1, true);
     cr.reset();
     cairo_surface_flush(surface.get());
     if (device_box)
@@ -68,9 +68,9 @@ std::unique_ptr<Image> Renderer::capture_stage(const Stage& stage) {
     detail::ContextPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     cairo_paint(cr.get());
-    impl_->painter.set_cull(everywhere);
-    impl_->painter.draw(cr.get(), stage, impl_->content_to_device() * stage.local_transform(), 1,
-                        true);
+    impl_->painter().set_cull(everywhere);
+    impl_->painter().draw(cr.get(), stage, impl_->content_to_device() * stage.local_transform(), 1,
+                          true);
     cr.reset();
     cairo_surface_flush(surface.get());
     auto image = std::make_unique<Image>(std::move(raster), screen.actual_content_width(),

@@ -182,14 +182,14 @@ PatternPtr Painter::mask_pattern(const DisplayObject& object, const Affine& devi
     const Affine linear = linear_part(to_device);
     if (is_axis_aligned(linear)) {
         const Prepared p = cache_.mask(raster, linear);
-        return placed(p.surface, std::round(to_device.tx) + p.ox, std::round(to_device.ty) + p.oy);
+        return placed(view_of(p.surface).get(), std::round(to_device.tx) + p.ox,
+                      std::round(to_device.ty) + p.oy);
     }
     const Prepared natural = cache_.mask(raster, Affine{});
-    return transformed(natural.surface, to_device, CAIRO_EXTEND_NONE);
+    return transformed(view_of(natural.surface).get(), to_device, CAIRO_EXTEND_NONE);
 }
 
 void Painter::prune() {
-    std::erase_if(last_maps_, [](const auto& item) { return !item.second.owner; });
     std::erase_if(text_copies_, [](const auto& item) { return !item.second.owner; });
 }
 

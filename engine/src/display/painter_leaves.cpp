@@ -13,11 +13,8 @@ bool Painter::use_prepared(const DisplayObject& object, const Raster& raster, co
     if (is_axis_aligned(linear) || cache_.has_picture(raster, linear, tint, phase))
         return true;
     // A rotated picture is prepared once it holds still for two frames.
-    const Affine placement{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y};
-    LastMap& last = last_maps_[&object];
-    const bool steady = last.owner.get() == &object && last.linear == placement;
-    last = {Handle<const DisplayObject>(&object, object.lifeline()), placement};
-    return steady;
+    return shared_.holds_still(object,
+                               Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y});
 }
 
 void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, double alpha,
@@ -38,13 +35,13 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
                phase = {to_device.tx - base.x, to_device.ty - base.y};
                use_prepared(image, *raster, linear, tint, phase)) {
         const Prepared p = cache_.picture(raster, linear, tint, phase);
-        source = placed(p.surface, base.x + p.ox, base.y + p.oy);
+        source = placed(view_of(p.surface).get(), base.x + p.ox, base.y + p.oy);
     } else {
         direct = true;
         SurfacePtr wrapped = wrap_raster(*raster);
-        source = transformed(
-            is_white(tint) ? wrapped.get() : cache_.picture(raster, Affine{}, tint).surface,
-            to_device);
+        SurfacePtr tinted =
+            is_white(tint) ? nullptr : view_of(cache_.picture(raster, Affine{}, tint).surface);
+        source = transformed(is_white(tint) ? wrapped.get() : tinted.get(), to_device);
     }
     if (!source)
         return;
@@ -67,9 +64,10 @@ void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& devic
     const bool one_to_one = is_axis_aligned(to_device) &&
                             std::abs(to_device.a - 1) * pixels->width < 0.5 &&
                             std::abs(to_device.d - 1) * pixels->height < 0.5;
-    PatternPtr source = one_to_one ? placed(pixels->surface.get(), std::round(to_device.tx),
-                                            std::round(to_device.ty))
-                                   : transformed(pixels->surface.get(), to_device);
+    const SurfacePtr view = view_of(pixels->surface.get());
+    PatternPtr source = one_to_one
+                            ? placed(view.get(), std::round(to_device.tx), std::round(to_device.ty))
+                            : transformed(view.get(), to_device);
     if (!source)
         return;
     cairo_save(cr);
@@ -189,7 +187,11 @@ void Painter::draw_custom(cairo_t* cr, const CustomDrawable& object, const Affin
     const cairo_matrix_t m = to_cairo(device);
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, op);
-    object.draw(cr, alpha);
+    {
+        // A drawable keeps caches of its own: one thread at a time draws through it.
+        std::lock_guard lock(shared_.drawables);
+        object.draw(cr, alpha);
+    }
     cairo_new_path(cr);
     cairo_restore(cr);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "renderer_impl.hpp"
@@ -9,11 +10,15 @@ namespace {
 constexpr size_t max_untaken_boxes = 64;
 constexpr int band_rows = 128;
 constexpr double band_threshold = 512 * 512;
+// Below this the bands stay on the event thread: waking the others costs more than it saves
+// (a sky of twinkling stars), above it a frame is drawn sooner (a scene fading in).
+constexpr double parallel_threshold = 1024 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
 }  // namespace
 
 Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
     impl_->ensure_frame();
+    impl_->bands.set_threads(int(std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
 }
 
 Renderer::~Renderer() = default;
@@ -52,36 +57,39 @@ void Renderer::render(Stage& stage) {
     impl_->draw_frame(stage);
 }
 
+// Large areas are drawn in bands of rows, shared out to the band threads: the frame rows being
+// blended stay in cache while every picture over them is put down, and the bands are
+// independent. The event thread draws bands too and goes on only once all are done.
 void Renderer::Impl::draw_frame(Stage& stage) {
     const auto boxes = damage.update(stage, content_to_device(), frame->width(), frame->height());
     stats = {};
     if (boxes.empty())
         return;
-    detail::ContextPtr cr(cairo_create(frame_surface.get()));
     Bounds extents;
     for (const auto& b : boxes) {
-        cairo_rectangle(cr.get(), b.x, b.y, b.w, b.h);
         extents = extents.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
         stats.damaged_pixels += double(b.w) * b.h;
     }
-    cairo_clip(cr.get());
-    const Affine device = content_to_device() * stage.local_transform();
-    painter.reset_count();
-    // Large areas are drawn in bands, so that the frame rows being blended stay in cache
-    // while every picture over them is put down.
-    const int band = extents.height() * extents.width() > band_threshold ? band_rows : 1 << 30;
-    for (double y = extents.y_min; y < extents.y_max; y += band) {
-        const Bounds part =
-            Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band));
-        cairo_save(cr.get());
-        cairo_rectangle(cr.get(), part.x_min, part.y_min, part.width(), part.height());
-        cairo_clip(cr.get());
-        draw_area(cr.get(), stage, device, part);
-        cairo_restore(cr.get());
-    }
-    cr.reset();
-    cairo_surface_flush(frame_surface.get());
-    stats.objects_drawn = painter.objects_drawn();
+    bands.reset_counts();
+    shared.begin_frame();
+    // About band_rows each, as many for every thread.
+    const double area = extents.height() * extents.width();
+    const bool spread = area > parallel_threshold;
+    const int threads = spread ? bands.threads() : 1;
+    const int count =
+        area > band_threshold
+            ? threads * std::max(1, int(std::lround(extents.height() / (band_rows * threads))))
+            : 1;
+    const double band = std::ceil(extents.height() / count);
+    bands.run(count, spread, [&](detail::Painter& painter, int index) {
+        const double y = extents.y_min + double(index) * band;
+        if (y >= extents.y_max)
+            return;
+        draw_band(painter, stage, boxes,
+                  Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band)));
+    });
+    cairo_surface_mark_dirty(frame_surface.get());
+    stats.objects_drawn = bands.objects_drawn();
     stats.regions = int(boxes.size());
     stats.damage = boxes;
     untaken.insert(untaken.end(), boxes.begin(), boxes.end());
@@ -91,13 +99,32 @@ void Renderer::Impl::draw_frame(Stage& stage) {
             all = all.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
         untaken = {{int(all.x_min), int(all.y_min), int(all.width()), int(all.height())}};
     }
-    cache.end_frame();
+    shared.cache.end_frame();
     if (++frames_drawn % 64 == 0)
-        painter.prune();
+        bands.prune();
 }
 
-void Renderer::Impl::draw_area(cairo_t* cr, const Stage& stage, const Affine& device,
-                               const Bounds& area) {
+void Renderer::Impl::draw_band(detail::Painter& painter, const Stage& stage,
+                               const std::vector<detail::PixelBox>& boxes, const Bounds& band) {
+    const int y0 = int(band.y_min), y1 = int(band.y_max);
+    auto* rows = reinterpret_cast<unsigned char*>(frame->data()) + size_t(y0) * frame->stride();
+    detail::SurfacePtr surface(cairo_image_surface_create_for_data(
+        rows, CAIRO_FORMAT_ARGB32, frame->width(), y1 - y0, frame->stride()));
+    cairo_surface_set_device_offset(surface.get(), 0, -y0);  // drawn in frame coordinates
+    detail::ContextPtr cr(cairo_create(surface.get()));
+    for (const auto& b : boxes)
+        cairo_rectangle(cr.get(), b.x, b.y, b.w, b.h);
+    cairo_clip(cr.get());
+    cairo_rectangle(cr.get(), band.x_min, band.y_min, band.width(), band.height());
+    cairo_clip(cr.get());
+    const Affine device = content_to_device() * stage.local_transform();
+    draw_area(painter, cr.get(), stage, device, band);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+}
+
+void Renderer::Impl::draw_area(detail::Painter& painter, cairo_t* cr, const Stage& stage,
+                               const Affine& device, const Bounds& area) {
     painter.set_cull(area);
     if (!painter.find_cover(stage, device)) {
         // Letterbox bars and anything not covered stay black.
@@ -176,6 +203,7 @@ void Renderer::Impl::process_canvas(Canvas& canvas) {
     CanvasPixels& pixels = *CanvasAccess::pixels(canvas);
     detail::ContextPtr cr(cairo_create(pixels.surface.get()));
     const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
+    detail::Painter& painter = this->painter();
     painter.set_cull(everywhere);
     if (canvas.full_redraw_requested()) {
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
@@ -196,6 +224,14 @@ const Raster& Renderer::frame() const {
 
 void Renderer::invalidate_all() {
     impl_->damage.forget();
+}
+
+void Renderer::set_band_threads(int count) {
+    impl_->bands.set_threads(count);
+}
+
+int Renderer::band_threads() const {
+    return impl_->bands.threads();
 }
 
 const Renderer::Stats& Renderer::last_stats() const {
