@@ -19,7 +19,8 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
     // The object's bounding box, whatever lies outside it (strokes, antialiasing) is cut.
     const Affine device = device_of(object);
     const Bounds box = content_to_device().map_bounds(object.content_bounds());
-    if (box.empty() || box.width() > max_side || box.height() > max_side)
+    if (box.empty() || !(box.width() <= max_side && box.height() <= max_side) ||
+        !std::isfinite(box.x_min) || !std::isfinite(box.y_min))
         return nullptr;
     const double x0 = std::floor(box.x_min + 1e-6), y0 = std::floor(box.y_min + 1e-6);
     const int w = int(std::ceil(box.x_max - 1e-6) - x0), h = int(std::ceil(box.y_max - 1e-6) - y0);

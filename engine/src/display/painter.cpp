@@ -40,7 +40,7 @@ void Painter::draw(cairo_t* cr, const DisplayObject& object, const Affine& devic
     if (!force_visible && !object.visible())
         return;
     const double a = alpha * object.alpha();
-    if (a <= 0)
+    if (a <= 0 || !usable_transform(device))
         return;
     if (!device_bounds(object, device).intersects(cull_))
         return;
@@ -88,6 +88,9 @@ void Painter::search_cover(const DisplayObject& object, const Affine& device) {
         return;
     const Raster& raster = *image->raster();
     const Affine to_device = raster_to_device(*image, device, raster.width(), raster.height());
+    // Only a picture put down as a prepared copy covers exactly where it is said to.
+    if (!fits_prepared(linear_part(to_device), raster.width(), raster.height()))
+        return;
     // Where the picture lands: prepared copies are put down at whole-pixel positions.
     const Bounds box = linear_part(to_device)
                            .map_bounds(Bounds::of(0, 0, raster.width(), raster.height()))
@@ -180,7 +183,7 @@ PatternPtr Painter::mask_pattern(const DisplayObject& object, const Affine& devi
         return nullptr;
     const Affine to_device = device * object.mask_transform();
     const Affine linear = linear_part(to_device);
-    if (is_axis_aligned(linear)) {
+    if (is_axis_aligned(linear) && fits_prepared(linear, raster->width(), raster->height())) {
         const Prepared p = cache_.mask(raster, linear);
         return placed(view_of(p.surface).get(), std::round(to_device.tx) + p.ox,
                       std::round(to_device.ty) + p.oy);

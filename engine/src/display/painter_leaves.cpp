@@ -10,6 +10,8 @@ namespace engine::detail {
 
 bool Painter::use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
                            Color tint, Point phase) {
+    if (!fits_prepared(linear, raster.width(), raster.height()))
+        return false;
     if (is_axis_aligned(linear) || cache_.has_picture(raster, linear, tint, phase))
         return true;
     // A rotated picture is prepared once it holds still for two frames.
@@ -153,7 +155,7 @@ void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, dou
         return;
     const Affine linear = linear_part(device);
     cairo_set_operator(cr, op);
-    if (!is_axis_aligned(linear)) {
+    if (!is_axis_aligned(linear) || !fits_prepared(linear.map_bounds(text.local_bounds()))) {
         show_text(cr, text, device, alpha);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         return;

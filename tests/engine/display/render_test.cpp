@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display_test_support.hpp"
 
 namespace engine {
@@ -150,6 +152,34 @@ TEST_F(RenderTest, NewContentAreaRedrawsEverything) {
     const Raster& f = frame();
     EXPECT_EQ(px(f, 50, 50), black);
     EXPECT_EQ(px(f, 99, 99), white);
+}
+
+// A picture blown up past any screen (a catalogue giving absurd sizes) is drawn straight from its
+// raster, never copied at that size, and objects cairo cannot draw through are skipped, so that
+// what is drawn after them in the same area still shows.
+TEST_F(RenderTest, AbsurdSizesAndPlacesHarmNothingElse) {
+    auto* huge = stage.add<Image>(solid_raster(4, 4, {1, 0, 0, 1}), 1e13, 1e13);
+    huge->set_position(50, 50);
+    auto* turned = stage.add<Image>(solid_raster(4, 4, {1, 0, 0, 1}), 1e12, 3);
+    turned->set_position(50, 50);
+    turned->set_rotation(30);
+    auto* nowhere = stage.add<Image>(solid_raster(4, 4, {0, 0, 1, 1}), 10, 10);
+    nowhere->set_position(std::nan(""), 50);
+    auto* overflowing = stage.add<Rect>(10, 10);
+    overflowing->set_position(50, 50);
+    overflowing->set_scale(1e200, 1e200);
+    auto* text = stage.add<Text>("big", Text::Style{});
+    text->set_position(50, 50);
+    text->set_scale(1e9, 1e9);
+    auto* last = stage.add<Rect>(20, 20);
+    last->set_position(50, 50);
+    last->set_fill_color({0, 1, 0, 1});
+    // What the blown-up picture shows is cairo's business; it never leaves the frame unpainted.
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(px(frame(), 50, 50), green) << pass;
+        EXPECT_EQ(px(renderer.frame(), 10, 10).a, 255) << pass;
+        renderer.invalidate_all();
+    }
 }
 
 // A window uploads what the renders since its last present changed, whoever rendered.
