@@ -79,6 +79,8 @@ void BandPool::run(int count, bool spread, const std::function<void(Painter&, in
             draw(caller(), band);
         return;
     }
+    for (auto& painter : painters_)
+        painter->set_concurrent(true);
     {
         std::lock_guard lock(lock_);
         job_ = &draw;
@@ -93,6 +95,8 @@ void BandPool::run(int count, bool spread, const std::function<void(Painter&, in
     std::unique_lock lock(lock_);
     done_.wait(lock, [&] { return busy_ == 0; });
     job_ = nullptr;
+    for (auto& painter : painters_)
+        painter->set_concurrent(false);
     if (failure_)
         std::rethrow_exception(std::exchange(failure_, nullptr));
 }

@@ -185,11 +185,20 @@ PatternPtr Painter::mask_pattern(const DisplayObject& object, const Affine& devi
     const Affine linear = linear_part(to_device);
     if (is_axis_aligned(linear) && fits_prepared(linear, raster->width(), raster->height())) {
         const Prepared p = cache_.mask(raster, linear);
-        return placed(view_of(p.surface).get(), std::round(to_device.tx) + p.ox,
+        SurfacePtr view;
+        return placed(own(p.surface, view), std::round(to_device.tx) + p.ox,
                       std::round(to_device.ty) + p.oy);
     }
     const Prepared natural = cache_.mask(raster, Affine{});
-    return transformed(view_of(natural.surface).get(), to_device, CAIRO_EXTEND_NONE);
+    SurfacePtr view;
+    return transformed(own(natural.surface, view), to_device, CAIRO_EXTEND_NONE);
+}
+
+cairo_surface_t* Painter::own(cairo_surface_t* shared, SurfacePtr& view) const {
+    if (!concurrent_)
+        return shared;
+    view = view_of(shared);
+    return view.get();
 }
 
 void Painter::prune() {

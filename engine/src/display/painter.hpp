@@ -35,6 +35,9 @@ class Painter {
     void draw(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
               bool force_visible = false);
     int objects_drawn() const { return objects_drawn_; }
+    // Set while other threads draw bands of the same frame: shared surfaces are then drawn
+    // through views of their own.
+    void set_concurrent(bool concurrent) { concurrent_ = concurrent; }
     void reset_count() { objects_drawn_ = 0; }
     // Forgets the text copies of objects that died.
     void prune();
@@ -64,6 +67,8 @@ class Painter {
                       Color tint, Point phase);
 
     void search_cover(const DisplayObject& object, const Affine& device);
+    // `shared` itself, or a view of it of this thread's own (kept alive in `view`).
+    cairo_surface_t* own(cairo_surface_t* shared, SurfacePtr& view) const;
 
     PaintShared& shared_;
     PictureCache& cache_;
@@ -71,6 +76,7 @@ class Painter {
     bool cover_reached_ = false;
     Bounds cull_ = Bounds::of(-1e18, -1e18, 1e18, 1e18);
     int objects_drawn_ = 0;
+    bool concurrent_ = false;
     struct TextCopy {
         Handle<const DisplayObject> owner;
         uint64_t revision = 0;

@@ -37,13 +37,15 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
                phase = {to_device.tx - base.x, to_device.ty - base.y};
                use_prepared(image, *raster, linear, tint, phase)) {
         const Prepared p = cache_.picture(raster, linear, tint, phase);
-        source = placed(view_of(p.surface).get(), base.x + p.ox, base.y + p.oy);
+        SurfacePtr view;
+        source = placed(own(p.surface, view), base.x + p.ox, base.y + p.oy);
     } else {
         direct = true;
         SurfacePtr wrapped = wrap_raster(*raster);
-        SurfacePtr tinted =
-            is_white(tint) ? nullptr : view_of(cache_.picture(raster, Affine{}, tint).surface);
-        source = transformed(is_white(tint) ? wrapped.get() : tinted.get(), to_device);
+        SurfacePtr view;
+        cairo_surface_t* tinted =
+            is_white(tint) ? nullptr : own(cache_.picture(raster, Affine{}, tint).surface, view);
+        source = transformed(is_white(tint) ? wrapped.get() : tinted, to_device);
     }
     if (!source)
         return;
@@ -66,10 +68,11 @@ void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& devic
     const bool one_to_one = is_axis_aligned(to_device) &&
                             std::abs(to_device.a - 1) * pixels->width < 0.5 &&
                             std::abs(to_device.d - 1) * pixels->height < 0.5;
-    const SurfacePtr view = view_of(pixels->surface.get());
+    SurfacePtr view;
+    cairo_surface_t* surface = own(pixels->surface.get(), view);
     PatternPtr source = one_to_one
-                            ? placed(view.get(), std::round(to_device.tx), std::round(to_device.ty))
-                            : transformed(view.get(), to_device);
+                            ? placed(surface, std::round(to_device.tx), std::round(to_device.ty))
+                            : transformed(surface, to_device);
     if (!source)
         return;
     cairo_save(cr);
