@@ -1,10 +1,9 @@
 // JPEG through libjpeg(-turbo): the size is read from the header and checked before anything is
 // allocated, the picture is reduced in the DCT domain when it is shown much smaller, and the
 // rows go straight into the raster.
-#include <cstdio>
-// clang-format off: jpeglib.h needs the size_t and FILE of <cstdio> first
+#include <cstdio>  // first: jpeglib.h uses its size_t and FILE
+
 #include <jpeglib.h>
-// clang-format on
 
 #include <csetjmp>
 #include <cstring>

@@ -157,8 +157,11 @@ void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, dou
     if (text.text().empty())
         return;
     const Affine linear = linear_part(device);
+    // Glyphs larger than any screen are not asked of the font engine (it fails on them).
+    if (!fits_prepared(linear.map_bounds(grown(text.local_bounds(), 1.5))))
+        return;
     cairo_set_operator(cr, op);
-    if (!is_axis_aligned(linear) || !fits_prepared(linear.map_bounds(text.local_bounds()))) {
+    if (!is_axis_aligned(linear)) {
         show_text(cr, text, device, alpha);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         return;
