@@ -64,8 +64,13 @@ DesktopWindow::DesktopWindow(const Screen& screen, const std::string& title) : s
     }
     fit_to_display();
     SDL_ShowWindow(window_);
-    if (!SDL_GetWindowSurface(window_))
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
         error_ = SDL_GetError();
+        return;
+    }
+    pixel_width_ = std::max(1, surface->w);  // touches may come before the first present
+    pixel_height_ = std::max(1, surface->h);
 }
 
 DesktopWindow::~DesktopWindow() {
