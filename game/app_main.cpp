@@ -103,7 +103,6 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer)
         auto paths = engine::default_desktop_paths(app_folder);
         if (!options.temp_dir.empty())
             paths.temp_dir = options.temp_dir;
-        std::filesystem::create_directories(paths.temp_dir);
         engine_options.temp_dir = paths.temp_dir;
         services = engine::make_desktop_services(system_info(options, build), paths);
     }

@@ -39,9 +39,11 @@ void write_dot(const std::string& path, int size, double r, double g, double b) 
     cairo_surface_destroy(s);
 }
 
-nlohmann::json table(int particles, bool additive, const char* texture) {
+nlohmann::json table(int particles, bool additive, const char* texture, double lifespan,
+                     double lifespan_variance) {
     return {{"maxParticles", particles},
-            {"particleLifespan", 2},
+            {"particleLifespan", lifespan},
+            {"particleLifespanVariance", lifespan_variance},
             {"angleVariance", 180},
             {"speed", 40},
             {"speedVariance", 20},
@@ -64,7 +66,8 @@ nlohmann::json table(int particles, bool additive, const char* texture) {
 
 class Scene {
   public:
-    Scene(int emitters, int particles, bool additive, const char* texture = "dot.png")
+    Scene(int emitters, int particles, bool additive, const char* texture = "dot.png",
+          double lifespan = 2, double lifespan_variance = 0)
         : dir_(std::filesystem::temp_directory_path() /
                ("particles_bench_" + std::to_string(getpid()))),
           assets_(screen_, dir_.string(), dir_.string()),
@@ -74,7 +77,8 @@ class Scene {
         write_dot((dir_ / "dot.png").string(), 32, 1, 1, 1);
         write_dot((dir_ / "drop.png").string(), 32, 0.82, 0.92, 1);
         for (int i = 0; i < emitters; ++i) {
-            auto emitter = particles_.create(table(particles, additive, texture), "");
+            auto emitter = particles_.create(
+                table(particles, additive, texture, lifespan, lifespan_variance), "");
             emitter->set_position(60 + (i % 3) * 165, 80 + (i / 3) * 180);
             emitters_.push_back(emitter.get());
             stage_.insert(std::move(emitter));
@@ -146,6 +150,20 @@ void BM_ColouredTextureFrame(benchmark::State& state) {
     state.counters["particles"] = double(scene.live());
 }
 BENCHMARK(BM_ColouredTextureFrame)->Unit(benchmark::kMillisecond);
+
+// A file asking for the largest pool with a lifespan far below one frame (1 us, with or without
+// a variance of 0.9 us): every particle owed in a frame dies before the next one.
+void BM_NearZeroLifespanUpdate(benchmark::State& state) {
+    Scene scene(1, 100000, true, "dot.png", 1e-6, state.range(0) ? 0.9e-6 : 0);
+    for (auto _ : state)
+        scene.update();
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_NearZeroLifespanUpdate)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("variance")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -85,11 +85,13 @@ void build_stage(Stage& stage, const std::vector<Picture>& list) {
     }
 }
 
+// The full redraw drawn in bands by 1, 2 or 4 threads (the event thread's included).
 void BM_Renderer_FullRedraw(benchmark::State& state) {
     const auto list = seeded_pictures();
     Stage stage;
     build_stage(stage, list);
     Renderer renderer(screen);
+    renderer.set_band_threads(int(state.range(0)));
     renderer.render(stage);
     renderer.invalidate_all();
     renderer.render(stage);  // rotated pictures are prepared once they hold still
@@ -256,7 +258,8 @@ void BM_Canvas_MaskedStamp(benchmark::State& state) {
     Stage stage;
     auto* canvas = stage.add<Canvas>(80, 80);
     canvas->set_position(180, 320);
-    auto* picture = canvas->pending().add<Image>(soft_disc(240, {0.8f, 0.1f, 0.3f, 1}), 80, 80);
+    auto* picture =
+        canvas->append(std::make_unique<Image>(soft_disc(240, {0.8f, 0.1f, 0.3f, 1}), 80, 80));
     Mask brush{soft_disc(120, {}, true), "white_brush_120@4x.png"};
     brush.x_scale = brush.y_scale = 0.25;
     picture->set_mask(brush);
@@ -265,7 +268,7 @@ void BM_Canvas_MaskedStamp(benchmark::State& state) {
     for (auto _ : state) {
         picture->set_mask_position(-30 + (step % 60) * 1.01, -20 + (step % 40) * 0.77);
         ++step;
-        canvas->pending().insert(canvas->retained().remove(picture));
+        canvas->restamp(*picture);
         canvas->request_append();
         renderer.process_canvases(stage);
     }
@@ -283,7 +286,13 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Renderer_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renderer_FullRedraw)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);

@@ -76,8 +76,10 @@ class HelperLibrary {
     Table* get_json_table(const std::string& key);
     void set_json_value(const std::string& key, const std::string& field, Table value);
 
-    // Files. save_file replaces the file atomically (temporary name in the same directory, then
-    // rename), so a crash mid-write never leaves a torn file; false when it cannot be written.
+    // Files (engine/files.hpp, engine/json.hpp). save_file replaces the file atomically, so a
+    // crash mid-write never leaves a torn file; false when it cannot be written. load_file gives
+    // nothing for a missing, unreadable or non-regular file, and for text that is not JSON or is
+    // nested deeper than engine::max_json_depth.
     [[nodiscard]] static bool save_file(const std::string& directory, const std::string& file_name,
                                         const Table& table);
     [[nodiscard]] static std::optional<Table> load_file(const std::string& directory,

@@ -45,8 +45,8 @@ std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& 
     eraser->set_blend_mode(engine::BlendMode::clear);
 
     canvas->set_position(number(*info, "center_x"), number(*info, "center_y"));
-    canvas->eraser = canvas->pending().insert(std::move(eraser))->handle_as<engine::Circle>();
-    canvas->image = canvas->pending().insert(std::move(picture))->handle_as<engine::Image>();
+    canvas->eraser = canvas->append(std::move(eraser))->handle_as<engine::Circle>();
+    canvas->image = canvas->append(std::move(picture))->handle_as<engine::Image>();
 
     canvas->image_scene_name = scene;
     canvas->image_name = name;
@@ -150,15 +150,6 @@ engine::Point PaintCanvas::offset_of(double x, double y) const {
     return {x - this->x(), y - this->y()};
 }
 
-void PaintCanvas::move_to_pending(engine::DisplayObject& object) {
-    if (object.parent() == &pending()) {
-        object.to_front();
-        return;
-    }
-    if (auto owned = retained().remove(&object))
-        pending().insert(std::move(owned));
-}
-
 void PaintCanvas::set_brush_mask(engine::Image& picture) {
     auto mask = app_.render().new_mask(catalogues::brushes, brush_image_name);
     if (mask)
@@ -181,22 +172,14 @@ void PaintCanvas::destroy_stamping_image() {
 
 // Pictures laid in by a restore would otherwise come back with every full redraw.
 void PaintCanvas::drop_all_but_eraser() {
-    for (engine::Group* group : {&retained(), &pending()})
-        for (size_t i = group->child_count(); i-- > 0;)
-            if (!eraser.same(group->child_at(i)))
-                group->destroy_child(group->child_at(i));
+    remove_stamps_if([this](const engine::DisplayObject& stamp) { return !eraser.same(&stamp); });
 }
 
 void PaintCanvas::keep_own_objects_only() {
-    std::vector<engine::DisplayObject*> waiting;
-    for (size_t i = 0; i < pending().child_count(); ++i)
-        waiting.push_back(pending().child_at(i));
-    for (engine::DisplayObject* object : waiting) {
-        if (image.same(object) || eraser.same(object))
-            retained().insert(pending().remove(object));
-        else
-            pending().destroy_child(object);
-    }
+    remove_waiting_if([this](const engine::DisplayObject& stamp) {
+        return !image.same(&stamp) && !eraser.same(&stamp);
+    });
+    keep_waiting();
 }
 
 void PaintCanvas::paint(double x, double y) {
@@ -209,7 +192,7 @@ void PaintCanvas::paint(double x, double y) {
     picture->set_mask_position(at.x, at.y);
     if (module_.debug)
         paint_debug_circle(x, y);
-    move_to_pending(*picture);
+    restamp(*picture);
     request_append();
 }
 
@@ -221,7 +204,7 @@ void PaintCanvas::erase(double x, double y) {
         return;
     const engine::Point at = offset_of(x, y);
     circle->set_position(at.x, at.y);
-    move_to_pending(*circle);
+    restamp(*circle);
     request_append();
 }
 
@@ -229,7 +212,7 @@ void PaintCanvas::set_erase() {
     mode = PaintMode::erase;
     if (engine::Circle* circle = eraser.get()) {
         circle->set_visible(true);
-        move_to_pending(*circle);
+        restamp(*circle);
     }
 }
 
@@ -260,7 +243,7 @@ void PaintCanvas::change_image(const std::string& scene, const std::string& name
     image_scene_name = scene;
     image_name = name;
     image_info = std::move(*info);
-    engine::Image* placed = retained().insert(std::move(picture));
+    engine::Image* placed = keep(std::move(picture));
     image = placed->handle_as<engine::Image>();
     module_.register_image(*this);
 
@@ -280,7 +263,7 @@ void PaintCanvas::change_image_tmp(const std::string& scene, const std::string& 
         return;
     destroy_stamping_image();
     fit_to(picture->width(), picture->height());
-    image = retained().insert(std::move(picture))->handle_as<engine::Image>();
+    image = keep(std::move(picture))->handle_as<engine::Image>();
     module_.apply_transparency_mask(*this, name);
 }
 
@@ -312,7 +295,7 @@ void PaintCanvas::deserialize() {
         number(image_info, "img_height_px"), engine::Assets::Dir::temp);
     if (!picture)
         return;
-    pending().insert(std::move(picture));
+    append(std::move(picture));
     request_full_redraw();
     request_append();
 }

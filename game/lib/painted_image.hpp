@@ -57,7 +57,6 @@ class PaintCanvas : public engine::Canvas {
   private:
     friend class PaintedImage;
     engine::Point offset_of(double x, double y) const;
-    void move_to_pending(engine::DisplayObject& object);
     void set_brush_mask(engine::Image& picture);
     void fit_to(double width, double height);
     void destroy_stamping_image();

@@ -51,9 +51,9 @@ std::unique_ptr<engine::Emitter> ParticleEffects::new_emitter(const std::string&
             app_.log("Not an emitter table: " + path);
         return nullptr;
     }
-    // The parameters go to the engine unchanged; it reads them as a plain JSON object.
-    auto plain = nlohmann::json::parse(
-        params->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), nullptr, false);
+    // The engine reads a plain JSON object: converted value by value, never through text (the
+    // table's depth is bounded by load_file).
+    const nlohmann::json plain(*params);
     auto emitter = app_.engine().particles().create(plain, directory);
     if (!emitter)
         app_.log("Unable to make emitter: " + path);

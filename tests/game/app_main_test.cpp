@@ -1,6 +1,9 @@
 // The game's executable run headless through the driver.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 
@@ -8,6 +11,7 @@
 #include "game/support/test_game.hpp"
 
 using makeover::testing::ScratchDir;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -133,6 +137,57 @@ TEST(GameBinary, TheAdNetworkAnswersAsToldAndTheScriptClosesItsInterstitial) {
         EXPECT_EQ(dump->at("ads").at("internet_on"), behaviour == "fill");
     }
     EXPECT_NE(run_game("--ads Fill").status, 0);
+}
+
+// The game moved on from makeup, which saves the made-up head and the painted layers.
+constexpr const char* to_dressup =
+    "wait 500\ntap-key button_hazel.png\nwait 1000\ntap-key icon_next_scene.png\nwait 3000\n"
+    "tap-key icon_next_scene.png\nwait 3000\n";
+
+TEST(GameBinary, AMissingTemporaryDirectoryIsMadeForTheOwnerOnly) {
+    ScratchDir dir;
+    const fs::path temp = dir.path() / "cache" / "makeover";
+    dir.write("script.txt",
+              std::string(to_dressup) + "dump " + (dir.path() / "dump.json").string() + "\n");
+    const GameRun run =
+        run_game("--headless --seed 7 --script " + quoted(dir.str() + "/script.txt") +
+                 " --temp-dir " + quoted(temp.string()));
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(fs::is_directory(temp));
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_all);
+    const auto dump = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+    ASSERT_TRUE(dump);
+    // Every save of the makeover landed: the head image among them.
+    bool head = false;
+    for (const auto& file : dump->at("temp_files"))
+        head = head || file.get<std::string>().starts_with("makeup_head");
+    EXPECT_TRUE(head) << dump->at("temp_files").dump();
+}
+
+TEST(GameBinary, StartUpRemovesUnfinishedTemporaryFilesOnly) {
+    ScratchDir dir;
+    // A writer that has finished: its id names no running process.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::vector<std::string> stale{"makeup_head@2x.png.part", "dressup_full@2x.png.part.part",
+                                         "config.json.tmp-Ab12Cd",
+                                         "eyeliner.png.part-" + std::to_string(gone) + "-a1B2c3"};
+    for (const auto& name : stale)
+        dir.write("temp/" + name, "half a file");
+    dir.write("temp/config.json", "{}");
+    dir.write("script.txt", std::string(to_dressup) + "quit\n");
+    const GameRun run =
+        run_game("--headless --seed 7 --script " + quoted(dir.str() + "/script.txt") +
+                 " --temp-dir " + quoted(dir.str() + "/temp"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "temp/config.json"));
+    for (const auto& entry : fs::directory_iterator(dir.path() / "temp")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ class Assets {
     // Raster of a picture file, its variant chosen by the screen; null with a log line when
     // missing or corrupt.
     std::shared_ptr<const Raster> load_raster(const std::string& relative, Dir dir = Dir::resource);
-    // A new image shown at width x height content units; null when the file cannot be read.
+    // A new image shown at width x height content units; null when the file cannot be read. A
+    // file at least twice that size on the device is decoded reduced (see DecodeFit).
     std::unique_ptr<Image> new_image(const std::string& relative, double width, double height,
                                      Dir dir = Dir::resource);
     // A mask from exactly that file (no variant lookup: the caller picks the variant).
@@ -36,7 +37,8 @@ class Assets {
 
   private:
     struct Cache;
-    std::shared_ptr<const Raster> read_file(const std::string& path, const char* what);
+    std::shared_ptr<const Raster> read_file(const std::string& path, const char* what,
+                                            DecodeFit fit);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;

@@ -78,9 +78,12 @@ struct DesktopRunOptions {
     std::function<void(int frame)> on_frame;
 };
 
-// Opens the window and runs the engine at 60 frames per second until the app asks to exit or
-// the window is closed (exit is dispatched first). With a driver, `script` drives the run
-// instead of the user and the run ends with it. Answers the process's exit status.
+// Opens the window (the largest of the frame's shape the display holds, at most the frame's own
+// size; resizable, letterboxed) and runs the engine at 60 frames per second until the app asks
+// to exit or the window is closed (exit is dispatched first). Between frames the process sleeps
+// in SDL's event wait; only the parts of the frame that changed are drawn into the window, and
+// nothing when nothing did. With a driver, `script` drives the run instead of the user and the
+// run ends with it. Answers the process's exit status.
 int run_desktop(Engine& engine, DesktopPlatform& platform, const DesktopRunOptions& options,
                 Driver* driver = nullptr, const std::string& script = {});
 

@@ -313,31 +313,60 @@ class Text : public DisplayObject {
     Style style_;
 };
 
-// Off-screen canvas: pixels at device resolution kept between frames. Its retained and pending
-// groups have their origin at the canvas centre. Requests are carried out at the next frame,
-// a full redraw before an append pass.
+namespace detail {
+struct CanvasPixels;  // the renderer's pixel store of a canvas
+struct CanvasAccess;  // the renderer's side of a canvas: its pixels, carrying out its requests
+}  // namespace detail
+
+// Off-screen canvas: pixels at device resolution kept between frames, drawn from stamps (display
+// objects whose origin is the canvas centre). A stamp waits until the next append pass draws it
+// over the pixels already there, then is kept; a full redraw clears the pixels and draws every
+// kept stamp. Requests are carried out at the next frame, a full redraw before an append pass.
 class Canvas : public DisplayObject {
   public:
     Canvas(double width, double height);
     ~Canvas() override;
-    Group& retained() { return *retained_; }
-    Group& pending() { return *pending_; }
+
+    // A new stamp, drawn by the next append pass (then kept); answers the raw pointer.
+    template <class T>
+    T* append(std::unique_ptr<T> stamp) {
+        T* raw = stamp.get();
+        pending_->insert(std::move(stamp));
+        return raw;
+    }
+    // A new stamp drawn only by full redraws.
+    template <class T>
+    T* keep(std::unique_ptr<T> stamp) {
+        T* raw = stamp.get();
+        retained_->insert(std::move(stamp));
+        return raw;
+    }
+    // Draws one of the canvas's stamps again at the next append pass, above the others waiting;
+    // false when `stamp` is not one of them.
+    bool restamp(DisplayObject& stamp);
+    // Every waiting stamp is kept without being drawn.
+    void keep_waiting();
+    // Takes out (and frees after the current dispatch) the stamps `remove` answers true for:
+    // every stamp, or only the waiting ones.
+    void remove_stamps_if(const std::function<bool(const DisplayObject&)>& remove);
+    void remove_waiting_if(const std::function<bool(const DisplayObject&)>& remove);
+    // The kept and the waiting stamps, to look at.
+    const Group& retained() const { return *retained_; }
+    const Group& pending() const { return *pending_; }
+
     void request_full_redraw();
     void request_append();
     bool full_redraw_requested() const { return full_redraw_; }
     bool append_requested() const { return append_; }
+    bool has_pixels() const { return pixels_ != nullptr; }
     void set_width(double w) override;
     void set_height(double h) override;
 
-    // Renderer side: the pixel store and carrying out requests (renderer.hpp).
-    struct Pixels;
-    Pixels* pixels() const { return pixels_.get(); }
-    void set_pixels(std::unique_ptr<Pixels> p);
-    void requests_done();  // clears the flags, moves pending children to retained
-
   private:
+    friend struct detail::CanvasAccess;
+    static void remove_from(Group& group, const std::function<bool(const DisplayObject&)>& remove);
     std::unique_ptr<Group> retained_, pending_;
-    std::unique_ptr<Pixels> pixels_;
+    std::unique_ptr<detail::CanvasPixels> pixels_;
     bool full_redraw_ = false, append_ = false;
 };
 

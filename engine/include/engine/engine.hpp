@@ -26,6 +26,8 @@ namespace engine {
 
 struct EngineOptions {
     Screen screen{};
+    // The temporary directory is made (owner only) when missing, and cleared of temporary files
+    // that writers killed mid-way left behind (engine/files.hpp).
     std::string resource_dir{}, temp_dir{};
     uint64_t seed = 1;
 };

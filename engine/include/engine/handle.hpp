@@ -36,14 +36,6 @@ class Handle {
     bool expired() const { return alive_.expired(); }
     void reset() { *this = Handle(); }
     bool same(const void* p) const { return get() == p; }
-    // Downcast of a handle whose object is known to be a U (else get() answers a bad pointer).
-    template <class U>
-    Handle<U> static_as() const {
-        Handle<U> h;
-        h.ptr_ = static_cast<U*>(ptr_);
-        h.alive_ = alive_;
-        return h;
-    }
 
   private:
     template <class U>

@@ -78,6 +78,8 @@ class HeadlessHttp : public Http {
     explicit HeadlessHttp(std::unique_ptr<Http> inner) : inner_(std::move(inner)) {}
     void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
              std::function<void(const HttpResponse&)> on_done, size_t max_bytes = 0) override;
+    void get_keeping(const std::string& url, const HttpHeaders& headers, double timeout_s,
+                     size_t keep_bytes, std::function<void(const HttpResponse&)> on_done) override;
     void download(const std::string& url, const HttpHeaders& headers, const std::string& file_path,
                   double timeout_s, std::function<void(const HttpResponse&)> on_done,
                   size_t max_bytes = 0) override;

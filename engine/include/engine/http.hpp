@@ -35,6 +35,22 @@ class Http {
     virtual ~Http() = default;
     virtual void get(const std::string& url, const HttpHeaders& headers, double timeout_s,
                      std::function<void(const HttpResponse&)> on_done, size_t max_bytes = 0) = 0;
+    // get() for a caller that reads at most the first `keep_bytes` of the body (0: only the
+    // status and headers): the rest is read and dropped as it arrives. This default cuts the
+    // body only once the answer is in; the real clients never hold more.
+    virtual void get_keeping(const std::string& url, const HttpHeaders& headers, double timeout_s,
+                             size_t keep_bytes, std::function<void(const HttpResponse&)> on_done) {
+        get(url, headers, timeout_s,
+            [keep_bytes, on_done = std::move(on_done)](const HttpResponse& response) {
+                if (!on_done)
+                    return;
+                if (response.body.size() <= keep_bytes)
+                    return on_done(response);
+                HttpResponse cut = response;
+                cut.body.resize(keep_bytes);
+                on_done(cut);
+            });
+    }
     // Into `file_path`, replaced only by a complete 200 answer (written aside, then renamed).
     virtual void download(const std::string& url, const HttpHeaders& headers,
                           const std::string& file_path, double timeout_s,

@@ -34,11 +34,28 @@ class Raster {
 struct DecodeResult {
     std::shared_ptr<const Raster> raster;  // null on failure
     std::string error;
+    int file_width = 0, file_height = 0;  // the picture's own size (the raster may be reduced)
 };
 
-// PNG (every colour type and bit depth) and JPEG; never throws, never crashes on bad data.
-DecodeResult decode_image_file(const std::string& path);
-DecodeResult decode_image_memory(const void* data, size_t size);
+// Pictures larger than this, on a side or in all, are refused from their header, before any
+// pixel memory is taken.
+inline constexpr int max_picture_side = 16384;
+inline constexpr uint64_t max_picture_pixels = uint64_t(64) << 20;
+
+// The device-pixel size a picture is shown at. A picture at least twice as large on both axes
+// is reduced while it is decoded, by the largest whole factor that keeps it at least this
+// large, so memory follows what is shown rather than what is in the file. 0: full size.
+struct DecodeFit {
+    int width = 0, height = 0;
+};
+// How many times smaller a w x h picture is decoded for `fit` (1: full size).
+int decode_factor(int width, int height, DecodeFit fit);
+
+// PNG (every colour type and bit depth) and JPEG; never throws, never crashes on bad data, and
+// holds one copy of the pixels (the raster being filled) while it decodes.
+DecodeResult decode_image_file(const std::string& path, DecodeFit fit = {});
+DecodeResult decode_image_memory(const void* data, size_t size, DecodeFit fit = {});
+// Replace the file atomically (see files.hpp); false when it could not be written.
 [[nodiscard]] bool write_png(const Raster& raster, const std::string& path);
 bool write_jpeg(const Raster& raster, const std::string& path, double quality);  // quality 0..1
 

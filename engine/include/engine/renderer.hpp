@@ -1,16 +1,25 @@
 // The software renderer: draws the stage into a frame buffer of the screen's pixel size with
-// cairo. Keeps device-resolution rasters of pictures and redraws only what changed.
+// cairo. Keeps device-resolution rasters of pictures and redraws only what changed; a large
+// damaged area is drawn in bands on a small pool of threads of its own, all done before render()
+// returns.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
 #include "engine/screen.hpp"
 
 namespace engine {
+
+// A rectangle of the frame, in device pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 class Renderer {
   public:
@@ -24,6 +33,9 @@ class Renderer {
     const Raster& frame() const;
     // Forget the damage history: the next render draws everything.
     void invalidate_all();
+    // Threads drawing the bands of a frame, the calling one included (default: up to 4).
+    void set_band_threads(int count);
+    int band_threads() const;
 
     // A new image holding `object` as shown (mask applied) over its content bounds, at full
     // device resolution; null for an empty box.
@@ -40,10 +52,14 @@ class Renderer {
         int objects_drawn = 0;
         int regions = 0;
         double damaged_pixels = 0;
+        std::vector<PixelRect> damage;  // the parts of the frame redrawn (none: unchanged)
     };
     const Stats& last_stats() const;
     // Bytes held in the device-resolution copies of pictures and masks the renderer prepared.
     size_t prepared_bytes() const;
+    // The parts of the frame redrawn since the last call, by any render: what a window showing
+    // the frame must upload again (merged into one box when there are many).
+    std::vector<PixelRect> take_damage();
 
   private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/files.hpp"
 #include "null_services.hpp"
 
 namespace engine {
@@ -25,6 +26,8 @@ struct Engine::Impl {
     Input input;
     Scenes scenes;
     uint64_t frames = 0;
+
+    void prepare_temp_dir();
 };
 
 Engine::Impl::Impl(Engine& owner, EngineOptions options, EngineServices services)
@@ -53,6 +56,20 @@ Engine::Impl::Impl(Engine& owner, EngineOptions options, EngineServices services
     scenes.slide_distance = screen.actual_content_width();
     input.blocked = [this] { return scenes.transitioning(); };
     input.dispatch_root = [this] { return scenes.overlay_view(); };
+    prepare_temp_dir();
+}
+
+// Every save goes to the temporary directory: it must exist before the first one.
+void Engine::Impl::prepare_temp_dir() {
+    const std::string& dir = assets.temp_dir();
+    if (dir.empty())
+        return;
+    std::string error;
+    const std::optional<size_t> removed = engine::prepare_temp_dir(dir, &error);
+    if (!removed)
+        console.print("Temporary directory unusable: " + error);
+    else if (*removed > 0)
+        console.print("Removed " + std::to_string(*removed) + " unfinished temporary files");
 }
 
 Engine::Engine(EngineOptions options, EngineServices services)

@@ -49,7 +49,7 @@ uint32_t page_crc(const uint8_t* page, size_t size) {
     return crc;
 }
 
-std::optional<Page> read_page(const std::vector<uint8_t>& bytes, size_t offset) {
+std::optional<Page> read_page(std::span<const uint8_t> bytes, size_t offset) {
     if (bytes.size() < offset + page_header_size)
         return std::nullopt;
     const uint8_t* h = bytes.data() + offset;
@@ -80,7 +80,7 @@ std::optional<Page> read_page(const std::vector<uint8_t>& bytes, size_t offset) 
 }
 
 // Sample rate from the identification header (the first packet of the stream), 0 when absent.
-uint32_t vorbis_sample_rate(const std::vector<uint8_t>& bytes, const Page& first) {
+uint32_t vorbis_sample_rate(std::span<const uint8_t> bytes, const Page& first) {
     if (!(first.flags & 0x02) || first.first_packet_size < 30)
         return 0;
     const uint8_t* p = bytes.data() + first.body_offset;
@@ -93,7 +93,7 @@ uint32_t vorbis_sample_rate(const std::vector<uint8_t>& bytes, const Page& first
 
 }  // namespace
 
-std::optional<double> ogg_vorbis_length_ms(const std::vector<uint8_t>& bytes, std::string& error) {
+std::optional<double> ogg_vorbis_length_ms(std::span<const uint8_t> bytes, std::string& error) {
     const std::optional<Page> first = read_page(bytes, 0);
     if (!first) {
         error = "not an Ogg stream";

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 // nullopt with `error` set when the bytes are not an Ogg Vorbis stream. A stream cut short
 // answers the length of its complete pages.
-std::optional<double> ogg_vorbis_length_ms(const std::vector<uint8_t>& bytes, std::string& error);
+std::optional<double> ogg_vorbis_length_ms(std::span<const uint8_t> bytes, std::string& error);
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files.hpp"
+
 namespace engine {
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
@@ -40,7 +42,16 @@ SdlAudio::~SdlAudio() {
 }
 
 SoundId SdlAudio::load(const std::string& path) {
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    std::string error;
+    FilePtr file = open_regular_file(path, &error);
+    if (!file) {
+        log("Unable to load sound " + path + ": " + error);
+        return 0;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file.get(), SDL_TRUE);
+    if (rw)
+        file.release();  // closed with the SDL stream
+    Mix_Chunk* loaded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!loaded) {
         log("Unable to load sound " + path + ": " + Mix_GetError());
         return 0;

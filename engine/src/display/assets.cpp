@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace engine {
@@ -35,13 +37,33 @@ std::string with_suffix(const std::string& path, const std::string& suffix) {
 }  // namespace
 
 // Rasters are held weakly: a picture nobody shows any more is freed, and read again when needed.
+// Each remembers the file's own size, since the raster may have been decoded reduced.
 struct Assets::Cache {
     struct Entry {
         FileStamp stamp;
         std::weak_ptr<const Raster> raster;
+        int file_width = 0, file_height = 0;
+        // Whether the raster holds at least the detail a decode for `fit` would give.
+        bool serves(const Raster& raster, DecodeFit fit) const {
+            const int k = decode_factor(file_width, file_height, fit);
+            return raster.width() >= (file_width + k - 1) / k &&
+                   raster.height() >= (file_height + k - 1) / k;
+        }
     };
     std::unordered_map<std::string, Entry> entries;
 };
+
+namespace {
+
+// Device pixels of `units` content units, kept within what a picture may have.
+int device_pixels(double units, double scale) {
+    const double pixels = std::ceil(units * scale);
+    if (!(pixels >= 1))
+        return 0;
+    return int(std::min(pixels, double(max_picture_side)));
+}
+
+}  // namespace
 
 Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir)
     : screen_(screen),
@@ -56,8 +78,10 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
     return base.back() == '/' ? base + relative : base + "/" + relative;
 }
 
-// Serves the cached raster only while the file is unchanged since it was read.
-std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what) {
+// Serves the cached raster only while the file is unchanged since it was read, and only when it
+// is at least as detailed as `fit` asks.
+std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what,
+                                                DecodeFit fit) {
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -66,16 +90,16 @@ std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const c
     }
     auto& entry = cache_->entries[path];
     if (entry.stamp == *stamp)
-        if (auto raster = entry.raster.lock())
+        if (auto raster = entry.raster.lock(); raster && entry.serves(*raster, fit))
             return raster;
-    DecodeResult decoded = decode_image_file(path);
+    DecodeResult decoded = decode_image_file(path, fit);
     if (!decoded.raster) {
         cache_->entries.erase(path);
         if (on_log)
             on_log(std::string("Unable to read ") + what + ": " + decoded.error);
         return nullptr;
     }
-    entry = {*stamp, decoded.raster};
+    entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height};
     return decoded.raster;
 }
 
@@ -90,12 +114,14 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
 }
 
 std::shared_ptr<const Raster> Assets::load_raster(const std::string& relative, Dir dir) {
-    return read_file(variant_path(relative, dir), "picture");
+    return read_file(variant_path(relative, dir), "picture", {});
 }
 
 std::unique_ptr<Image> Assets::new_image(const std::string& relative, double width, double height,
                                          Dir dir) {
-    auto raster = load_raster(relative, dir);
+    const double scale = screen_.pixel_scale();
+    const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
+    auto raster = read_file(variant_path(relative, dir), "picture", fit);
     if (!raster)
         return nullptr;
     auto image =
@@ -106,7 +132,7 @@ std::unique_ptr<Image> Assets::new_image(const std::string& relative, double wid
 
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
     const std::string path = full_path(relative, dir);
-    auto raster = read_file(path, "mask");
+    auto raster = read_file(path, "mask", {});
     if (!raster)
         return std::nullopt;
     Mask mask;

@@ -1,15 +1,24 @@
-// The renderer's pixel store of an off-screen canvas.
+// The renderer's side of an off-screen canvas: its pixel store, and carrying out its requests.
 #pragma once
+
+#include <memory>
 
 #include "cairo_handles.hpp"
 #include "engine/display.hpp"
 
-namespace engine {
+namespace engine::detail {
 
-struct Canvas::Pixels {
-    detail::SurfacePtr surface;  // ARGB32, device pixels
+struct CanvasPixels {
+    SurfacePtr surface;  // ARGB32, device pixels
     int width = 0, height = 0;
     double scale = 0;  // device pixels per content unit
 };
 
-}  // namespace engine
+struct CanvasAccess {
+    static CanvasPixels* pixels(const Canvas& canvas) { return canvas.pixels_.get(); }
+    static void set_pixels(Canvas& canvas, std::unique_ptr<CanvasPixels> pixels);
+    // Clears the requests; after an append pass the waiting stamps are kept.
+    static void requests_done(Canvas& canvas);
+};
+
+}  // namespace engine::detail

@@ -19,7 +19,8 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
     // The object's bounding box, whatever lies outside it (strokes, antialiasing) is cut.
     const Affine device = device_of(object);
     const Bounds box = content_to_device().map_bounds(object.content_bounds());
-    if (box.empty() || box.width() > max_side || box.height() > max_side)
+    if (box.empty() || !(box.width() <= max_side && box.height() <= max_side) ||
+        !std::isfinite(box.x_min) || !std::isfinite(box.y_min))
         return nullptr;
     const double x0 = std::floor(box.x_min + 1e-6), y0 = std::floor(box.y_min + 1e-6);
     const int w = int(std::ceil(box.x_max - 1e-6) - x0), h = int(std::ceil(box.y_max - 1e-6) - y0);
@@ -30,8 +31,8 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(raster->data()),
                                             CAIRO_FORMAT_ARGB32, w, h, raster->stride()));
     detail::ContextPtr cr(cairo_create(surface.get()));
-    painter.set_cull(everywhere);
-    painter.draw(cr.get(), object, Affine::translation(-x0, -y0) * device, 1, true);
+    painter().set_cull(everywhere);
+    painter().draw(cr.get(), object, Affine::translation(-x0, -y0) * device, 1, true);
     cr.reset();
     cairo_surface_flush(surface.get());
     if (device_box)
@@ -68,9 +69,9 @@ std::unique_ptr<Image> Renderer::capture_stage(const Stage& stage) {
     detail::ContextPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     cairo_paint(cr.get());
-    impl_->painter.set_cull(everywhere);
-    impl_->painter.draw(cr.get(), stage, impl_->content_to_device() * stage.local_transform(), 1,
-                        true);
+    impl_->painter().set_cull(everywhere);
+    impl_->painter().draw(cr.get(), stage, impl_->content_to_device() * stage.local_transform(), 1,
+                          true);
     cr.reset();
     cairo_surface_flush(surface.get());
     auto image = std::make_unique<Image>(std::move(raster), screen.actual_content_width(),

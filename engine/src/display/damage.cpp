@@ -91,8 +91,10 @@ void DamageTracker::visit(const DisplayObject& object, const Affine& device, dou
         }
 }
 
+// A box with a NaN edge (an object at an undefined place) marks nothing: nothing is drawn there.
 void DamageTracker::damage(const Bounds& box) {
-    if (!box.empty())
+    if (!box.empty() && !std::isnan(box.x_min) && !std::isnan(box.y_min) &&
+        !std::isnan(box.x_max) && !std::isnan(box.y_max))
         damaged_.push_back(box);
 }
 

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/renderer.hpp"
 
 namespace engine::detail {
 
-struct PixelBox {
-    int x = 0, y = 0, w = 0, h = 0;
-};
+using PixelBox = PixelRect;
 
 class DamageTracker {
   public:

@@ -33,6 +33,16 @@ inline Bounds grown(const Bounds& b, double by) {
     return b.empty() ? b : Bounds::of(b.x_min - by, b.y_min - by, b.x_max + by, b.y_max + by);
 }
 
+// Whether cairo can draw through `m`: a matrix it cannot invert would stop the whole context
+// drawing (the rest of the band). Objects shrunk to nothing are simply not drawn.
+inline bool usable_transform(const Affine& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v))
+            return false;
+    const double det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && std::abs(det) > 1e-24;
+}
+
 inline bool draws(const DisplayObject& object) {
     return object.visible() && object.alpha() > 0;
 }
@@ -85,6 +95,20 @@ inline Point whole_pixels(const Affine& to_device) {
     if (is_axis_aligned(to_device))
         return {std::round(to_device.tx), std::round(to_device.ty)};
     return {std::floor(to_device.tx), std::floor(to_device.ty)};
+}
+
+// Prepared copies (pictures, masks, text) are made only up to this many pixels a side: a picture
+// blown up past any screen is drawn straight from its source through its transform.
+inline constexpr double max_prepared_side = 16384;
+
+inline bool fits_prepared(const Bounds& device_box) {
+    return std::isfinite(device_box.x_min) && std::isfinite(device_box.y_min) &&
+           std::isfinite(device_box.x_max) && std::isfinite(device_box.y_max) &&
+           device_box.width() <= max_prepared_side && device_box.height() <= max_prepared_side;
+}
+
+inline bool fits_prepared(const Affine& linear, int width, int height) {
+    return fits_prepared(linear.map_bounds(Bounds::of(0, 0, width, height)));
 }
 
 inline bool is_white(Color c) {

@@ -40,7 +40,7 @@ void Painter::draw(cairo_t* cr, const DisplayObject& object, const Affine& devic
     if (!force_visible && !object.visible())
         return;
     const double a = alpha * object.alpha();
-    if (a <= 0)
+    if (a <= 0 || !usable_transform(device))
         return;
     if (!device_bounds(object, device).intersects(cull_))
         return;
@@ -88,6 +88,9 @@ void Painter::search_cover(const DisplayObject& object, const Affine& device) {
         return;
     const Raster& raster = *image->raster();
     const Affine to_device = raster_to_device(*image, device, raster.width(), raster.height());
+    // Only a picture put down as a prepared copy covers exactly where it is said to.
+    if (!fits_prepared(linear_part(to_device), raster.width(), raster.height()))
+        return;
     // Where the picture lands: prepared copies are put down at whole-pixel positions.
     const Bounds box = linear_part(to_device)
                            .map_bounds(Bounds::of(0, 0, raster.width(), raster.height()))
@@ -180,16 +183,25 @@ PatternPtr Painter::mask_pattern(const DisplayObject& object, const Affine& devi
         return nullptr;
     const Affine to_device = device * object.mask_transform();
     const Affine linear = linear_part(to_device);
-    if (is_axis_aligned(linear)) {
+    if (is_axis_aligned(linear) && fits_prepared(linear, raster->width(), raster->height())) {
         const Prepared p = cache_.mask(raster, linear);
-        return placed(p.surface, std::round(to_device.tx) + p.ox, std::round(to_device.ty) + p.oy);
+        SurfacePtr view;
+        return placed(own(p.surface, view), std::round(to_device.tx) + p.ox,
+                      std::round(to_device.ty) + p.oy);
     }
     const Prepared natural = cache_.mask(raster, Affine{});
-    return transformed(natural.surface, to_device, CAIRO_EXTEND_NONE);
+    SurfacePtr view;
+    return transformed(own(natural.surface, view), to_device, CAIRO_EXTEND_NONE);
+}
+
+cairo_surface_t* Painter::own(cairo_surface_t* shared, SurfacePtr& view) const {
+    if (!concurrent_)
+        return shared;
+    view = view_of(shared);
+    return view.get();
 }
 
 void Painter::prune() {
-    std::erase_if(last_maps_, [](const auto& item) { return !item.second.owner; });
     std::erase_if(text_copies_, [](const auto& item) { return !item.second.owner; });
 }
 

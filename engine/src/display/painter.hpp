@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/display.hpp"
+#include "paint_shared.hpp"
 #include "picture_cache.hpp"
 
 namespace engine::detail {
@@ -14,9 +15,11 @@ namespace engine::detail {
 // included); invisible descendants are left out.
 Bounds device_bounds(const DisplayObject& object, const Affine& device);
 
+// One thread's painter: painters drawing bands of one frame on several threads share only
+// what PaintShared holds, and draw shared pictures through views of their own.
 class Painter {
   public:
-    explicit Painter(PictureCache& cache) : cache_(cache) {}
+    explicit Painter(PaintShared& shared) : shared_(shared), cache_(shared.cache) {}
 
     // Only objects meeting this device box are drawn (the damaged area).
     void set_cull(const Bounds& device_box) {
@@ -32,8 +35,11 @@ class Painter {
     void draw(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
               bool force_visible = false);
     int objects_drawn() const { return objects_drawn_; }
+    // Set while other threads draw bands of the same frame: shared surfaces are then drawn
+    // through views of their own.
+    void set_concurrent(bool concurrent) { concurrent_ = concurrent; }
     void reset_count() { objects_drawn_ = 0; }
-    // Forgets rotation history of objects that died.
+    // Forgets the text copies of objects that died.
     void prune();
 
   private:
@@ -61,17 +67,16 @@ class Painter {
                       Color tint, Point phase);
 
     void search_cover(const DisplayObject& object, const Affine& device);
+    // `shared` itself, or a view of it of this thread's own (kept alive in `view`).
+    cairo_surface_t* own(cairo_surface_t* shared, SurfacePtr& view) const;
 
+    PaintShared& shared_;
     PictureCache& cache_;
     const DisplayObject* cover_ = nullptr;
     bool cover_reached_ = false;
     Bounds cull_ = Bounds::of(-1e18, -1e18, 1e18, 1e18);
     int objects_drawn_ = 0;
-    struct LastMap {
-        Handle<const DisplayObject> owner;
-        Affine linear;
-    };
-    std::unordered_map<const DisplayObject*, LastMap> last_maps_;
+    bool concurrent_ = false;
     struct TextCopy {
         Handle<const DisplayObject> owner;
         uint64_t revision = 0;

@@ -10,14 +10,13 @@ namespace engine::detail {
 
 bool Painter::use_prepared(const DisplayObject& object, const Raster& raster, const Affine& linear,
                            Color tint, Point phase) {
+    if (!fits_prepared(linear, raster.width(), raster.height()))
+        return false;
     if (is_axis_aligned(linear) || cache_.has_picture(raster, linear, tint, phase))
         return true;
     // A rotated picture is prepared once it holds still for two frames.
-    const Affine placement{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y};
-    LastMap& last = last_maps_[&object];
-    const bool steady = last.owner.get() == &object && last.linear == placement;
-    last = {Handle<const DisplayObject>(&object, object.lifeline()), placement};
-    return steady;
+    return shared_.holds_still(object,
+                               Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y});
 }
 
 void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, double alpha,
@@ -38,13 +37,15 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
                phase = {to_device.tx - base.x, to_device.ty - base.y};
                use_prepared(image, *raster, linear, tint, phase)) {
         const Prepared p = cache_.picture(raster, linear, tint, phase);
-        source = placed(p.surface, base.x + p.ox, base.y + p.oy);
+        SurfacePtr view;
+        source = placed(own(p.surface, view), base.x + p.ox, base.y + p.oy);
     } else {
         direct = true;
         SurfacePtr wrapped = wrap_raster(*raster);
-        source = transformed(
-            is_white(tint) ? wrapped.get() : cache_.picture(raster, Affine{}, tint).surface,
-            to_device);
+        SurfacePtr view;
+        cairo_surface_t* tinted =
+            is_white(tint) ? nullptr : own(cache_.picture(raster, Affine{}, tint).surface, view);
+        source = transformed(is_white(tint) ? wrapped.get() : tinted, to_device);
     }
     if (!source)
         return;
@@ -59,7 +60,7 @@ void Painter::draw_image(cairo_t* cr, const Image& image, const Affine& device, 
 
 void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& device, double alpha,
                           cairo_operator_t op, bool unmasked) {
-    const Canvas::Pixels* pixels = canvas.pixels();
+    const CanvasPixels* pixels = CanvasAccess::pixels(canvas);
     if (!pixels || !pixels->surface || canvas.width() <= 0 || canvas.height() <= 0)
         return;
     const Affine to_device = raster_to_device(canvas, device, pixels->width, pixels->height);
@@ -67,9 +68,11 @@ void Painter::draw_canvas(cairo_t* cr, const Canvas& canvas, const Affine& devic
     const bool one_to_one = is_axis_aligned(to_device) &&
                             std::abs(to_device.a - 1) * pixels->width < 0.5 &&
                             std::abs(to_device.d - 1) * pixels->height < 0.5;
-    PatternPtr source = one_to_one ? placed(pixels->surface.get(), std::round(to_device.tx),
-                                            std::round(to_device.ty))
-                                   : transformed(pixels->surface.get(), to_device);
+    SurfacePtr view;
+    cairo_surface_t* surface = own(pixels->surface.get(), view);
+    PatternPtr source = one_to_one
+                            ? placed(surface, std::round(to_device.tx), std::round(to_device.ty))
+                            : transformed(surface, to_device);
     if (!source)
         return;
     cairo_save(cr);
@@ -154,6 +157,9 @@ void Painter::draw_text(cairo_t* cr, const Text& text, const Affine& device, dou
     if (text.text().empty())
         return;
     const Affine linear = linear_part(device);
+    // Glyphs larger than any screen are not asked of the font engine (it fails on them).
+    if (!fits_prepared(linear.map_bounds(grown(text.local_bounds(), 1.5))))
+        return;
     cairo_set_operator(cr, op);
     if (!is_axis_aligned(linear)) {
         show_text(cr, text, device, alpha);
@@ -189,7 +195,11 @@ void Painter::draw_custom(cairo_t* cr, const CustomDrawable& object, const Affin
     const cairo_matrix_t m = to_cairo(device);
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, op);
-    object.draw(cr, alpha);
+    {
+        // A drawable keeps caches of its own: one thread at a time draws through it.
+        std::lock_guard lock(shared_.drawables);
+        object.draw(cr, alpha);
+    }
     cairo_new_path(cr);
     cairo_restore(cr);
 }

@@ -14,6 +14,13 @@ SurfacePtr wrap_raster(const Raster& raster) {
                                                           raster.height(), raster.stride()));
 }
 
+SurfacePtr view_of(cairo_surface_t* surface) {
+    return SurfacePtr(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_format(surface),
+        cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        cairo_image_surface_get_stride(surface)));
+}
+
 Affine linear_part(const Affine& m) {
     return {m.a, m.b, m.c, m.d, 0, 0};
 }
@@ -41,16 +48,19 @@ PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Co
 
 Prepared PictureCache::picture(const std::shared_ptr<const Raster>& raster, const Affine& linear,
                                Color tint, Point phase) {
+    std::lock_guard lock(lock_);
     return lookup_or_build(raster, key_of(raster.get(), linear, tint, false, phase));
 }
 
 bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint,
                                Point phase) const {
+    std::lock_guard lock(lock_);
     auto it = entries_.find(key_of(&raster, linear, tint, false, phase));
     return it != entries_.end() && it->second.source.lock().get() == &raster;
 }
 
 Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+    std::lock_guard lock(lock_);
     return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
 }
 
@@ -127,7 +137,7 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
                 size_t(cairo_image_surface_get_stride(entry.surface.get())) * raster->height();
             return entry;
         }
-        Prepared natural = mask(raster, identity);
+        Prepared natural = lookup_or_build(raster, key_of(raster.get(), identity, Color{}, true));
         source = SurfacePtr(cairo_surface_reference(natural.surface));
     }
     const Affine linear{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
@@ -156,6 +166,7 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
 }
 
 bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
+    std::lock_guard lock(lock_);
     Opacity& known = opacity_[raster.get()];
     if (known.source.lock() != raster) {
         const uint32_t* p = raster->data();
@@ -168,6 +179,7 @@ bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
 void PictureCache::end_frame() {
     // Copies not needed for this many drawn frames are most likely of an old size or angle.
     constexpr uint64_t unused_frames = 600;
+    std::lock_guard lock(lock_);
     ++frame_;
     std::erase_if(opacity_, [](const auto& item) { return item.second.source.expired(); });
     for (auto it = entries_.begin(); it != entries_.end();) {

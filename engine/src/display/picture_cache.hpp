@@ -1,8 +1,10 @@
 // Device-resolution copies of pictures and masks, made once per size, rotation and tint and
 // reused frame after frame; least recently used copies go when the memory budget is exceeded.
+// Safe to use from the threads drawing one frame: a copy handed out lives until end_frame().
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "cairo_handles.hpp"
@@ -19,6 +21,9 @@ struct Prepared {
 
 // Wraps a raster's pixels without copying (cairo only reads them).
 SurfacePtr wrap_raster(const Raster& raster);
+// A surface of its own over another image surface's pixels, so that threads reading the same
+// pixels never share a cairo object (cairo keeps state in a source surface while it draws).
+SurfacePtr view_of(cairo_surface_t* surface);
 
 // Linear part of a transform; axis-aligned with positive scales.
 Affine linear_part(const Affine& m);
@@ -43,7 +48,10 @@ class PictureCache {
 
     // Frees copies of dead rasters and trims to the budget.
     void end_frame();
-    size_t bytes() const { return bytes_; }
+    size_t bytes() const {
+        std::lock_guard lock(lock_);
+        return bytes_;
+    }
 
   private:
     struct Key {
@@ -75,6 +83,7 @@ class PictureCache {
         bool opaque = false;
     };
     std::unordered_map<const Raster*, Opacity> opacity_;
+    mutable std::mutex lock_;
     size_t budget_, bytes_ = 0;
     uint64_t clock_ = 0, frame_ = 0;
 };

@@ -6,26 +6,20 @@
 #include <vector>
 
 #include "codecs.hpp"
+#include "engine/files.hpp"
 
 namespace engine::detail {
 namespace {
 
-constexpr png_uint_32 max_side = 16384;
-constexpr uint64_t max_pixels = uint64_t(64) << 20;
-
 struct Reader {
-    const png_byte* data;
-    size_t size;
-    size_t pos;
+    ByteSource* source;
     char error[160];
 };
 
 void read_bytes(png_structp png, png_bytep out, size_t n) {
     auto* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (r->size - r->pos < n)
+    if (r->source->read(out, n) != n)
         png_error(png, "file is truncated");
-    std::memcpy(out, r->data + r->pos, n);
-    r->pos += n;
 }
 
 void on_error(png_structp png, png_const_charp message) {
@@ -36,16 +30,24 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    bool interlaced = false;
+};
+
 // The libpng calls live in functions without C++ objects, since errors arrive by longjmp.
-bool read_header(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h) {
+// The size is checked here, from the header, before anything is allocated for the pixels.
+bool read_header(png_structp png, png_infop info, Header* header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, max_side, max_side);
+    png_set_user_limits(png, max_picture_side, max_picture_side);
     png_read_info(png, info);
-    int depth = 0, colour = 0;
-    png_get_IHDR(png, info, w, h, &depth, &colour, nullptr, nullptr, nullptr);
-    if (uint64_t(*w) * *h > max_pixels)
-        png_error(png, "picture is too large");
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &header->width, &header->height, &depth, &colour, &interlace, nullptr,
+                 nullptr);
+    if (const char* refusal = size_refusal(header->width, header->height))
+        png_error(png, refusal);
+    header->interlaced = interlace != PNG_INTERLACE_NONE;
     png_set_expand(png);
     if (depth == 16)
         png_set_scale_16(png);
@@ -54,10 +56,10 @@ bool read_header(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == size_t(*w) * 4;
+    return png_get_rowbytes(png, info) == size_t(header->width) * 4;
 }
 
-bool read_rows(png_structp png, png_infop info, png_bytepp rows) {
+bool read_image(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_image(png, rows);
@@ -65,40 +67,79 @@ bool read_rows(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
-void to_premultiplied(const std::vector<png_byte>& rgba, Raster& out) {
-    uint32_t* dst = out.data();
-    const size_t n = size_t(out.width()) * out.height();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2],
-                       a = rgba[4 * i + 3];
-        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-        dst[i] = a << 24 | pm(r) << 16 | pm(g) << 8 | pm(b);
+// One row at a time into `row`, each handed to the shrinker before the next is read.
+struct RowFeed {
+    Shrinker* shrinker;
+    uint32_t* row;
+    size_t width;
+};
+
+void feed_row(const RowFeed* feed) {
+    rgba_to_premultiplied(feed->row, feed->width);
+    feed->shrinker->add_row(feed->row);
+}
+
+bool read_rows(png_structp png, png_infop info, png_uint_32 height, const RowFeed* feed) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(feed->row), nullptr);
+        feed_row(feed);
     }
+    png_read_end(png, info);
+    return true;
+}
+
+// The whole picture decoded into the raster's own memory, then converted in place. Interlaced
+// pictures need every row at once, so they are shrunk, if at all, only afterwards.
+std::shared_ptr<Raster> decode_whole(png_structp png, png_infop info, const Header& header,
+                                     int factor) {
+    auto raster = std::make_shared<Raster>(int(header.width), int(header.height));
+    std::vector<png_bytep> rows(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(raster->data() + size_t(y) * header.width);
+    if (!read_image(png, info, rows.data()))
+        return nullptr;
+    rgba_to_premultiplied(raster->data(), size_t(header.width) * header.height);
+    if (factor == 1)
+        return raster;
+    Shrinker shrinker(raster->width(), raster->height(), factor);
+    for (int y = 0; y < raster->height(); ++y)
+        shrinker.add_row(raster->data() + size_t(y) * raster->width());
+    return shrinker.take();
+}
+
+std::shared_ptr<Raster> decode_shrunk(png_structp png, png_infop info, const Header& header,
+                                      int factor) {
+    Shrinker shrinker(int(header.width), int(header.height), factor);
+    std::vector<uint32_t> row(header.width);
+    const RowFeed feed{&shrinker, row.data(), header.width};
+    if (!read_rows(png, info, header.height, &feed))
+        return nullptr;
+    return shrinker.take();
 }
 
 }  // namespace
 
-DecodeResult decode_png(const void* data, size_t size) {
-    Reader reader{static_cast<const png_byte*>(data), size, 0, "corrupt PNG"};
-    if (size < 8 || png_sig_cmp(reader.data, 0, 8) != 0)
+DecodeResult decode_png(ByteSource& source, DecodeFit fit) {
+    Reader reader{&source, "corrupt PNG"};
+    png_byte signature[8];
+    if (source.read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
         return {nullptr, "not a PNG file"};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
     if (!png)
         return {nullptr, "out of memory"};
     png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &reader, read_bytes);
-    png_uint_32 w = 0, h = 0;
+    png_set_sig_bytes(png, 8);
+    Header header;
     DecodeResult result;
-    if (info && read_header(png, info, &w, &h)) {
-        std::vector<png_byte> rgba(size_t(w) * h * 4);
-        std::vector<png_bytep> rows(h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            rows[y] = rgba.data() + size_t(y) * w * 4;
-        if (read_rows(png, info, rows.data())) {
-            auto raster = std::make_shared<Raster>(int(w), int(h));
-            to_premultiplied(rgba, *raster);
-            result.raster = std::move(raster);
-        }
+    if (info && read_header(png, info, &header)) {
+        result.file_width = int(header.width);
+        result.file_height = int(header.height);
+        const int factor = decode_factor(int(header.width), int(header.height), fit);
+        result.raster = factor == 1 || header.interlaced ? decode_whole(png, info, header, factor)
+                                                         : decode_shrunk(png, info, header, factor);
     }
     if (!result.raster)
         result.error = reader.error;
@@ -109,9 +150,17 @@ DecodeResult decode_png(const void* data, size_t size) {
 namespace {
 
 struct Writer {
-    std::FILE* file;
+    AtomicFile* file;
     char error[160];
 };
+
+void write_bytes(png_structp png, png_bytep data, size_t n) {
+    auto* w = static_cast<Writer*>(png_get_io_ptr(png));
+    if (!w->file->write(data, n))
+        png_error(png, "cannot write the file");
+}
+
+void flush_nothing(png_structp) {}
 
 void on_write_error(png_structp png, png_const_charp message) {
     auto* w = static_cast<Writer*>(png_get_error_ptr(png));
@@ -119,57 +168,58 @@ void on_write_error(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-bool write_rows(png_structp png, png_infop info, int w, int h, png_bytepp rows) {
+// Straight RGBA of one raster row.
+struct RowSource {
+    const Raster* raster;
+    png_bytep row;
+};
+
+void fill_row(const RowSource* source, int y) {
+    for (int x = 0; x < source->raster->width(); ++x) {
+        const Raster::Rgba p = source->raster->rgba(x, y);
+        png_bytep out = source->row + size_t(x) * 4;
+        out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+    }
+}
+
+bool write_rows(png_structp png, png_infop info, const RowSource* source) {
     if (setjmp(png_jmpbuf(png)))
         return false;
+    const int w = source->raster->width(), h = source->raster->height();
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < h; ++y) {
+        fill_row(source, y);
+        png_write_row(png, source->row);
+    }
     png_write_end(png, info);
     return true;
 }
 
-bool write_png_stream(const Raster& raster, std::FILE* file) {
-    const int w = raster.width(), h = raster.height();
-    std::vector<png_byte> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Raster::Rgba p = raster.rgba(x, y);
-            png_byte* out = &rgba[(size_t(y) * w + x) * 4];
-            out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
-        }
-    std::vector<png_bytep> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = rgba.data() + size_t(y) * w * 4;
-    Writer writer{file, ""};
+}  // namespace
+
+// Row by row into the atomic file: no second copy of the picture is made.
+bool encode_png_file(const Raster& raster, const std::string& path) {
+    if (raster.width() <= 0 || raster.height() <= 0)
+        return false;
+    AtomicFile file(path);
+    Writer writer{&file, ""};
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, on_write_error, on_warning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row(size_t(raster.width()) * 4);
+    const RowSource source{&raster, row.data()};
     bool ok = false;
     if (info) {
-        png_init_io(png, file);
-        ok = write_rows(png, info, w, h, rows.data());
+        png_set_write_fn(png, &writer, write_bytes, flush_nothing);
+        ok = write_rows(png, info, &source);
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    return ok;
-}
-
-}  // namespace
-
-bool encode_png_file(const Raster& raster, const std::string& path) {
-    if (raster.width() <= 0 || raster.height() <= 0)
-        return false;
-    return write_atomically(path, [&](const std::string& temp) {
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
-        if (!file)
-            return false;
-        const bool ok = write_png_stream(raster, file);
-        return std::fclose(file) == 0 && ok;
-    });
+    return ok && file.commit().empty();
 }
 
 }  // namespace engine::detail

@@ -1,17 +1,24 @@
 #include <cmath>
+#include <thread>
+#include <utility>
 
 #include "renderer_impl.hpp"
 
 namespace engine {
 
 namespace {
+constexpr size_t max_untaken_boxes = 64;
 constexpr int band_rows = 128;
 constexpr double band_threshold = 512 * 512;
+// Below this the bands stay on the event thread: waking the others costs more than it saves
+// (a sky of twinkling stars), above it a frame is drawn sooner (a scene fading in).
+constexpr double parallel_threshold = 1024 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
 }  // namespace
 
 Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
     impl_->ensure_frame();
+    impl_->bands.set_threads(int(std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
 }
 
 Renderer::~Renderer() = default;
@@ -50,44 +57,74 @@ void Renderer::render(Stage& stage) {
     impl_->draw_frame(stage);
 }
 
+// Large areas are drawn in bands of rows, shared out to the band threads: the frame rows being
+// blended stay in cache while every picture over them is put down, and the bands are
+// independent. The event thread draws bands too and goes on only once all are done.
 void Renderer::Impl::draw_frame(Stage& stage) {
     const auto boxes = damage.update(stage, content_to_device(), frame->width(), frame->height());
     stats = {};
     if (boxes.empty())
         return;
-    detail::ContextPtr cr(cairo_create(frame_surface.get()));
     Bounds extents;
     for (const auto& b : boxes) {
-        cairo_rectangle(cr.get(), b.x, b.y, b.w, b.h);
         extents = extents.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
         stats.damaged_pixels += double(b.w) * b.h;
     }
-    cairo_clip(cr.get());
-    const Affine device = content_to_device() * stage.local_transform();
-    painter.reset_count();
-    // Large areas are drawn in bands, so that the frame rows being blended stay in cache
-    // while every picture over them is put down.
-    const int band = extents.height() * extents.width() > band_threshold ? band_rows : 1 << 30;
-    for (double y = extents.y_min; y < extents.y_max; y += band) {
-        const Bounds part =
-            Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band));
-        cairo_save(cr.get());
-        cairo_rectangle(cr.get(), part.x_min, part.y_min, part.width(), part.height());
-        cairo_clip(cr.get());
-        draw_area(cr.get(), stage, device, part);
-        cairo_restore(cr.get());
-    }
-    cr.reset();
-    cairo_surface_flush(frame_surface.get());
-    stats.objects_drawn = painter.objects_drawn();
+    bands.reset_counts();
+    shared.begin_frame();
+    // About band_rows each, as many for every thread.
+    const double area = extents.height() * extents.width();
+    const bool spread = area > parallel_threshold;
+    const int threads = spread ? bands.threads() : 1;
+    const int count =
+        area > band_threshold
+            ? threads * std::max(1, int(std::lround(extents.height() / (band_rows * threads))))
+            : 1;
+    const double band = std::ceil(extents.height() / count);
+    bands.run(count, spread, [&](detail::Painter& painter, int index) {
+        const double y = extents.y_min + double(index) * band;
+        if (y >= extents.y_max)
+            return;
+        draw_band(painter, stage, boxes,
+                  Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band)));
+    });
+    cairo_surface_mark_dirty(frame_surface.get());
+    stats.objects_drawn = bands.objects_drawn();
     stats.regions = int(boxes.size());
-    cache.end_frame();
+    stats.damage = boxes;
+    untaken.insert(untaken.end(), boxes.begin(), boxes.end());
+    if (untaken.size() > max_untaken_boxes) {
+        Bounds all;
+        for (const auto& b : untaken)
+            all = all.united(Bounds::of(b.x, b.y, b.x + b.w, b.y + b.h));
+        untaken = {{int(all.x_min), int(all.y_min), int(all.width()), int(all.height())}};
+    }
+    shared.cache.end_frame();
     if (++frames_drawn % 64 == 0)
-        painter.prune();
+        bands.prune();
 }
 
-void Renderer::Impl::draw_area(cairo_t* cr, const Stage& stage, const Affine& device,
-                               const Bounds& area) {
+void Renderer::Impl::draw_band(detail::Painter& painter, const Stage& stage,
+                               const std::vector<detail::PixelBox>& boxes, const Bounds& band) {
+    const int y0 = int(band.y_min), y1 = int(band.y_max);
+    auto* rows = reinterpret_cast<unsigned char*>(frame->data()) + size_t(y0) * frame->stride();
+    detail::SurfacePtr surface(cairo_image_surface_create_for_data(
+        rows, CAIRO_FORMAT_ARGB32, frame->width(), y1 - y0, frame->stride()));
+    cairo_surface_set_device_offset(surface.get(), 0, -y0);  // drawn in frame coordinates
+    detail::ContextPtr cr(cairo_create(surface.get()));
+    for (const auto& b : boxes)
+        cairo_rectangle(cr.get(), b.x, b.y, b.w, b.h);
+    cairo_clip(cr.get());
+    cairo_rectangle(cr.get(), band.x_min, band.y_min, band.width(), band.height());
+    cairo_clip(cr.get());
+    const Affine device = content_to_device() * stage.local_transform();
+    draw_area(painter, cr.get(), stage, device, band);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+}
+
+void Renderer::Impl::draw_area(detail::Painter& painter, cairo_t* cr, const Stage& stage,
+                               const Affine& device, const Bounds& area) {
     painter.set_cull(area);
     if (!painter.find_cover(stage, device)) {
         // Letterbox bars and anything not covered stay black.
@@ -105,15 +142,18 @@ void Renderer::process_canvases(Group& root) {
 
 namespace {
 
+using detail::CanvasAccess;
+using detail::CanvasPixels;
+
 bool pixels_fit(const Canvas& canvas, int pw, int ph) {
-    const Canvas::Pixels* p = canvas.pixels();
+    const CanvasPixels* p = CanvasAccess::pixels(canvas);
     return p && p->width == pw && p->height == ph;
 }
 
 // A store of the new size holding the old pixels centred (the canvas's origin is its centre).
-std::unique_ptr<Canvas::Pixels> resized_pixels(const Canvas::Pixels* old, int pw, int ph,
-                                               double scale) {
-    auto pixels = std::make_unique<Canvas::Pixels>();
+std::unique_ptr<CanvasPixels> resized_pixels(const CanvasPixels* old, int pw, int ph,
+                                             double scale) {
+    auto pixels = std::make_unique<CanvasPixels>();
     pixels->surface = detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     pixels->width = pw;
     pixels->height = ph;
@@ -134,7 +174,7 @@ void Renderer::Impl::process_all(Group& root) {
         if (object->kind() == ObjectKind::canvas) {
             auto* canvas = static_cast<Canvas*>(object);
             if (canvas->full_redraw_requested() || canvas->append_requested() ||
-                (canvas->pixels() &&
+                (canvas->has_pixels() &&
                  !pixels_fit(*canvas, canvas_width(*canvas), canvas_height(*canvas))))
                 process_canvas(*canvas);
         }
@@ -151,16 +191,19 @@ int Renderer::Impl::canvas_height(const Canvas& canvas) const {
 void Renderer::Impl::process_canvas(Canvas& canvas) {
     const double w = canvas.width(), h = canvas.height();
     if (w <= 0 || h <= 0) {
-        canvas.requests_done();
+        CanvasAccess::requests_done(canvas);
         return;
     }
     const int pw = canvas_width(canvas), ph = canvas_height(canvas);
     if (!pixels_fit(canvas, pw, ph))
-        canvas.set_pixels(resized_pixels(canvas.pixels(), pw, ph, screen.pixel_scale()));
+        CanvasAccess::set_pixels(
+            canvas, resized_pixels(CanvasAccess::pixels(canvas), pw, ph, screen.pixel_scale()));
     if (!canvas.full_redraw_requested() && !canvas.append_requested())
         return;
-    detail::ContextPtr cr(cairo_create(canvas.pixels()->surface.get()));
+    CanvasPixels& pixels = *CanvasAccess::pixels(canvas);
+    detail::ContextPtr cr(cairo_create(pixels.surface.get()));
     const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
+    detail::Painter& painter = this->painter();
     painter.set_cull(everywhere);
     if (canvas.full_redraw_requested()) {
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
@@ -171,8 +214,8 @@ void Renderer::Impl::process_canvas(Canvas& canvas) {
     if (canvas.append_requested())
         painter.draw(cr.get(), canvas.pending(), base * canvas.pending().local_transform(), 1);
     cr.reset();
-    cairo_surface_flush(canvas.pixels()->surface.get());
-    canvas.requests_done();
+    cairo_surface_flush(pixels.surface.get());
+    CanvasAccess::requests_done(canvas);
 }
 
 const Raster& Renderer::frame() const {
@@ -183,12 +226,24 @@ void Renderer::invalidate_all() {
     impl_->damage.forget();
 }
 
+void Renderer::set_band_threads(int count) {
+    impl_->bands.set_threads(count);
+}
+
+int Renderer::band_threads() const {
+    return impl_->bands.threads();
+}
+
 const Renderer::Stats& Renderer::last_stats() const {
     return impl_->stats;
 }
 
 size_t Renderer::prepared_bytes() const {
-    return impl_->cache.bytes();
+    return impl_->shared.cache.bytes();
+}
+
+std::vector<PixelRect> Renderer::take_damage() {
+    return std::exchange(impl_->untaken, {});
 }
 
 }  // namespace engine

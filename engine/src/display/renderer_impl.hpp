@@ -3,25 +3,27 @@
 
 #include <unordered_map>
 
+#include "band_pool.hpp"
 #include "cairo_handles.hpp"
 #include "canvas_pixels.hpp"
 #include "damage.hpp"
 #include "engine/renderer.hpp"
+#include "paint_shared.hpp"
 #include "painter.hpp"
-#include "picture_cache.hpp"
 
 namespace engine {
 
 struct Renderer::Impl {
-    explicit Impl(const Screen& s) : screen(s), painter(cache) {}
+    explicit Impl(const Screen& s) : screen(s), bands(shared) {}
 
     const Screen& screen;
-    detail::PictureCache cache;
-    detail::Painter painter;
+    detail::PaintShared shared;
+    detail::BandPool bands;
     detail::DamageTracker damage;
     std::unique_ptr<Raster> frame;
     detail::SurfacePtr frame_surface;
     Stats stats;
+    std::vector<PixelRect> untaken;  // damage not yet taken by take_damage()
     uint64_t frames_drawn = 0;
 
     // Content units to device pixels.
@@ -31,7 +33,12 @@ struct Renderer::Impl {
     bool ensure_frame();
     void draw_frame(Stage& stage);
     // Clears (unless an opaque picture covers it) and draws one part of the damaged area.
-    void draw_area(cairo_t* cr, const Stage& stage, const Affine& device, const Bounds& area);
+    static void draw_area(detail::Painter& painter, cairo_t* cr, const Stage& stage,
+                          const Affine& device, const Bounds& area);
+    // Draws rows [y0, y1) of the damaged boxes on a surface of its own over the frame's rows.
+    void draw_band(detail::Painter& painter, const Stage& stage,
+                   const std::vector<detail::PixelBox>& boxes, const Bounds& band);
+    detail::Painter& painter() { return bands.caller(); }
     void process_canvas(Canvas& canvas);
     // Device-pixel size of a canvas's store.
     int canvas_width(const Canvas& canvas) const;

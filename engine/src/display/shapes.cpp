@@ -38,6 +38,38 @@ Canvas::Canvas(double width, double height)
 
 Canvas::~Canvas() = default;
 
+bool Canvas::restamp(DisplayObject& stamp) {
+    if (stamp.parent() == pending_.get()) {
+        stamp.to_front();
+        return true;
+    }
+    auto owned = retained_->remove(&stamp);
+    if (!owned)
+        return false;
+    pending_->insert(std::move(owned));
+    return true;
+}
+
+void Canvas::keep_waiting() {
+    while (pending_->child_count() > 0)
+        retained_->insert(pending_->remove_at(0));
+}
+
+void Canvas::remove_from(Group& group, const std::function<bool(const DisplayObject&)>& remove) {
+    for (size_t i = group.child_count(); i-- > 0;)
+        if (remove(*group.child_at(i)))
+            group.destroy_child(group.child_at(i));
+}
+
+void Canvas::remove_stamps_if(const std::function<bool(const DisplayObject&)>& remove) {
+    remove_from(*retained_, remove);
+    remove_from(*pending_, remove);
+}
+
+void Canvas::remove_waiting_if(const std::function<bool(const DisplayObject&)>& remove) {
+    remove_from(*pending_, remove);
+}
+
 // Requests count as changes so that the next frame is not skipped as unchanged.
 void Canvas::request_full_redraw() {
     full_redraw_ = true;
@@ -58,17 +90,20 @@ void Canvas::set_height(double h) {
     DisplayObject::set_height(h);
 }
 
-void Canvas::set_pixels(std::unique_ptr<Pixels> p) {
-    pixels_ = std::move(p);
-    changed();
+namespace detail {
+
+void CanvasAccess::set_pixels(Canvas& canvas, std::unique_ptr<CanvasPixels> pixels) {
+    canvas.pixels_ = std::move(pixels);
+    canvas.changed();
 }
 
-void Canvas::requests_done() {
-    if (append_)
-        while (pending_->child_count() > 0)
-            retained_->insert(pending_->remove_at(0));
-    full_redraw_ = append_ = false;
-    changed();
+void CanvasAccess::requests_done(Canvas& canvas) {
+    if (canvas.append_)
+        canvas.keep_waiting();
+    canvas.full_redraw_ = canvas.append_ = false;
+    canvas.changed();
 }
+
+}  // namespace detail
 
 }  // namespace engine

@@ -30,6 +30,11 @@ void CurlHttp::get(const std::string& url, const HttpHeaders& headers, double ti
     start({url, headers, std::nullopt, timeout_s, max_bytes}, std::move(on_done));
 }
 
+void CurlHttp::get_keeping(const std::string& url, const HttpHeaders& headers, double timeout_s,
+                           size_t keep_bytes, Callback on_done) {
+    start({url, headers, std::nullopt, timeout_s, 0, keep_bytes}, std::move(on_done));
+}
+
 void CurlHttp::download(const std::string& url, const HttpHeaders& headers,
                         const std::string& file_path, double timeout_s, Callback on_done,
                         size_t max_bytes) {

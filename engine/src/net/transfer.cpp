@@ -111,22 +111,27 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
     }
 }
 
+// The limits bound what is kept: a body dropped past keep_body_bytes costs nothing to read.
 size_t Transfer::take_body(const char* data, size_t size) {
+    const size_t kept = file_
+                            ? size
+                            : std::min(size, request_.keep_body_bytes -
+                                                 std::min(request_.keep_body_bytes, body_.size()));
     size_t limit = file_ ? options_.max_file_bytes : options_.max_body_bytes;
     if (request_.max_bytes > 0)
         limit = std::min(limit, request_.max_bytes);
-    received_ += size;
+    received_ += kept;
     if (received_ > limit) {
         body_error_ = "answer longer than " + std::to_string(limit) + " bytes";
         return 0;
     }
     if (!file_) {
-        body_.append(data, size);
+        body_.append(data, kept);
     } else if (status() == 200 && !file_->write(data, size)) {
         body_error_ = "cannot write beside " + file_->target();
         return 0;
     }
-    return size;
+    return size;  // anything else tells curl to stop
 }
 
 long Transfer::status() const {

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "curl_handles.hpp"
+#include "engine/files.hpp"
 #include "engine/http_curl.hpp"
-#include "pending_file.hpp"
 #include "response_headers.hpp"
 
 namespace engine::net {
@@ -19,7 +20,8 @@ struct TransferRequest {
     HttpHeaders headers;
     std::optional<std::string> file_path;  // a download when set
     double timeout_s = 0;
-    size_t max_bytes = 0;  // zero: the client's limit
+    size_t max_bytes = 0;               // zero: the client's limit
+    size_t keep_body_bytes = SIZE_MAX;  // the rest of a longer body is dropped as it arrives
 };
 
 class Transfer {
@@ -56,7 +58,7 @@ class Transfer {
     ResponseHeaders response_headers_;
     std::string body_;
     size_t received_ = 0;
-    std::optional<PendingFile> file_;
+    std::optional<AtomicFile> file_;
     long redirects_ = 0;
     std::string setup_error_;
     std::string body_error_;

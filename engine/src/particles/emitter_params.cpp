@@ -1,6 +1,8 @@
 #include "emitter_params.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -10,6 +12,13 @@ constexpr int gl_one = 1;
 double number(const nlohmann::json& t, const std::string& key, double fallback) {
     const auto it = t.find(key);
     return it != t.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// The whole part of a number, clamped into int's range before it is converted.
+int whole(double value) {
+    constexpr double lowest = std::numeric_limits<int>::min(),
+                     highest = std::numeric_limits<int>::max();
+    return int(std::clamp(std::trunc(value), lowest, highest));
 }
 
 Spread spread(const nlohmann::json& t, const std::string& key, const std::string& variance_key,
@@ -30,7 +39,7 @@ ColorSpread color(const nlohmann::json& t, const std::string& prefix) {
 
 // Source factor GL_SRC_ALPHA or GL_ONE with destination factor GL_ONE adds light.
 bool is_additive(const nlohmann::json& t) {
-    return int(number(t, "blendFuncDestination", 771)) == gl_one;
+    return whole(number(t, "blendFuncDestination", 771)) == gl_one;
 }
 
 bool has_any(const nlohmann::json& t, const std::string& prefix) {
@@ -46,7 +55,7 @@ EmitterParams parse_emitter_params(const nlohmann::json& t) {
     EmitterParams p;
     if (!t.is_object())
         return p;
-    p.type = int(number(t, "emitterType", 0)) == 1 ? EmitterType::radial : EmitterType::gravity;
+    p.type = whole(number(t, "emitterType", 0)) == 1 ? EmitterType::radial : EmitterType::gravity;
     p.max_particles = int(std::clamp(number(t, "maxParticles", 0), 0.0, 100000.0));
     p.duration = number(t, "duration", -1);
     p.lifespan = spread(t, "particleLifespan");

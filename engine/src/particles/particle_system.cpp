@@ -28,6 +28,7 @@ void ParticleSystem::start() {
 }
 
 void ParticleSystem::advance(double dt, const Affine& emitter_transform) {
+    births_ = 0;
     if (dt <= 0)
         return;
     for (Particle& p : particles_)
@@ -52,18 +53,24 @@ void ParticleSystem::emit(double dt, const Affine& emitter_transform) {
     if (rate <= 0)
         return;
     emit_counter_ += emit_time * rate;
-    // Particles owed for longer than the longest life would die unseen, and no step keeps more
-    // than max_particles of them: skip the oldest.
+    // Particles owed for longer than the longest life would die unseen: skip the oldest.
     const double longest_life = params_.lifespan.value + std::abs(params_.lifespan.variance);
     const double worth_emitting = std::min(longest_life * rate, 2.0 * params_.max_particles) + 2;
     if (!(emit_counter_ <= worth_emitting))
         emit_counter_ = worth_emitting;
+    // Births are bounded by the free places of the pool: the oldest of the particles owed beyond
+    // them are dropped unmade (they would have the least life left).
+    const size_t live = std::min(particles_.size(), size_t(params_.max_particles));
+    const double free_places = double(size_t(params_.max_particles) - live);
+    if (const double owed = std::floor(emit_counter_); owed > free_places)
+        emit_counter_ -= owed - free_places;
     while (emit_counter_ >= 1) {
         emit_counter_ -= 1;
-        if (particles_.size() >= size_t(params_.max_particles))
-            continue;
         const double age = emit_counter_ / rate + (dt - emit_time);
+        if (age >= longest_life)
+            continue;  // it would be dead before the end of the step, whatever its life
         Particle p = spawn(emitter_transform);
+        ++births_;
         if (age < p.time_left) {
             move(p, age);
             particles_.push_back(p);

@@ -37,6 +37,9 @@ class ParticleSystem {
     bool active() const { return active_; }
     const EmitterParams& params() const { return params_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    // Particles made in the last step: never more than the pool had free places, nor more than
+    // the emission rate owed (a statistic for tests and benchmarks).
+    size_t births_last_step() const { return births_; }
 
     // Moves every particle on by `dt` seconds, removes the dead and emits the new ones with
     // `emitter_transform` (the emitter's units -> its parent's) as their birth transform.
@@ -54,6 +57,7 @@ class ParticleSystem {
     bool active_ = true;
     double elapsed_ = 0;       // seconds emitted since start
     double emit_counter_ = 1;  // particles owed: the first is due at once
+    size_t births_ = 0;
 };
 
 }  // namespace engine

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "emitter_params.hpp"
+#include "engine/json.hpp"
 #include "particle_emitter.hpp"
 
 namespace engine {
@@ -17,17 +16,6 @@ bool is_plain_relative(const std::string& name) {
     if (name.empty() || path.is_absolute())
         return false;
     return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
-}
-
-std::optional<std::string> read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
 }
 
 }  // namespace
@@ -73,19 +61,20 @@ std::unique_ptr<Emitter> Particles::create(const nlohmann::json& params,
 
 std::unique_ptr<Emitter> Particles::load(const std::string& relative_path) {
     const std::string full = impl_->assets.full_path(relative_path, Assets::Dir::resource);
-    const std::optional<std::string> text = read_text(full);
+    std::string error;
+    const std::optional<std::string> text = read_json_text(full, &error);
     if (!text) {
         if (on_log)
-            on_log("Unable to read particle file: " + relative_path);
+            on_log("Unable to read particle file: " + relative_path + " (" + error + ")");
         return nullptr;
     }
-    const nlohmann::json params = nlohmann::json::parse(*text, nullptr, false);
-    if (params.is_discarded()) {
+    const std::optional<nlohmann::json> params = parse_json(*text);
+    if (!params) {
         if (on_log)
             on_log("Particle file is not valid JSON: " + relative_path);
         return nullptr;
     }
-    return create(params, std::filesystem::path(relative_path).parent_path().string());
+    return create(*params, std::filesystem::path(relative_path).parent_path().string());
 }
 
 void Particles::update(double dt_ms) {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "engine/desktop.hpp"
-#include "files.hpp"
+#include "engine/files.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -87,13 +87,14 @@ std::string random_uuid() {
 
 std::string desktop_device_id(const std::string& dir) {
     const fs::path file = fs::path(dir) / "device_id";
-    std::string kept;
-    if (std::ifstream in(file); in && std::getline(in, kept) && is_uuid(kept))
-        return kept;
+    if (const auto kept = read_file(file.string(), 4096)) {
+        const std::string line = kept->substr(0, kept->find('\n'));
+        if (is_uuid(line))
+            return line;
+    }
     std::string fresh = random_uuid();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    platform_files::write_atomically(file.string(), fresh + "\n");
+    make_private_directory(dir);
+    write_file_atomically(file.string(), fresh + "\n");
     return fresh;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
+#include "engine/files.hpp"
 #include "engine/http_curl.hpp"
 #include "files.hpp"
 #include "native_layer.hpp"

@@ -24,8 +24,12 @@ class DesktopLoop {
     bool closed() const { return closed_; }
     bool suspended() const { return suspended_; }
     void draw_frame();
-    void present() { window_.present(engine_.renderer().frame()); }
-    void wait_for_next_frame();
+    // Shows what the renders since the last present changed; nothing when nothing did.
+    void present() {
+        window_.present(engine_.renderer().frame(), engine_.renderer().take_damage());
+    }
+    // Sleeps until the next frame is due, handling events as they come.
+    void wait_for_next_frame(bool user_input);
 
   private:
     void handle(const SDL_Event& e, bool user_input);
@@ -44,9 +48,13 @@ class DesktopLoop {
     Uint64 next_deadline_ = 0;
 };
 
+// Taken with SDL_PeepEvents rather than SDL_PollEvent: a poll stops at the marker that SDL's
+// event wait leaves in the queue, which would hold back events pushed after it until the next
+// frame.
 void DesktopLoop::pump(bool user_input) {
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         handle(e, user_input);
     sync_text_input();
 }
@@ -118,6 +126,10 @@ void DesktopLoop::window_event(const SDL_WindowEvent& e) {
     if (e.windowID != window_.id())
         return;
     switch (e.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_.needs_redraw();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             set_suspended(true);
@@ -182,17 +194,24 @@ void DesktopLoop::draw_frame() {
     present();
 }
 
-void DesktopLoop::wait_for_next_frame() {
+void DesktopLoop::wait_for_next_frame(bool user_input) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / 60;
     next_deadline_ += period;
-    const Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = SDL_GetPerformanceCounter();
     if (now > next_deadline_ + 5 * period) {
         next_deadline_ = now;  // far behind (a debugger, a slow frame): do not race to catch up
         return;
     }
-    if (next_deadline_ > now)
-        SDL_Delay(Uint32((next_deadline_ - now) * 1000 / frequency));
+    // The process sleeps in SDL's event wait: an event wakes it early and is handled at once.
+    while (now < next_deadline_ && !closed_) {
+        const Uint64 left_ms = (next_deadline_ - now) * 1000 / frequency;
+        if (left_ms == 0)
+            return;
+        if (SDL_WaitEventTimeout(nullptr, int(left_ms)) == 1)
+            pump(user_input);
+        now = SDL_GetPerformanceCounter();
+    }
 }
 
 int run_script(DesktopLoop& loop, Driver& driver, const std::string& script) {
@@ -202,7 +221,7 @@ int run_script(DesktopLoop& loop, Driver& driver, const std::string& script) {
         if (loop.closed())
             driver.stop();
         loop.present();
-        loop.wait_for_next_frame();
+        loop.wait_for_next_frame(false);
     };
     const int status = driver.run_file(script);
     driver.on_frame = std::move(previous);
@@ -221,7 +240,7 @@ int run_interactive(DesktopLoop& loop, Engine& engine, DesktopPlatform& platform
             loop.draw_frame();
         if (platform.exit_requested())
             break;
-        loop.wait_for_next_frame();
+        loop.wait_for_next_frame(true);
     }
     if (loop.closed() || platform.exit_requested())
         engine.dispatch_system({SystemEventType::exit});

@@ -2,15 +2,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
-#include "files.hpp"
+#include "engine/files.hpp"
 
 namespace engine {
 namespace {
+
+constexpr size_t max_script_bytes = size_t(16) << 20;
 
 int frames_for(double ms) {
     // The tolerance keeps exact multiples of a frame (100 ms = 6 frames) from rounding up.
@@ -46,16 +46,15 @@ Driver::Driver(Engine& engine, HeadlessPlatform& platform)
       platform_(platform) {}
 
 int Driver::run_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_ = "cannot read the script " + path;
+    std::string why;
+    const std::optional<std::string> text = read_file(path, max_script_bytes, &why);
+    if (!text) {
+        error_ = "cannot read the script " + path + " (" + why + ")";
         if (on_message)
             on_message(error_);
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return run_script(text.str());
+    return run_script(*text);
 }
 
 int Driver::run_script(std::string_view script) {
@@ -217,7 +216,7 @@ std::string Driver::execute(const DriverCommand& c) {
         if (!engine_.renderer().screenshot_png(c.word))
             return "cannot write the screenshot " + c.word;
     } else if (c.name == "dump") {
-        if (!platform_files::write_atomically(c.word, dump_state().dump(2) + "\n"))
+        if (!write_file_atomically(c.word, dump_state().dump(2) + "\n"))
             return "cannot write the dump " + c.word;
     } else if (c.name == "quit") {
         quit_ = true;

@@ -12,32 +12,6 @@
 namespace engine::platform_files {
 namespace fs = std::filesystem;
 
-bool write_atomically(const std::string& path, const std::string& contents) {
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(contents.data(), std::streamsize(contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 std::string numbered_name(const std::string& stem, const std::string& extension, int n) {
     return n <= 1 ? stem + extension : stem + "-" + std::to_string(n) + extension;
 }

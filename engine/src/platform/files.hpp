@@ -1,4 +1,4 @@
-// File helpers of the platform back ends.
+// File helpers of the platform back ends (reading and writing files: engine/files.hpp).
 #pragma once
 
 #include <string>
@@ -6,8 +6,6 @@
 
 namespace engine::platform_files {
 
-// Writes to a temporary name in the same directory, then renames: never a torn file.
-bool write_atomically(const std::string& path, const std::string& contents);
 // "<stem><extension>" for n = 1, then "<stem>-2<extension>", "<stem>-3<extension>"...
 std::string numbered_name(const std::string& stem, const std::string& extension, int n);
 // `text` made fit for a file name: no path separators or control characters, trimmed; empty

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/files.hpp"
 #include "engine/headless.hpp"
 #include "files.hpp"
 
@@ -80,8 +80,7 @@ std::string HeadlessPlatform::photo_stem(const std::string& file_path) const {
 }
 
 bool HeadlessPlatform::save_to_photo_library(const std::string& file_path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file_path, ec) || !std::ifstream(file_path))
+    if (!open_regular_file(file_path))
         return false;
     const std::string stem = photo_stem(file_path);
     const std::string extension = std::filesystem::path(file_path).extension().string();

@@ -101,9 +101,11 @@ void AnalyticsPlugin::set_screen(const std::string& name) {
 }
 
 void AnalyticsPlugin::receive(AnalyticsHit hit) {
-    hits_.push_back(std::move(hit));
     if (initialized_ && tracking_ && sends())
-        send(hits_.back());
+        send(hit);
+    hits_.push_back(std::move(hit));
+    if (hits_.size() > recorded_hits)
+        hits_.pop_front();
 }
 
 std::string AnalyticsPlugin::payload(const AnalyticsHit& hit, bool session_start) const {
@@ -135,13 +137,14 @@ void AnalyticsPlugin::send(const AnalyticsHit& hit) {
     session_open_ = true;
     last_hit_ms_ = now;
     const std::string url = collector_url_ + "?" + payload(hit, session_start);
-    engine_.http().get(url, {{"User-Agent", session_.game_name}}, timeout_s_,
-                       [alive = engine::Handle<AnalyticsPlugin>(this, life_)](
-                           const engine::HttpResponse& response) {
-                           auto* self = alive.get();
-                           if (self && (response.network_error || response.status >= 400))
-                               self->engine_.console().print("Analytics hit not delivered");
-                       });
+    // Only the status is read: the answer's body is dropped as it arrives.
+    engine_.http().get_keeping(url, {{"User-Agent", session_.game_name}}, timeout_s_, 0,
+                               [alive = engine::Handle<AnalyticsPlugin>(this, life_)](
+                                   const engine::HttpResponse& response) {
+                                   auto* self = alive.get();
+                                   if (self && (response.network_error || response.status >= 400))
+                                       self->engine_.console().print("Analytics hit not delivered");
+                               });
 }
 
 nlohmann::ordered_json AnalyticsPlugin::recorded() const {

@@ -1,10 +1,11 @@
-// The analytics plug-in of the desktop and headless targets: keeps every event and screen name
-// it receives, in order, and, when a collector address is configured, sends each one as a Google
-// Analytics Measurement Protocol (version 1) hit over the engine's HTTP client.
+// The analytics plug-in of the desktop and headless targets: keeps the last events and screen
+// names it received, in order (what the driver's dump shows), and, when a collector address is
+// configured, sends each one as a Google Analytics Measurement Protocol (version 1) hit over the
+// engine's HTTP client, reading only the answer's status.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/handle.hpp"
@@ -30,6 +31,8 @@ class AnalyticsPlugin : public AnalyticsService {
   public:
     // Name of the environment variable read by the registered factory for the collector.
     static constexpr const char* collector_variable = "MAKEOVER_ANALYTICS_COLLECTOR";
+    // The record keeps this many of the latest hits, however long the game runs.
+    static constexpr size_t recorded_hits = 1000;
 
     AnalyticsPlugin(engine::Engine& engine, AnalyticsPluginSettings settings);
 
@@ -41,7 +44,7 @@ class AnalyticsPlugin : public AnalyticsService {
     void set_screen(const std::string& name) override;
     nlohmann::ordered_json recorded() const override;
 
-    const std::vector<AnalyticsHit>& hits() const { return hits_; }
+    const std::deque<AnalyticsHit>& hits() const { return hits_; }
     bool sends() const { return !collector_url_.empty(); }
 
     // The URL-encoded Measurement Protocol payload of one hit.
@@ -63,7 +66,7 @@ class AnalyticsPlugin : public AnalyticsService {
     bool tracking_ = false;
     double last_hit_ms_ = 0;
     bool session_open_ = false;
-    std::vector<AnalyticsHit> hits_;
+    std::deque<AnalyticsHit> hits_;
     engine::Lifeline life_;
 };
 

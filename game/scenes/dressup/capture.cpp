@@ -28,25 +28,13 @@ void Dressup::capture_full_model() {
     app_.ads_scene().show_ad_and_continue(scene_names::show, "dressup", true, std::move(params));
 }
 
+// write_png replaces the file atomically, so the show scene never reads half a file.
 bool Dressup::save_full_model(const engine::Image& picture) {
-    namespace fs = std::filesystem;
     if (!picture.raster())
         return false;
-    const fs::path file =
-        fs::path(app_.engine().assets().temp_dir()) / app_.game_config().dressup_full_save;
-    fs::path scratch = file;
-    scratch += ".part";
-    // Written beside the old file and renamed over it, so the show scene never reads half a file.
-    std::error_code ec;
-    if (!engine::write_png(*picture.raster(), scratch.string())) {
-        fs::remove(scratch, ec);
-        return false;
-    }
-    fs::rename(scratch, file, ec);
-    if (!ec)
-        return true;
-    fs::remove(scratch, ec);
-    return false;
+    const std::filesystem::path file = std::filesystem::path(app_.engine().assets().temp_dir()) /
+                                       app_.game_config().dressup_full_save;
+    return engine::write_png(*picture.raster(), file.string());
 }
 
 }  // namespace makeover

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -192,6 +193,39 @@ TEST_F(HeadlessAudioTest, MissingOrUndecodableFilesGiveNoSound) {
     log.clear();
     EXPECT_EQ(audio->load(dir.file("missing.wav")), 0);
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(HeadlessAudioTest, AnythingButARegularFileIsAMissingSound) {
+    std::filesystem::create_directory(dir.file("folder.wav"));
+    // A directory, a device, and a file whose reading fails (/proc/self/mem at its start).
+    for (const std::string& path :
+         {dir.file("folder.wav"), std::string("/dev/zero"), std::string("/proc/self/mem")}) {
+        log.clear();
+        EXPECT_EQ(audio->load(path), 0) << path;
+        EXPECT_EQ(log.size(), 1u) << path;
+    }
+}
+
+// A WAV header declaring 4 GB of samples: the length counts the bytes really in the file, found
+// from its size, so a huge file costs nothing to measure.
+TEST_F(HeadlessAudioTest, WavLengthGoesByTheFileNotItsHeader) {
+    test_audio::write_wav(dir.file("short.wav"), 8000, 1, 800);
+    std::vector<uint8_t> bytes = test_audio::read_bytes(dir.file("short.wav"));
+    ASSERT_GT(bytes.size(), 44u);
+    const auto declare = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(value >> (8 * i));
+    };
+    declare(4, 0xfffffff0u);
+    declare(40, 0xffffffe0u);
+    test_audio::write_bytes(dir.file("claims_4gb.wav"), bytes);
+    EXPECT_DOUBLE_EQ(audio->length_ms(audio->load(dir.file("claims_4gb.wav"))), 100);
+    // A sparse file of 2.25 GB (nothing stored) under the same header.
+    const uint64_t huge = (uint64_t(9) << 28) + 44;
+    std::filesystem::resize_file(dir.file("claims_4gb.wav"), huge);
+    const SoundId long_sound = audio->load(dir.file("claims_4gb.wav"));
+    ASSERT_NE(long_sound, 0);
+    EXPECT_DOUBLE_EQ(audio->length_ms(long_sound), double((huge - 44) / 2) * 1000 / 8000);
 }
 
 TEST_F(HeadlessAudioTest, OggVorbisLengthIsTheLastGranuleOverTheRate) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace test_audio {
@@ -94,6 +95,11 @@ std::vector<uint8_t> ogg_vorbis_stream(uint32_t rate, const std::vector<uint64_t
         stream.insert(stream.end(), page.begin(), page.end());
     }
     return stream;
+}
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {

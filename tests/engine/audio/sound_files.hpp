@@ -25,5 +25,6 @@ void write_wav(const std::string& path, int rate, int channels, int frames);
 // later pages carry the given granule positions (no real audio data).
 std::vector<uint8_t> ogg_vorbis_stream(uint32_t rate, const std::vector<uint64_t>& granules);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_bytes(const std::string& path);
 
 }  // namespace test_audio

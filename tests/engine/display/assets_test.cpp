@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <unistd.h>
@@ -93,6 +94,31 @@ TEST_F(AssetsTest, MaskIsReadFromExactlyThatFile) {
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->raster->width(), 5);
     EXPECT_EQ(mask->path, (res / "images/brush.png").string());
+}
+
+// Square screen of 200 pixels for 100 units: two device pixels per unit.
+TEST_F(AssetsTest, APictureFarLargerThanItIsShownIsKeptNearTheShownSize) {
+    put(res / "images/huge.png", 1000, 600, {0.2f, 0.4f, 0.8f, 1});
+    Assets a = assets();
+    // Shown at 40 x 30 units, 80 x 60 pixels: reduced by min(1000 / 80, 600 / 60) = 10.
+    auto small = a.new_image("images/huge.png", 40, 30);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->raster()->width(), 100);
+    EXPECT_EQ(small->raster()->height(), 60);
+    EXPECT_TRUE(
+        testing::near(testing::px(*small->raster(), 50, 30), testing::Px{51, 102, 204, 255}));
+    EXPECT_EQ(small->width(), 40);
+    // The same picture shown larger is read again with more detail; smaller, it shares.
+    auto large = a.new_image("images/huge.png", 250, 150);
+    EXPECT_EQ(large->raster()->width(), 500);
+    EXPECT_EQ(a.new_image("images/huge.png", 40, 30)->raster(), large->raster());
+    // Pictures near their shown size, and rasters asked for without a size, keep every pixel.
+    EXPECT_EQ(a.new_image("images/huge.png", 260, 160)->raster()->width(), 1000);
+    EXPECT_EQ(a.load_raster("images/huge.png")->width(), 1000);
+    // Absurd sizes are only absurd: no reduction, no failure.
+    for (double size : {0.0, -5.0, 1e300, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_TRUE(a.new_image("images/huge.png", size, size)) << size;
+    EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class CanvasTest : public ::testing::Test {
         canvas = stage.add<Canvas>(40, 40);
         canvas->set_position(50, 50);
     }
-    Rect* stamp(Group& into, double x, double y, Color c) {
-        auto* r = into.add<Rect>(10, 10);
+    Rect* stamp(double x, double y, Color c) {
+        auto* r = canvas->append(std::make_unique<Rect>(10, 10));
         r->set_position(x, y);
         r->set_fill_color(c);
         return r;
@@ -35,41 +35,41 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, NeverAppendedShowsNothing) {
-    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1});
+    stamp(0, 0, {1, 0, 0, 1});
     EXPECT_EQ(at(50, 50), blue);
     EXPECT_EQ(canvas->pending().child_count(), 1u);
 }
 
 TEST_F(CanvasTest, AppendKeepsEarlierPixelsAndMovesPendingToRetained) {
-    auto* first = stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
+    auto* first = stamp(-10, 0, {1, 0, 0, 1});
     canvas->request_append();
     EXPECT_EQ(at(40, 50), red);
     EXPECT_EQ(canvas->pending().child_count(), 0u);
     EXPECT_EQ(canvas->retained().child_count(), 1u);
     // Stamping the same object again elsewhere adds pixels; the old ones stay.
-    canvas->pending().insert(canvas->retained().remove(first));
+    EXPECT_TRUE(canvas->restamp(*first));
     first->set_position(10, 0);
     first->set_fill_color({0, 1, 0, 1});
     canvas->request_append();
     EXPECT_EQ(at(60, 50), green);
     EXPECT_EQ(at(40, 50), red);
     EXPECT_EQ(at(50, 50), blue);
-    EXPECT_EQ(canvas->pixels() != nullptr, true);
+    EXPECT_TRUE(canvas->has_pixels());
 }
 
 TEST_F(CanvasTest, InvisiblePendingObjectsAreSkipped) {
-    stamp(canvas->pending(), 0, 0, {1, 0, 0, 1})->set_visible(false);
+    stamp(0, 0, {1, 0, 0, 1})->set_visible(false);
     canvas->request_append();
     EXPECT_EQ(at(50, 50), blue);
     EXPECT_EQ(canvas->retained().child_count(), 1u);
 }
 
 TEST_F(CanvasTest, ClearBlendPunchesATransparentHole) {
-    auto* fill = canvas->pending().add<Rect>(40, 40);
+    auto* fill = canvas->append(std::make_unique<Rect>(40, 40));
     fill->set_fill_color({1, 1, 1, 1});
     canvas->request_append();
     EXPECT_EQ(at(50, 50), white);
-    auto* eraser = canvas->pending().add<Circle>(5);
+    auto* eraser = canvas->append(std::make_unique<Circle>(5));
     eraser->set_blend_mode(BlendMode::clear);
     eraser->set_fill_color({1, 0, 0, 0.2f});
     canvas->request_append();
@@ -81,11 +81,11 @@ TEST_F(CanvasTest, ClearBlendPunchesATransparentHole) {
 }
 
 TEST_F(CanvasTest, FullRedrawThenAppendInOneFrame) {
-    auto* old = stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
+    auto* old = stamp(-10, 0, {1, 0, 0, 1});
     canvas->request_append();
     EXPECT_EQ(at(40, 50), red);
     old->set_visible(false);
-    stamp(canvas->pending(), 10, 0, {0, 1, 0, 1});
+    stamp(10, 0, {0, 1, 0, 1});
     canvas->request_append();
     canvas->request_full_redraw();
     EXPECT_EQ(at(40, 50), blue);
@@ -94,7 +94,8 @@ TEST_F(CanvasTest, FullRedrawThenAppendInOneFrame) {
 }
 
 TEST_F(CanvasTest, MaskedStampRevealsOnlyUnderTheBrush) {
-    auto* picture = canvas->pending().add<Image>(solid_raster(40, 40, {1, 0, 0, 1}), 40, 40);
+    auto* picture =
+        canvas->append(std::make_unique<Image>(solid_raster(40, 40, {1, 0, 0, 1}), 40, 40));
     // A 10x10-pixel brush at half scale covers 5x5 units.
     picture->set_mask(Mask{solid_raster(10, 10, {1, 1, 1, 1}), "brush"});
     picture->set_mask_scale(0.5, 0.5);
@@ -105,8 +106,39 @@ TEST_F(CanvasTest, MaskedStampRevealsOnlyUnderTheBrush) {
     EXPECT_EQ(at(64, 60), blue);
 }
 
+TEST_F(CanvasTest, StampsAreKeptRestampedAndRemovedThroughTheCanvas) {
+    auto* kept = canvas->keep(std::make_unique<Rect>(10, 10));
+    kept->set_position(-10, 0);
+    kept->set_fill_color({1, 0, 0, 1});
+    auto* waiting = stamp(10, 0, {0, 1, 0, 1});
+    // A kept stamp shows only after a full redraw; a waiting one after an append pass.
+    EXPECT_EQ(at(40, 50), blue);
+    canvas->request_full_redraw();
+    EXPECT_EQ(at(40, 50), red);
+    EXPECT_EQ(at(60, 50), blue);
+    canvas->keep_waiting();
+    EXPECT_EQ(canvas->retained().child_count(), 2u);
+    EXPECT_TRUE(canvas->restamp(*waiting));
+    EXPECT_TRUE(canvas->restamp(*waiting));  // already waiting: stays, on top
+    EXPECT_EQ(canvas->pending().child_count(), 1u);
+    Rect elsewhere(1, 1);
+    EXPECT_FALSE(canvas->restamp(elsewhere));
+    canvas->request_append();
+    EXPECT_EQ(at(60, 50), green);
+    const Handle<DisplayObject> gone = kept->handle();
+    canvas->remove_stamps_if([&](const DisplayObject& s) { return &s == kept; });
+    stage.collect();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(canvas->retained().child_count(), 1u);
+    stamp(0, 0, {1, 1, 1, 1});
+    canvas->remove_waiting_if([](const DisplayObject&) { return true; });
+    stage.collect();
+    EXPECT_EQ(canvas->pending().child_count(), 0u);
+    EXPECT_EQ(canvas->retained().child_count(), 1u);
+}
+
 TEST_F(CanvasTest, ResizeKeepsThePixelsCentred) {
-    stamp(canvas->pending(), -10, 0, {1, 0, 0, 1});
+    stamp(-10, 0, {1, 0, 0, 1});
     canvas->request_append();
     EXPECT_EQ(at(40, 50), red);
     canvas->set_size(60, 60);
@@ -114,7 +146,7 @@ TEST_F(CanvasTest, ResizeKeepsThePixelsCentred) {
     EXPECT_EQ(at(50, 50), blue);
     EXPECT_EQ(renderer.rasterize(*canvas)->width(), 120);
     canvas->set_size(20, 20);
-    stamp(canvas->pending(), 5, 5, {0, 1, 0, 1});
+    stamp(5, 5, {0, 1, 0, 1});
     canvas->request_append();
     EXPECT_EQ(at(55, 55), green);
     EXPECT_EQ(at(42, 50), red);

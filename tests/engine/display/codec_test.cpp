@@ -140,5 +140,74 @@ TEST(Encode, FailedWriteLeavesTheOldFileAlone) {
     EXPECT_FALSE(write_png(Raster(0, 0), ::testing::TempDir() + "/empty.png"));
 }
 
+// A small valid JPEG whose frame header is made to declare `width` x `height`.
+std::vector<unsigned char> jpeg_declaring(int width, int height) {
+    const std::string path = ::testing::TempDir() + "/declared.jpg";
+    EXPECT_TRUE(write_jpeg(*testing::solid_raster(16, 16, {0.5f, 0.5f, 0.5f, 1}), path, 0.5));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    for (size_t i = 0; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xc0) {  // baseline frame: P, Y, X follow
+            bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
+            bytes[i + 7] = uint8_t(width >> 8), bytes[i + 8] = uint8_t(width);
+            return bytes;
+        }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+TEST(Decode, OversizedPicturesAreRefusedFromTheirHeader) {
+    // A JPEG of a few hundred bytes declaring 20000 x 20000 pixels, under a .png name.
+    const auto bytes = jpeg_declaring(20000, 20000);
+    EXPECT_LT(bytes.size(), 1000u);
+    const std::string path = ::testing::TempDir() + "/really_a_jpeg.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const DecodeResult decoded = decode_image_file(path);
+    EXPECT_FALSE(decoded.raster);
+    EXPECT_NE(decoded.error.find("too large"), std::string::npos) << decoded.error;
+    // Past the side limit, and past the pixel limit with both sides allowed.
+    for (auto [w, h] : {std::pair{16385, 16}, std::pair{16, 16385}, std::pair{8193, 8193}}) {
+        const auto jpeg = jpeg_declaring(w, h);
+        const DecodeResult d = decode_image_memory(jpeg.data(), jpeg.size());
+        EXPECT_NE(d.error.find("too large"), std::string::npos) << w << "x" << h << d.error;
+    }
+}
+
+TEST(Decode, PicturesAreReducedByWholeFactorsToCoverTheirShownSize) {
+    struct Case {
+        int width, height;
+        DecodeFit fit;
+        int factor;
+    };
+    for (const Case& c :
+         {Case{1000, 600, {80, 60}, 10}, Case{1000, 600, {0, 0}, 1}, Case{100, 100, {60, 60}, 1},
+          Case{100, 100, {50, 50}, 2}, Case{100, 100, {49, 200}, 1}, Case{7, 7, {1, 1}, 7}})
+        EXPECT_EQ(decode_factor(c.width, c.height, c.fit), c.factor)
+            << c.width << "x" << c.height << " for " << c.fit.width << "x" << c.fit.height;
+    // Each reduced pixel is the mean of its box, the last boxes partial: 7 -> 3 -> 3 x 3.
+    Raster stripes(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            stripes.data()[y * 7 + x] = x % 2 ? 0xffffffffu : 0xff000000u;
+    const std::string path = ::testing::TempDir() + "/stripes.png";
+    ASSERT_TRUE(write_png(stripes, path));
+    const DecodeResult half = decode_image_file(path, {3, 2});
+    ASSERT_TRUE(half.raster) << half.error;
+    EXPECT_EQ(half.raster->width(), 4);
+    EXPECT_EQ(half.raster->height(), 3);
+    EXPECT_EQ(half.file_width, 7);
+    EXPECT_EQ(testing::px(*half.raster, 0, 0), (testing::Px{128, 128, 128, 255}));
+    EXPECT_EQ(testing::px(*half.raster, 3, 2), (testing::Px{0, 0, 0, 255}));
+    // JPEGs first in the DCT domain (by 8 here), then by the remaining whole factor.
+    const std::string jpeg = ::testing::TempDir() + "/big.jpg";
+    ASSERT_TRUE(write_jpeg(*testing::solid_raster(640, 480, {0, 0.6f, 0.2f, 1}), jpeg, 0.8));
+    const DecodeResult small = decode_image_file(jpeg, {20, 15});
+    ASSERT_TRUE(small.raster) << small.error;
+    EXPECT_EQ(small.raster->width(), 20);
+    EXPECT_EQ(small.raster->height(), 15);
+    EXPECT_TRUE(testing::near(testing::px(*small.raster, 10, 7), testing::Px{0, 153, 51, 255}, 6));
+}
+
 }  // namespace
 }  // namespace engine

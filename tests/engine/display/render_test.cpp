@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display_test_support.hpp"
 
 namespace engine {
@@ -150,6 +152,55 @@ TEST_F(RenderTest, NewContentAreaRedrawsEverything) {
     const Raster& f = frame();
     EXPECT_EQ(px(f, 50, 50), black);
     EXPECT_EQ(px(f, 99, 99), white);
+}
+
+// A picture blown up past any screen (a catalogue giving absurd sizes) is drawn straight from its
+// raster, never copied at that size, and objects cairo cannot draw through are skipped, so that
+// what is drawn after them in the same area still shows.
+TEST_F(RenderTest, AbsurdSizesAndPlacesHarmNothingElse) {
+    auto* huge = stage.add<Image>(solid_raster(4, 4, {1, 0, 0, 1}), 1e13, 1e13);
+    huge->set_position(50, 50);
+    auto* turned = stage.add<Image>(solid_raster(4, 4, {1, 0, 0, 1}), 1e12, 3);
+    turned->set_position(50, 50);
+    turned->set_rotation(30);
+    auto* nowhere = stage.add<Image>(solid_raster(4, 4, {0, 0, 1, 1}), 10, 10);
+    nowhere->set_position(std::nan(""), 50);
+    auto* overflowing = stage.add<Rect>(10, 10);
+    overflowing->set_position(50, 50);
+    overflowing->set_scale(1e200, 1e200);
+    auto* text = stage.add<Text>("big", Text::Style{});
+    text->set_position(50, 50);
+    text->set_scale(1e9, 1e9);
+    auto* last = stage.add<Rect>(20, 20);
+    last->set_position(50, 50);
+    last->set_fill_color({0, 1, 0, 1});
+    // What the blown-up picture shows is cairo's business; it never leaves the frame unpainted.
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(px(frame(), 50, 50), green) << pass;
+        EXPECT_EQ(px(renderer.frame(), 10, 10).a, 255) << pass;
+        renderer.invalidate_all();
+    }
+}
+
+// A window uploads what the renders since its last present changed, whoever rendered.
+TEST_F(RenderTest, DamageIsKeptUntilTakenAndEmptyWhenNothingChanged) {
+    auto* back = stage.add<Rect>(100, 100);
+    back->set_position(50, 50);
+    auto* dot = stage.add<Circle>(3);
+    dot->set_position(20, 20);
+    frame();
+    EXPECT_EQ(renderer.take_damage(), (std::vector<PixelRect>{{0, 0, 100, 100}}));
+    frame();
+    EXPECT_TRUE(renderer.take_damage().empty());
+    dot->set_position(30, 20);
+    frame();
+    const auto moved = renderer.last_stats().damage;
+    ASSERT_FALSE(moved.empty());
+    frame();  // unchanged: adds nothing, forgets nothing
+    EXPECT_TRUE(renderer.last_stats().damage.empty());
+    EXPECT_EQ(renderer.take_damage(), moved);
+    for (const PixelRect& r : moved)
+        EXPECT_LE(r.w * r.h, 400);
 }
 
 TEST_F(RenderTest, UnchangedFrameDrawsNothingAndMovesDamageLittle) {

@@ -81,9 +81,9 @@ TEST(Group, RemoveSelfOutsideAStageKeepsObjectUntilTheRootDies) {
 TEST(Canvas, ObjectsInItsGroupsReachTheStage) {
     Stage stage;
     auto* canvas = stage.add<Canvas>(10, 10);
-    auto* stamp = canvas->pending().add<Rect>(1, 1);
+    auto* stamp = canvas->append(std::make_unique<Rect>(1, 1));
     Handle<DisplayObject> h = stamp->handle();
-    EXPECT_EQ(canvas->pending().stage(), &stage);
+    EXPECT_EQ(stamp->parent()->stage(), &stage);
     stamp->remove_self();
     EXPECT_TRUE(h);
     stage.collect();

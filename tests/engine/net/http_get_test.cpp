@@ -208,6 +208,25 @@ TEST_F(HttpGetTest, RequestLimitBoundsTheBodyBelowTheClientsOwn) {
     EXPECT_TRUE(answer->network_error);  // a larger request limit never lifts the client's
 }
 
+// A caller that needs only the status keeps only what it asks for, however long the answer:
+// even past the client's limit on bodies, since the rest is never kept.
+TEST_F(HttpGetTest, BodiesAreKeptOnlyAsFarAsTheCallerReads) {
+    http = engine::make_curl_http({.max_body_bytes = 100});
+    server.routes().Get("/collect", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1 << 20, 'x'), "image/gif");
+    });
+    server.start();
+    for (size_t keep : {size_t(0), size_t(10)}) {
+        std::optional<HttpResponse> answer;
+        http->get_keeping(server.url("/collect"), {}, 5, keep,
+                          [&](const HttpResponse& r) { answer = r; });
+        ASSERT_TRUE(net_test::poll_until(*http, [&] { return answer.has_value(); }));
+        EXPECT_FALSE(answer->network_error) << answer->error;
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, std::string(keep, 'x'));
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::optional<RawSocket::Mode> socket;  // else the URL is used as given

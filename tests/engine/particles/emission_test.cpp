@@ -35,6 +35,22 @@ TEST_F(ParticlesTest, NeverHoldsMoreThanMaxParticles) {
     }
 }
 
+// A lifespan far below one frame with a large pool: every particle dies within the frame it is
+// born in, so each frame may make no more than the pool holds, and none that die unseen.
+TEST_F(ParticlesTest, BirthsPerFrameAreBoundedByThePool) {
+    for (double variance : {0.0, 0.9e-6}) {
+        auto table = still_table(1000, 1e-6);
+        table["particleLifespanVariance"] = variance;
+        auto emitter = make(table);
+        for (int frame = 0; frame < 5; ++frame) {
+            emitter->update(1000.0 / 60.0);
+            EXPECT_LE(impl(*emitter).system().births_last_step(), 1000u) << variance;
+            EXPECT_LE(emitter->live_particles(), 1000u);
+        }
+        EXPECT_GT(impl(*emitter).system().births_last_step(), 900u) << variance;
+    }
+}
+
 TEST_F(ParticlesTest, OneLongStepEmitsLikeManyShortOnes) {
     auto stepped = make(still_table(100, 2));
     auto long_step = make(still_table(100, 2));

@@ -112,4 +112,18 @@ TEST(EmitterParams, BlendFactorsChooseAdditiveOrNormal) {
     }
 }
 
+// Numbers far outside int's range are clamped before they become whole numbers (converting
+// 1e30 to int is undefined behaviour, caught by the sanitizer build).
+TEST(EmitterParams, HugeNumbersAreClampedBeforeConversion) {
+    for (double huge : {1e30, -1e30, 1.7e308, -1.7e308, 2147483648.0}) {
+        const auto p = parse_emitter_params(
+            {{"emitterType", huge}, {"blendFuncDestination", huge}, {"maxParticles", huge}});
+        EXPECT_EQ(p.type, EmitterType::gravity) << huge;
+        EXPECT_FALSE(p.additive) << huge;
+        EXPECT_EQ(p.max_particles, huge > 0 ? 100000 : 0) << huge;
+    }
+    EXPECT_EQ(parse_emitter_params({{"emitterType", 1.9}}).type, EmitterType::radial);
+    EXPECT_TRUE(parse_emitter_params({{"blendFuncDestination", 1.5}}).additive);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../../../engine/src/platform/desktop_window.hpp"
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
 #include "platform_fixture.hpp"
@@ -234,6 +235,78 @@ TEST(DesktopWindow, RunsAScriptInTheWindow) {
     EXPECT_EQ(answer, 2);
     EXPECT_NEAR(engine.now(), 4 * Engine::frame_ms, 1e-6);
     EXPECT_TRUE(std::filesystem::exists(temp.file("d.json")));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The frame's shape, as large as the display's usable area holds, never above the frame's size.
+TEST(DesktopWindowSize, LargestOfTheFramesShapeThatFits) {
+    struct Case {
+        int usable_w, usable_h;
+        WindowSize expected;
+    };
+    for (const Case& c :
+         {Case{1920, 1050, {590, 1050}}, Case{3840, 2100, {720, 1280}}, Case{1366, 728, {409, 728}},
+          Case{500, 2000, {500, 888}}, Case{720, 1280, {720, 1280}}, Case{0, 0, {720, 1280}}})
+        EXPECT_EQ(initial_window_size(720, 1280, c.usable_w, c.usable_h), c.expected)
+            << c.usable_w << "x" << c.usable_h;
+}
+
+class OpenWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!x.ready())
+            GTEST_SKIP() << "desktop window not tested: " << x.why();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "desktop window not tested: " << SDL_GetError();
+    }
+    void TearDown() override {
+        if (x.ready())
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    XServer x;
+    NoSessionBus no_bus;
+};
+
+TEST_F(OpenWindow, OpensAtTheLargestSizeTheDisplayHolds) {
+    Screen screen;  // 720 x 1280, larger than the test's display
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    DesktopWindow window(screen, "size");
+    ASSERT_TRUE(window.ok()) << window.error();
+    SDL_Window* sdl = SDL_GetWindowFromID(window.id());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right);
+    const WindowSize expected =
+        initial_window_size(720, 1280, usable.w - left - right, usable.h - top - bottom);
+    EXPECT_EQ(w, expected.width);
+    EXPECT_EQ(h, expected.height);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_RESIZABLE);
+}
+
+// Nothing damaged and nothing lost: nothing is drawn or sent to the display.
+TEST_F(OpenWindow, PresentsOnlyWhatChanged) {
+    Screen screen;
+    screen.pixel_width = 200;
+    screen.pixel_height = 300;
+    DesktopWindow window(screen, "present");
+    ASSERT_TRUE(window.ok()) << window.error();
+    Raster frame(200, 300);
+    EXPECT_TRUE(window.present(frame, {}));  // a new window is drawn whole
+    EXPECT_FALSE(window.present(frame, {}));
+    EXPECT_TRUE(window.present(frame, {{10, 10, 20, 20}}));
+    EXPECT_FALSE(window.present(frame, {}));
+    window.needs_redraw();
+    EXPECT_TRUE(window.present(frame, {}));
+    SDL_SetWindowSize(SDL_GetWindowFromID(window.id()), 400, 300);
+    EXPECT_TRUE(window.present(frame, {}));  // a resized window has a new framebuffer
+    EXPECT_FALSE(window.present(frame, {}));
 }
 
 }  // namespace

@@ -131,4 +131,24 @@ TEST(SoundCatalogue, MissingOrBrokenCatalogueMeansSilence) {
     }
 }
 
+// A directory where a sound file should be, at start-up: that sound stays silent, the rest play.
+TEST(SoundCatalogue, ADirectoryInPlaceOfASoundIsAMissingSound) {
+    TestGame game;
+    game.resources.write("json/audio.json", R"({
+        "music": {"file_path": "sounds/music.wav", "preload": true, "is_repeating": true},
+        "picture": {"file_path": "sounds/short.wav", "preload": true}
+    })");
+    std::filesystem::create_directories(game.resources.path() / "sounds/music.wav");
+    game.resources.write_wav("sounds/short.wav", 0.5);
+    game.app->audio_library().preload();
+    game.app->audio_library().play_audio("music", true);
+    game.app->audio_library().play_audio("picture", true);
+    ASSERT_EQ(game.app->audio_library().started().size(), 1u);
+    EXPECT_EQ(game.app->audio_library().started()[0].key, "picture");
+    bool reported = false;
+    for (const auto& line : game.console)
+        reported = reported || line.find("sounds/music.wav") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
 }  // namespace

@@ -63,6 +63,15 @@ TEST_F(JsonFiles, MissingEmptyTruncatedAndNonJsonFilesGiveNone) {
     EXPECT_FALSE(HelperLibrary::load_file(dir.string(), ""));  // the directory itself
 }
 
+TEST_F(JsonFiles, DirectoriesAndDeeplyNestedDocumentsGiveNone) {
+    fs::create_directory(dir / "folder.json");
+    write("deep.json", std::string(65, '[') + std::string(65, ']'));
+    write("fine.json", std::string(64, '[') + std::string(64, ']'));
+    EXPECT_FALSE(HelperLibrary::load_file(dir.string(), "folder.json"));
+    EXPECT_FALSE(HelperLibrary::load_file(dir.string(), "deep.json"));
+    EXPECT_TRUE(HelperLibrary::load_file(dir.string(), "fine.json"));
+}
+
 TEST(JsonTestSuite, RejectsNAcceptsYAndSurvivesI) {
     const fs::path suite = fs::path(MAKEOVER_TEST_DATA_DIR) / "json-test-suite/test_parsing";
     ASSERT_TRUE(fs::is_directory(suite)) << suite;

@@ -340,7 +340,7 @@ TEST_F(PaintCanvasTest, SaveWithoutANameDoesNothingAndSaveDropsForeignPendingObj
     const auto files = std::distance(fs::directory_iterator(game.temp.path()), {});
     c->save("");
     EXPECT_EQ(std::distance(fs::directory_iterator(game.temp.path()), {}), files);
-    c->pending().add<engine::Rect>(10, 10);
+    c->append(std::make_unique<engine::Rect>(10, 10));
     c->set_erase();
     c->save("x.png");
     game.engine->stage().collect();

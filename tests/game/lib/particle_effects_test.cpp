@@ -54,4 +54,17 @@ TEST(Emitters, BadFilesGiveNoEmitter) {
     }
 }
 
+// A hundred thousand levels of nesting would overflow the stack of any walk over the table.
+TEST(Emitters, DeeplyNestedFilesAreRefused) {
+    TestGame game;
+    game.resources.write_png("particle_effects/star.png", 8, 8);
+    std::string deep = R"({"textureFileName": "star.png", "maxParticles": 20, "x": )";
+    for (int i = 0; i < 100000; ++i)
+        deep += "[";
+    deep += std::string(100000, ']') + "}";
+    game.resources.write("particle_effects/deep.json", deep);
+    EXPECT_FALSE(game.app->particle_effects().new_emitter("deep.json"));
+    EXPECT_TRUE(game.logged("Unable to load particle file: particle_effects/deep.json"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ class ScratchDir {
         for (int i = 0; i < width * height; ++i)
             raster.data()[i] = 0xffffffffu;
         if (!engine::write_png(raster, (path_ / relative).string()))
-            ADD_FAILURE() << "cannot write " << relative;
+            throw std::runtime_error("cannot write " + relative);
     }
     // A silent 16-bit mono WAV of the given length.
     void write_wav(const std::string& relative, double seconds) const {

@@ -12,13 +12,18 @@ using makeover::AnalyticsPluginSettings;
 
 namespace {
 
-// Keeps the address of every request and answers none of them.
+// Keeps the address of every request and answers none of them; a request that keeps its
+// whole answer body is marked.
 class RecordingHttp : public engine::Http {
   public:
     explicit RecordingHttp(std::vector<std::string>& urls) : urls_(urls) {}
     void get(const std::string& url, const engine::HttpHeaders&, double,
              std::function<void(const engine::HttpResponse&)>, size_t = 0) override {
-        urls_.push_back(url);
+        urls_.push_back("whole body kept: " + url);
+    }
+    void get_keeping(const std::string& url, const engine::HttpHeaders&, double, size_t keep,
+                     std::function<void(const engine::HttpResponse&)>) override {
+        urls_.push_back(keep <= 4096 ? url : "whole body kept: " + url);
     }
     void download(const std::string& url, const engine::HttpHeaders&, const std::string&, double,
                   std::function<void(const engine::HttpResponse&)>, size_t = 0) override {
@@ -131,6 +136,20 @@ TEST(AnalyticsPlugin, ClientIdIsAStableDigestThatHidesTheDevice) {
     EXPECT_EQ(id.find("device"), std::string::npos);
     for (size_t dash : {8u, 13u, 18u, 23u})
         EXPECT_EQ(id[dash], '-');
+}
+
+// A long session keeps a bounded record: the latest hits, oldest first.
+TEST(AnalyticsPlugin, TheRecordKeepsOnlyTheLatestHits) {
+    PluginRig rig("");
+    rig.init();
+    const size_t total = AnalyticsPlugin::recorded_hits + 500;
+    for (size_t i = 0; i < total; ++i)
+        rig.plugin->log_event("paint", "stroke", std::to_string(i));
+    EXPECT_EQ(rig.plugin->hits().size(), AnalyticsPlugin::recorded_hits);
+    const auto recorded = rig.plugin->recorded();
+    ASSERT_EQ(recorded.size(), AnalyticsPlugin::recorded_hits);
+    EXPECT_EQ(recorded.front().at("label"), "500");
+    EXPECT_EQ(recorded.back().at("label"), std::to_string(total - 1));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// What the painters of one renderer share while they draw bands of a frame on several threads:
+// the cache of prepared pictures, which pictures hold still, and one lock for whatever draws
+// through objects that are not safe to use from two threads at once (custom drawables).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/display.hpp"
+#include "picture_cache.hpp"
+
+namespace engine::detail {
+
+class PaintShared {
+  public:
+    PictureCache cache;    // locks itself
+    std::mutex drawables;  // held while a custom drawable draws
+
+    // A new frame: each object's placement is compared with the one of the frame before.
+    void begin_frame() {
+        std::lock_guard lock(steady_lock_);
+        ++frame_;
+    }
+    // Whether `object` has the same placement as when last drawn, in an earlier frame: every
+    // band of one frame gets the same answer.
+    bool holds_still(const DisplayObject& object, const Affine& placement);
+    // Forgets the objects that died.
+    void prune();
+
+  private:
+    struct Seen {
+        Handle<const DisplayObject> owner;
+        Affine placement;
+        uint64_t frame = 0;
+        bool still = false;
+    };
+    std::mutex steady_lock_;
+    std::unordered_map<const DisplayObject*, Seen> seen_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine::detail
