@@ -7,6 +7,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
+#include "game/lib/dialogs.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/emailer.hpp"
@@ -26,6 +27,8 @@
 #include "game/scenes/show/show.hpp"
 #include "game/scenes/spa/spa.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/more_games_scene.hpp"
+#include "game/social/send_email_scene.hpp"
 
 namespace makeover {
 
@@ -49,7 +52,10 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     emailer_ = std::make_unique<Emailer>(*this);
     ads_library_ = std::make_unique<AdsLibrary>(*this);
     ads_scene_ = std::make_unique<AdsScene>(*this);
+    dialogs_ = std::make_unique<Dialogs>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
+    more_games_scene_ = std::make_unique<MoreGamesScene>(*this);
+    send_email_scene_ = std::make_unique<SendEmailScene>(*this);
     top_menu_ = std::make_unique<TopMenu>(*this);
     register_scenes();
 }
@@ -57,7 +63,10 @@ App::App(engine::Engine& engine, BuildConfig build_config)
 App::~App() {
     // The reverse of the making, whatever order the members are declared in.
     top_menu_.reset();
+    send_email_scene_.reset();
+    more_games_scene_.reset();
     more_games_button_.reset();
+    dialogs_.reset();
     ads_scene_.reset();
     ads_library_.reset();
     emailer_.reset();
@@ -86,6 +95,12 @@ void App::register_scenes() {
     add.operator()<Makeup>(scene_names::makeup);
     add.operator()<Dressup>(scene_names::dressup);
     add.operator()<Show>(scene_names::show);
+    // The dialogs: one overlay scene per showing, run by its module.
+    auto dialog = [&scenes](const char* name, DialogModule& module) {
+        scenes.register_scene(name, [&module] { return std::make_unique<DialogScene>(module); });
+    };
+    dialog(scene_names::more_games_scene, *more_games_scene_);
+    dialog(scene_names::send_email_scene, *send_email_scene_);
 }
 
 void App::log(const std::string& line) const {

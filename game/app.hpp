@@ -19,6 +19,7 @@ class AdsScene;
 class AnalyticsLibrary;
 class AudioLibrary;
 class Cutscene;
+class Dialogs;
 class DynamicConfig;
 class Effects;
 class Emailer;
@@ -26,11 +27,13 @@ class GameConfig;
 class HelperLibrary;
 class ImgButton;
 class MoreGamesButton;
+class MoreGamesScene;
 class NetLibrary;
 class PaintedImage;
 class ParticleEffects;
 class Render;
 class RenderSetup;
+class SendEmailScene;
 class TopMenu;
 
 class App {
@@ -67,7 +70,10 @@ class App {
     Emailer& emailer() const { return *emailer_; }
     AdsLibrary& ads_library() const { return *ads_library_; }
     AdsScene& ads_scene() const { return *ads_scene_; }
+    Dialogs& dialogs() const { return *dialogs_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
+    MoreGamesScene& more_games_scene() const { return *more_games_scene_; }
+    SendEmailScene& send_email_scene() const { return *send_email_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
 
     // The start-up sequence, ending with the entry into the home scene.
@@ -98,7 +104,10 @@ class App {
     std::unique_ptr<Emailer> emailer_;
     std::unique_ptr<AdsLibrary> ads_library_;
     std::unique_ptr<AdsScene> ads_scene_;
+    std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<MoreGamesButton> more_games_button_;
+    std::unique_ptr<MoreGamesScene> more_games_scene_;
+    std::unique_ptr<SendEmailScene> send_email_scene_;
     std::unique_ptr<TopMenu> top_menu_;
 };
 

@@ -11,6 +11,9 @@ inline constexpr const char* spa = "spa";
 inline constexpr const char* makeup = "makeup";
 inline constexpr const char* dressup = "dressup";
 inline constexpr const char* show = "show";
+// The dialogs, shown as overlays above the play scene.
+inline constexpr const char* more_games_scene = "more_games_scene";
+inline constexpr const char* send_email_scene = "send_email_scene";
 }  // namespace scene_names
 
 namespace catalogues {
