@@ -76,6 +76,24 @@ TEST(MoreGamesScene, TheHomeEntryOpensTheCatalogueWithItsGamesAndIcons) {
     }
 }
 
+TEST(MoreGamesScene, TheTopMenuOpensTheCatalogueFromItsItemOrItsButton) {
+    // Google lists more games among the menu's items; the other stores hang the button below it.
+    const std::pair<std::string, std::string> menus[] = {
+        {"google", "tap-key images/misc/icon_expand.png\nwait 400\ntap-key icon_more_games.png"},
+        {"apple", "tap-key more_game_mermaid.png"}};
+    for (const auto& [store, tap] : menus) {
+        DialogRun run({.store = store});
+        run.write_document(run.sample());
+        run.start();
+        run.run("tap-key button_ruby.png\nwait 1500\n" + tap + "\nwait 450");
+        EXPECT_EQ(run.dump()["overlay"], "more_games_scene") << store;
+        EXPECT_EQ(items(run.dialog()).size(), 4u) << store;
+        EXPECT_EQ(run.events({"top_nav_menu"}).back(),
+                  (Event{"top_nav_menu", "more_games_tapped", ""}))
+            << store;
+    }
+}
+
 TEST(MoreGamesScene, OnlyAListOfSixGamesOrMoreScrollsAndItsLastGameComesFullyIntoView) {
     for (int count : {5, 6, 9}) {
         DialogRun run;
