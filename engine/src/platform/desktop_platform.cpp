@@ -91,6 +91,7 @@ bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
 
 void DesktopPlatform::show_text_field(TextFieldRequest request) {
     editor_.set_text({});
+    editing_ = false;  // a new field waits for a touch, as a native one does
     if (layer_)
         layer_->reset_field();
     HeadlessPlatform::show_text_field(request);

@@ -54,7 +54,16 @@ TEST(DialogScreens, TheInvitationKeepsItsTextsInTheFormOneUnderAnother) {
     run.start();
     std::filesystem::create_directories(kScreens);
     run.game->app->send_email_scene().show_dialog();
-    run.run("wait 450\ntype friend@example.org\nscreenshot " + kScreens + "/send_email_dialog.png");
+    run.run("wait 450\ntype friend@example.org");
+    // The player touches the field and selects the domain to change it.
+    auto& desktop = *engine::desktop_platform(*run.game->engine);
+    const engine::Bounds touched = desktop.text_field_bounds();
+    desktop.take_touch(engine::TouchPhase::began, touched.x_max - 5, touched.center_y());
+    desktop.take_touch(engine::TouchPhase::ended, touched.x_max - 5, touched.center_y());
+    for (int i = 0; i < 11; ++i)
+        desktop.edit_key(engine::EditKey::left, true);
+    EXPECT_EQ(desktop.selected_text(), "example.org");
+    run.run("screenshot " + kScreens + "/send_email_dialog.png");
     const Json dump = run.dump();
     const Json window = run.dialog();
     const auto form = nodes_where(window, [](const Json& n) {
