@@ -7,6 +7,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
+#include "game/lib/dialogs.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/emailer.hpp"
@@ -28,6 +29,8 @@
 #include "game/scenes/show/show.hpp"
 #include "game/scenes/spa/spa.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/more_games_scene.hpp"
+#include "game/social/send_email_scene.hpp"
 #include "game/social/social_scene.hpp"
 
 namespace makeover {
@@ -53,10 +56,17 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     local_settings_ = std::make_unique<LocalSettings>(*this);
     ads_library_ = std::make_unique<AdsLibrary>(*this);
     ads_scene_ = std::make_unique<AdsScene>(*this);
+    dialogs_ = std::make_unique<Dialogs>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
     social_scene_ = std::make_unique<SocialScene>(*this, render_->image_suffix);
+    more_games_scene_ = std::make_unique<MoreGamesScene>(*this);
+    send_email_scene_ = std::make_unique<SendEmailScene>(*this);
     top_menu_ = std::make_unique<TopMenu>(*this);
     render_debug_ = std::make_unique<RenderDebug>(*this);
+    // The ad break offers the more-games catalogue when no interstitial is ready.
+    ads_scene_->open_more_games = [this](std::function<void()> on_closed) {
+        more_games_scene_->open_dialog(std::move(on_closed));
+    };
     register_scenes();
 }
 
@@ -64,8 +74,11 @@ App::~App() {
     // The reverse of the making, whatever order the members are declared in.
     render_debug_.reset();
     top_menu_.reset();
+    send_email_scene_.reset();
+    more_games_scene_.reset();
     social_scene_.reset();
     more_games_button_.reset();
+    dialogs_.reset();
     ads_scene_.reset();
     ads_library_.reset();
     local_settings_.reset();
@@ -97,6 +110,12 @@ void App::register_scenes() {
     add.operator()<Show>(scene_names::show);
     scenes.register_scene(scene_names::ads,
                           [this] { return std::make_unique<AdScene>(*ads_scene_); });
+    // The dialogs: one overlay scene per showing, run by its module.
+    auto dialog = [&scenes](const char* name, DialogModule& module) {
+        scenes.register_scene(name, [&module] { return std::make_unique<DialogScene>(module); });
+    };
+    dialog(scene_names::more_games_scene, *more_games_scene_);
+    dialog(scene_names::send_email_scene, *send_email_scene_);
 }
 
 void App::log(const std::string& line) const {

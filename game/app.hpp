@@ -19,6 +19,7 @@ class AdsScene;
 class AnalyticsLibrary;
 class AudioLibrary;
 class Cutscene;
+class Dialogs;
 class DynamicConfig;
 class Effects;
 class Emailer;
@@ -27,6 +28,7 @@ class HelperLibrary;
 class ImgButton;
 class LocalSettings;
 class MoreGamesButton;
+class MoreGamesScene;
 class NetLibrary;
 class PaintedImage;
 class ParticleEffects;
@@ -34,6 +36,7 @@ class Render;
 class RenderDebug;
 class RenderSetup;
 class SocialScene;
+class SendEmailScene;
 class TopMenu;
 
 class App {
@@ -71,8 +74,11 @@ class App {
     LocalSettings& local_settings() const { return *local_settings_; }
     AdsLibrary& ads_library() const { return *ads_library_; }
     AdsScene& ads_scene() const { return *ads_scene_; }
+    Dialogs& dialogs() const { return *dialogs_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
     SocialScene& social_scene() const { return *social_scene_; }
+    MoreGamesScene& more_games_scene() const { return *more_games_scene_; }
+    SendEmailScene& send_email_scene() const { return *send_email_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
     RenderDebug& render_debug() const { return *render_debug_; }
 
@@ -105,8 +111,11 @@ class App {
     std::unique_ptr<LocalSettings> local_settings_;
     std::unique_ptr<AdsLibrary> ads_library_;
     std::unique_ptr<AdsScene> ads_scene_;
+    std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<MoreGamesButton> more_games_button_;
     std::unique_ptr<SocialScene> social_scene_;
+    std::unique_ptr<MoreGamesScene> more_games_scene_;
+    std::unique_ptr<SendEmailScene> send_email_scene_;
     std::unique_ptr<TopMenu> top_menu_;
     std::unique_ptr<RenderDebug> render_debug_;
 };

@@ -13,6 +13,9 @@ inline constexpr const char* dressup = "dressup";
 inline constexpr const char* show = "show";
 // The empty scene an ad break passes through while its interstitial comes on screen.
 inline constexpr const char* ads = "ads_scene";
+// The dialogs, shown as overlays above the play scene.
+inline constexpr const char* more_games_scene = "more_games_scene";
+inline constexpr const char* send_email_scene = "send_email_scene";
 }  // namespace scene_names
 
 namespace catalogues {

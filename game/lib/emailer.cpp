@@ -10,18 +10,6 @@
 
 namespace makeover {
 
-namespace {
-
-// CR and LF would end the header the address travels in; no control character belongs there.
-bool has_control_character(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
-}
-
-}  // namespace
-
 Emailer::Emailer(App& app)
     : email_url(app.build_config().server_scheme + "://" + app.build_config().server_host +
                 "/api/emailer"),
@@ -51,7 +39,8 @@ void Emailer::send_email(const std::string& email_address) {
     if (is_ftu() || !game_key || !secret)
         return;
     auto& analytics = app_.analytics_library();
-    if (has_control_character(email_address)) {
+    // CR and LF would end the header the address travels in; no control character belongs there.
+    if (HelperLibrary::has_control_character(email_address)) {
         analytics.log_event("emailer_error", "invalid_address");
         return;
     }

@@ -91,6 +91,8 @@ class HelperLibrary {
                                           const std::optional<std::string>& tail);
     static std::vector<std::string> split(std::string_view text, std::string_view separator,
                                           std::vector<std::string> list = {});
+    // Whether the text holds a byte below 0x20 or DEL (CR and LF among them).
+    static bool has_control_character(std::string_view text);
 
     // Tables, in the table's own iteration order. A null table counts as none.
     static std::vector<std::string> get_dictionary_keys(const Table& table);

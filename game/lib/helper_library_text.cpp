@@ -1,5 +1,9 @@
 #include "game/lib/helper_library.hpp"
 
+#include <algorithm>
+
+#include "engine/utf8.hpp"
+
 namespace makeover {
 
 namespace {
@@ -21,7 +25,15 @@ std::string HelperLibrary::get_limited_string(const std::optional<std::string>& 
     const std::string whole = text.value_or("");
     if (whole.size() <= limit)
         return whole;
-    return whole.substr(0, limit) + tail.value_or("");
+    // A character cut in half would be no text at all: the cut falls before it.
+    return std::string(engine::utf8::whole_characters(whole, limit)) + tail.value_or("");
+}
+
+bool HelperLibrary::has_control_character(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
 }
 
 std::vector<std::string> HelperLibrary::split(std::string_view text, std::string_view separator,

@@ -12,6 +12,8 @@
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/more_games_scene.hpp"
+#include "game/social/send_email_scene.hpp"
 #include "game/social/social_scene.hpp"
 
 namespace makeover {
@@ -224,6 +226,7 @@ void TopMenu::on_banner_loaded(const AdEvent& event) {
 
 void TopMenu::more_games_tap() {
     play("top_menu_item_tap");
+    app_.more_games_scene().open_dialog();
     log_event("top_nav_menu", "more_games_tapped");
     call(on_more_games_tapped);
 }
@@ -279,6 +282,7 @@ void TopMenu::music_tap(engine::Group& button) {
 
 void TopMenu::send_email_tap() {
     play("top_menu_item_tap");
+    app_.send_email_scene().show_dialog();
     log_event("top_nav_menu", "send_email_tapped");
     call(on_send_email_tapped);
 }

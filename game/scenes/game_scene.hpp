@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
+#include "game/lib/while_alive.hpp"
 
 namespace makeover {
 
@@ -55,16 +55,7 @@ class GameScene : public engine::Scene {
     // scene's view has been destroyed.
     template <class F>
     auto while_alive(F action) const {
-        return [alive = watch(), action](auto&&... args) mutable {
-            using Result = decltype(action(std::forward<decltype(args)>(args)...));
-            if (alive.expired()) {
-                if constexpr (std::is_void_v<Result>)
-                    return;
-                else
-                    return Result();
-            }
-            return action(std::forward<decltype(args)>(args)...);
-        };
+        return guarded_by(watch(), std::move(action));
     }
 
     // Points the top menu's hooks at this scene, draws the menu with the home scene as its home,

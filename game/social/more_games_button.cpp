@@ -2,13 +2,17 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
-#include "game/lib/net_library.hpp"
+#include "game/lib/dynamic_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
+#include "game/social/more_games_catalogue.hpp"
 
 namespace makeover {
 
-MoreGamesButton::MoreGamesButton(App& app) : app_(app) {}
+MoreGamesButton::MoreGamesButton(App& app) : app_(app) {
+    // The games list of the configuration document in memory, read afresh at every use.
+    on_get_more_games = [&app] { return more_games::games_of(app.dynamic_config().config); };
+}
 
 const Table* MoreGamesButton::more_games() const {
     const Table* table = on_get_more_games ? on_get_more_games() : nullptr;
@@ -22,10 +26,10 @@ size_t MoreGamesButton::get_num_games() const {
 
 std::string MoreGamesButton::get_valid_game_key() {
     const Table* games = more_games();
-    std::string key = "game_" + std::to_string(current_game_index);
+    std::string key = more_games::game_key(size_t(current_game_index));
     if (!games || !games->contains(key)) {
         current_game_index = 1;
-        key = "game_1";
+        key = more_games::game_key(1);
     }
     return key;
 }
@@ -33,18 +37,9 @@ std::string MoreGamesButton::get_valid_game_key() {
 std::unique_ptr<engine::DisplayObject> MoreGamesButton::get_game_icon() {
     if (const Table* games = more_games()) {
         auto entry = games->find(get_valid_game_key());
-        if (entry != games->end() && entry->is_object()) {
-            auto name = entry->find("file_name");
-            const std::string file =
-                name != entry->end() && name->is_string() ? name->get<std::string>() : "";
-            // The name comes from the network: only a plain file name may become a path.
-            auto icon = NetLibrary::is_plain_file_name(file)
-                            ? app_.engine().assets().new_image(file, icon_width, icon_height,
-                                                               engine::Assets::Dir::temp)
-                            : nullptr;
-            if (icon)
+        if (entry != games->end() && entry->is_object())
+            if (auto icon = more_games::load_icon(app_, *entry, icon_width, icon_height))
                 return icon;
-        }
     }
     return app_.render().new_image(catalogues::misc, "icon_more_games");
 }

@@ -32,7 +32,8 @@ class MoreGamesButton {
     int current_game_index = 1;
     engine::Handle<engine::Group> button_group;
     engine::Handle<engine::Timer> refresh_timer;
-    // The configuration document's `more_games` object, or null while there is none.
+    // The games list: the configuration document's `more_games` object, or null while there is
+    // none (a test may hand in its own).
     std::function<const Table*()> on_get_more_games;
 
     std::unique_ptr<engine::Group> draw_button();

@@ -9,6 +9,7 @@
 #include "engine/driver.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
+#include "engine/line_editor.hpp"
 
 namespace engine {
 
@@ -37,19 +38,34 @@ class DesktopPlatform : public HeadlessPlatform {
     void attach(Engine& engine);
 
     void open_url(const std::string& url) override;
+    // The Nook store's popup opens the store's page of the EAN in the browser; other stores have
+    // no popup on this system.
     void show_rating_popup(const RatingRequest& request) override;
     bool save_to_photo_library(const std::string& file_path) override;
+    void show_text_field(TextFieldRequest request) override;
+    void hide_text_field() override;
+    void set_text_field_text(std::string text) override;
 
     // Opens http, https and mailto addresses; the default runs the system's handler.
     std::function<bool(const std::string& url)> on_open_url;
 
     // Window side. A touch the native layer takes (alerts are modal; the text field takes
-    // touches that begin on it) answers true and must not reach the stage.
+    // touches that begin on it and places its caret, a drag selecting) answers true and must
+    // not reach the stage.
     bool take_touch(TouchPhase phase, double x, double y);
     bool editing() const { return editing_; }
     void stop_editing();
+    // Typed, committed or pasted text, at the caret in place of the selection.
     void type_text(const std::string& utf8);
-    void erase_last_character();
+    void erase_last_character() { edit_key(EditKey::backspace); }
+    void edit_key(EditKey key, bool extend_selection = false);
+    // The input method's text being composed (empty: none), its cursor in characters.
+    void set_composition(const std::string& utf8, size_t cursor);
+    bool composing() const { return !editor_.composition().empty(); }
+    std::string selected_text() const { return editor_.selected_text(); }
+    const LineEditor& editor() const { return editor_; }
+    // The open field's box in content units (empty when there is none).
+    Bounds text_field_bounds() const;
     // Keeps the layer above everything inserted into the stage since it was shown.
     void before_frame();
 
@@ -58,11 +74,15 @@ class DesktopPlatform : public HeadlessPlatform {
 
   private:
     void log(const std::string& line) const;
+    // Hands the editor's text to the game's side and redraws the field.
+    void edited();
     std::string photo_dir_;
     Engine* engine_ = nullptr;
     std::unique_ptr<NativeLayer> layer_;
+    LineEditor editor_;
     bool editing_ = false;
     bool touch_taken_ = false;
+    bool selecting_ = false;  // a touch that began on the field is dragging a selection
     int pressed_button_ = 0;
 };
 

@@ -306,6 +306,11 @@ class Text : public DisplayObject {
     void set_text(std::string t);
     const Style& style() const { return style_; }
     void set_color(Color c);
+    // Editing metrics along the first line, in local units from the text's left edge: where
+    // the caret stands before the byte `index`, and the caret place (a character boundary)
+    // nearest to `x`.
+    double caret_x(size_t index) const;
+    size_t index_at(double x) const;
 
   private:
     void measure();

@@ -3,10 +3,12 @@
 //
 //   wait MS | touch PHASE X Y | tap X Y | drag X1 Y1 X2 Y2 MS | tap-key KEY
 //   drag-key KEY X2 Y2 MS | goto SCENE | key NAME | suspend | resume | exit | alert N
-//   type TEXT | network-settle MS | close-ad | screenshot FILE | dump FILE | quit
+//   type TEXT | type-json "TEXT" | network-settle MS | close-ad | screenshot FILE | dump FILE |
+//   quit
 //
-// Blank lines and lines starting with # are skipped. The whole script is read before anything
-// runs, so a malformed line stops it before its first command.
+// `type` takes the rest of the line as it stands; `type-json` one JSON string, for control
+// characters. Blank lines and lines starting with # are skipped. The whole script is read
+// before anything runs, so a malformed line stops it before its first command.
 #pragma once
 
 #include <functional>

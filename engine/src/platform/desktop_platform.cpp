@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -80,6 +81,36 @@ bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
     return true;
 }
 
+void DesktopPlatform::show_text_field(TextFieldRequest request) {
+    editor_.set_text({});
+    editing_ = false;  // a new field waits for a touch, as a native one does
+    if (layer_)
+        layer_->reset_field();
+    HeadlessPlatform::show_text_field(request);
+}
+
+void DesktopPlatform::hide_text_field() {
+    editor_.set_text({});
+    HeadlessPlatform::hide_text_field();
+}
+
+void DesktopPlatform::set_text_field_text(std::string text) {
+    editor_.set_text(std::move(text));
+    HeadlessPlatform::set_text_field_text(editor_.text());
+}
+
+void DesktopPlatform::edited() {
+    HeadlessPlatform::set_text_field_text(editor_.text());
+}
+
+Bounds DesktopPlatform::text_field_bounds() const {
+    const auto& field = text_field();
+    if (!field)
+        return {};
+    return Bounds::of(field->x - field->width / 2, field->y - field->height / 2,
+                      field->x + field->width / 2, field->y + field->height / 2);
+}
+
 void DesktopPlatform::native_ui_changed() {
     if (!text_field_open())
         editing_ = false;
@@ -87,7 +118,7 @@ void DesktopPlatform::native_ui_changed() {
         return;
     std::optional<NativeLayer::Field> field;
     if (text_field())
-        field = NativeLayer::Field{*text_field(), text_field_text(), editing_};
+        field = NativeLayer::Field{*text_field(), editor_, editing_};
     layer_->show(open_alert(), field);
 }
 
@@ -109,14 +140,22 @@ bool DesktopPlatform::take_touch(TouchPhase phase, double x, double y) {
     }
     if (phase == TouchPhase::began) {
         touch_taken_ = text_field_open() && layer_->in_text_field(p);
-        if (touch_taken_ != editing_) {
-            editing_ = touch_taken_;
+        selecting_ = touch_taken_;
+        const bool was_editing = editing_;
+        editing_ = touch_taken_;
+        if (touch_taken_)
+            editor_.place_caret(layer_->text_index_at(p));
+        else
+            editor_.set_composition({}, 0);
+        if (touch_taken_ || was_editing)
             native_ui_changed();
-        }
+    } else if (selecting_ && phase == TouchPhase::moved) {
+        editor_.place_caret(layer_->text_index_at(p), true);
+        native_ui_changed();
     }
     const bool taken = touch_taken_;
     if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
-        touch_taken_ = false;
+        touch_taken_ = selecting_ = false;
     return taken;
 }
 
@@ -124,23 +163,30 @@ void DesktopPlatform::stop_editing() {
     if (!editing_)
         return;
     editing_ = false;
+    editor_.set_composition({}, 0);
     native_ui_changed();
 }
 
 void DesktopPlatform::type_text(const std::string& utf8) {
-    if (editing_)
-        set_text_field_text(text_field_text() + utf8);
+    if (!editing_)
+        return;
+    editor_.set_composition({}, 0);  // committed text replaces what was being composed
+    editor_.insert(utf8);
+    edited();
 }
 
-void DesktopPlatform::erase_last_character() {
-    std::string text = text_field_text();
-    if (!editing_ || text.empty())
+void DesktopPlatform::edit_key(EditKey key, bool extend_selection) {
+    if (!editing_)
         return;
-    size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
-        --cut;
-    text.erase(cut);
-    set_text_field_text(std::move(text));
+    editor_.key(key, extend_selection);
+    edited();
+}
+
+void DesktopPlatform::set_composition(const std::string& utf8, size_t cursor) {
+    if (!editing_)
+        return;
+    editor_.set_composition(utf8, cursor);
+    native_ui_changed();
 }
 
 void DesktopPlatform::before_frame() {

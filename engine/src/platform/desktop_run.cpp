@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "desktop_window.hpp"
@@ -35,6 +36,7 @@ class DesktopLoop {
     void handle(const SDL_Event& e, bool user_input);
     void window_event(const SDL_WindowEvent& e);
     void key(const SDL_KeyboardEvent& e);
+    void edit(const SDL_Keysym& key);
     void touch(TouchPhase phase, Point p, int id);
     void set_suspended(bool suspended);
     void sync_text_input();
@@ -85,6 +87,15 @@ void DesktopLoop::handle(const SDL_Event& e, bool user_input) {
             break;
         case SDL_TEXTINPUT:
             platform_.type_text(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            platform_.set_composition(e.edit.text, size_t(std::max(0, e.edit.start)));
+            break;
+        case SDL_TEXTEDITING_EXT:  // a composition longer than the plain event carries
+            if (e.editExt.text) {
+                platform_.set_composition(e.editExt.text, size_t(std::max(0, e.editExt.start)));
+                SDL_free(e.editExt.text);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -162,17 +173,52 @@ void DesktopLoop::key(const SDL_KeyboardEvent& e) {
     const auto code = e.keysym.sym;
     const bool down = e.type == SDL_KEYDOWN;
     if (platform_.editing()) {
-        if (!down)
-            return;
-        if (code == SDLK_BACKSPACE)
-            platform_.erase_last_character();
-        else if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_ESCAPE ||
-                 code == SDLK_AC_BACK)
-            platform_.stop_editing();  // the back key closes the keyboard first, as on a phone
+        // While the input method composes, these keys are its own.
+        if (down && !platform_.composing())
+            edit(e.keysym);
         return;
     }
     if ((code == SDLK_ESCAPE || code == SDLK_AC_BACK) && !e.repeat)
         engine_.dispatch_key({"back", down});
+}
+
+void DesktopLoop::edit(const SDL_Keysym& key) {
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    const bool command = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key.sym) {
+        case SDLK_BACKSPACE:
+            return platform_.edit_key(EditKey::backspace);
+        case SDLK_DELETE:
+            return platform_.edit_key(EditKey::delete_forward);
+        case SDLK_LEFT:
+            return platform_.edit_key(EditKey::left, shift);
+        case SDLK_RIGHT:
+            return platform_.edit_key(EditKey::right, shift);
+        case SDLK_HOME:
+            return platform_.edit_key(EditKey::home, shift);
+        case SDLK_END:
+            return platform_.edit_key(EditKey::end, shift);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return platform_.stop_editing();  // the back key closes the keyboard first
+        default:
+            break;
+    }
+    if (!command)
+        return;
+    if (key.sym == SDLK_a)
+        platform_.edit_key(EditKey::select_all);
+    if ((key.sym == SDLK_c || key.sym == SDLK_x) && !platform_.selected_text().empty())
+        SDL_SetClipboardText(platform_.selected_text().c_str());
+    if (key.sym == SDLK_x)
+        platform_.edit_key(EditKey::backspace);  // erases the selection just copied
+    if (key.sym == SDLK_v && SDL_HasClipboardText())
+        if (char* pasted = SDL_GetClipboardText()) {
+            platform_.type_text(pasted);
+            SDL_free(pasted);
+        }
 }
 
 void DesktopLoop::touch(TouchPhase phase, Point p, int id) {
@@ -185,7 +231,14 @@ void DesktopLoop::sync_text_input() {
     if (platform_.editing() == text_input_)
         return;
     text_input_ = platform_.editing();
-    text_input_ ? SDL_StartTextInput() : SDL_StopTextInput();
+    if (!text_input_) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The input method shows its choices below the field.
+    SDL_Rect field = window_.content_to_window(platform_.text_field_bounds());
+    SDL_SetTextInputRect(&field);
+    SDL_StartTextInput();
 }
 
 void DesktopLoop::draw_frame() {
@@ -251,6 +304,7 @@ int run_interactive(DesktopLoop& loop, Engine& engine, DesktopPlatform& platform
 
 int run_desktop(Engine& engine, DesktopPlatform& platform, const DesktopRunOptions& options,
                 Driver* driver, const std::string& script) {
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions come whole
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "cannot start the video system: " << SDL_GetError() << '\n';
         return 1;

@@ -202,4 +202,27 @@ Point DesktopWindow::finger_to_content(double fx, double fy) const {
     return to_content(fx * ww, fy * wh);
 }
 
+SDL_Rect DesktopWindow::content_to_window(const Bounds& box) const {
+    if (!ok() || box.empty())
+        return {0, 0, 0, 0};
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const int ow = pixel_width_, oh = pixel_height_;
+    const SDL_Rect dst = frame_rect();
+    // The way back of to_content: content units -> frame pixels -> window pixels -> window.
+    auto window_x = [&](double x) {
+        const double px = (x - screen_.screen_origin_x()) * screen_.pixel_scale();
+        return (px * dst.w / screen_.pixel_width + dst.x) * ww / std::max(1, ow);
+    };
+    auto window_y = [&](double y) {
+        const double py = (y - screen_.screen_origin_y()) * screen_.pixel_scale();
+        return (py * dst.h / screen_.pixel_height + dst.y) * wh / std::max(1, oh);
+    };
+    const int x0 = int(std::lround(window_x(box.x_min))),
+              y0 = int(std::lround(window_y(box.y_min)));
+    const int x1 = int(std::lround(window_x(box.x_max))),
+              y1 = int(std::lround(window_y(box.y_max)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace engine

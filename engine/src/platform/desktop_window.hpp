@@ -45,6 +45,8 @@ class DesktopWindow {
     Point to_content(double window_x, double window_y) const;
     // A touch-screen point (0..1 of the window) in content units.
     Point finger_to_content(double fx, double fy) const;
+    // A box in content units in window coordinates (where the input method shows its choices).
+    SDL_Rect content_to_window(const Bounds& box) const;
 
   private:
     SDL_Rect frame_rect() const;  // where the frame is drawn, in window pixels

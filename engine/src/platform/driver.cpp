@@ -199,7 +199,7 @@ std::string Driver::execute(const DriverCommand& c) {
         if (!answered)
             return "the open alert has " + std::to_string(platform_.open_alert()->buttons.size()) +
                    " buttons";
-    } else if (c.name == "type") {
+    } else if (c.name == "type" || c.name == "type-json") {
         if (!platform_.text_field_open())
             return "no text field is open";
         platform_.set_text_field_text(c.word);
@@ -216,7 +216,10 @@ std::string Driver::execute(const DriverCommand& c) {
         if (!engine_.renderer().screenshot_png(c.word))
             return "cannot write the screenshot " + c.word;
     } else if (c.name == "dump") {
-        if (!write_file_atomically(c.word, dump_state().dump(2) + "\n"))
+        // Text that is not valid UTF-8 (typed, or from the network) is written replaced.
+        const auto text =
+            dump_state().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!write_file_atomically(c.word, text + "\n"))
             return "cannot write the dump " + c.word;
     } else if (c.name == "quit") {
         quit_ = true;

@@ -58,6 +58,8 @@ Json display_node(const DisplayObject& object) {
         b.empty()
             ? Json(nullptr)
             : Json::array({rounded(b.x_min), rounded(b.y_min), rounded(b.x_max), rounded(b.y_max)});
+    if (auto* text = dynamic_cast<const Text*>(&object))
+        node["text"] = text->text();
     if (auto* group = dynamic_cast<const Group*>(&object)) {
         Json children = Json::array();
         for (size_t i = 0; i < group->child_count(); ++i)

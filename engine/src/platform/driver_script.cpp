@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 // Argument shapes: n number, d duration (>= 0), i button (whole, >= 1), w word,
-// f the rest of the line without surrounding blanks (non-empty), r the rest verbatim.
+// f the rest of the line without surrounding blanks (non-empty), r the rest verbatim,
+// j the rest as one JSON string (so that control characters can be written).
 struct CommandShape {
     std::string_view name, args, usage;
 };
@@ -30,6 +31,7 @@ constexpr CommandShape shapes[] = {
     {"exit", "", "exit"},
     {"alert", "i", "alert N"},
     {"type", "r", "type TEXT"},
+    {"type-json", "j", "type-json \"TEXT\""},
     {"network-settle", "d", "network-settle MS"},
     {"close-ad", "", "close-ad"},
     {"screenshot", "f", "screenshot FILE"},
@@ -77,6 +79,13 @@ std::string read_arguments(const CommandShape& shape, std::string_view rest, Dri
             if (!rest.empty())
                 rest.remove_prefix(1);  // the one blank after the command name
             out.word = std::string(rest);
+            return {};
+        }
+        if (kind == 'j') {
+            const auto value = nlohmann::json::parse(trim(rest), nullptr, false);
+            if (!value.is_string())
+                return usage + ", the text as one JSON string";
+            out.word = value.get<std::string>();
             return {};
         }
         if (kind == 'f') {

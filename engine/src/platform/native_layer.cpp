@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/utf8.hpp"
+
 namespace engine {
 namespace {
 
@@ -9,6 +11,8 @@ constexpr double panel_padding = 18;
 constexpr double button_height = 40;
 constexpr double button_gap = 10;
 constexpr double field_padding = 6;
+constexpr double caret_width = 1.5;
+constexpr Color selection_color{0.72f, 0.83f, 1, 1};
 
 Text::Style text_style(double size, double wrap_width = 0, bool bold = false) {
     Text::Style style;
@@ -17,19 +21,6 @@ Text::Style text_style(double size, double wrap_width = 0, bool bold = false) {
     style.wrap_width = wrap_width;
     style.color = {0.1f, 0.1f, 0.12f, 1};
     return style;
-}
-
-// Drops leading characters (whole UTF-8 sequences) until the text fits `width`.
-std::unique_ptr<Text> fitted_text(std::string text, const Text::Style& style, double width) {
-    auto shown = std::make_unique<Text>(text, style);
-    while (!text.empty() && shown->width() > width) {
-        size_t cut = 1;
-        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
-            ++cut;
-        text.erase(0, cut);
-        shown->set_text(text);
-    }
-    return shown;
 }
 
 }  // namespace
@@ -45,6 +36,7 @@ void NativeLayer::show(const AlertRequest* alert, const std::optional<Field>& fi
     group_.reset();
     buttons_.clear();
     field_box_ = {};
+    shown_text_.reset();
     if (!alert && !field)
         return;
     Group* layer = engine_.stage().add<Group>();
@@ -62,12 +54,61 @@ void NativeLayer::add_field(Group& layer, const Field& field) {
     box->set_fill_color({1, 1, 1, 1});
     box->set_stroke(1, field.editing ? Color{0.2f, 0.45f, 0.9f, 1} : Color{0.6f, 0.6f, 0.6f, 1});
     field_box_ = box->content_bounds();
+
+    // The text as shown: the composition stands at the caret until it is committed.
+    const LineEditor& editor = field.editor;
+    std::string shown = editor.text();
+    shown.insert(editor.caret(), editor.composition());
+    caret_ = editor.caret();
+    composition_bytes_ = editor.composition().size();
+    const size_t caret_at = caret_ + editor.composition_cursor();
+    const auto style = text_style(std::max(1.0, r.font_size));
+    shown_text_ = std::make_unique<Text>(shown, style);
+    const Text& measure = *shown_text_;
+    auto x_of = [&measure](size_t index) { return measure.caret_x(index); };
+
+    // Scroll so that the caret is in view and no room is left empty after the text's end.
     const double inner = std::max(0.0, r.width - 2 * field_padding);
-    auto text = fitted_text(field.text + (field.editing ? "|" : ""),
-                            text_style(std::max(1.0, r.font_size)), inner);
+    scroll_ = utf8::character_start(shown, std::min(scroll_, caret_at));
+    const double end_x = x_of(shown.size());
+    if (end_x - x_of(scroll_) < inner)
+        scroll_ = std::min(caret_at, end_x > inner ? measure.index_at(end_x - inner) : size_t(0));
+    while (scroll_ < caret_at && x_of(caret_at) - x_of(scroll_) > inner)
+        scroll_ = utf8::next_boundary(shown, scroll_);
+    scroll_x_ = x_of(scroll_);
+    size_t end = std::max(scroll_, measure.index_at(scroll_x_ + inner));
+    if (end > scroll_ && x_of(end) - scroll_x_ > inner)
+        end = utf8::previous_boundary(shown, end);
+    text_left_ = r.x - r.width / 2 + field_padding;
+
+    // A band of the shown text between two offsets, cut to the part in view.
+    const double line_height = style.size * 1.25;
+    auto band = [&](size_t from, size_t to, double height, double y, Color color) {
+        from = std::clamp(from, scroll_, end);
+        to = std::clamp(to, scroll_, end);
+        if (to <= from)
+            return;
+        const double left = x_of(from) - scroll_x_, right = x_of(to) - scroll_x_;
+        auto* rect = layer.add<Rect>(right - left, height);
+        rect->set_anchor(0, 0.5);
+        rect->set_position(text_left_ + left, y);
+        rect->set_fill_color(color);
+    };
+    if (editor.has_selection()) {
+        auto in_shown = [this](size_t i) { return i < caret_ ? i : i + composition_bytes_; };
+        band(in_shown(editor.selection_start()), in_shown(editor.selection_end()), line_height, r.y,
+             selection_color);
+    }
+    auto text = std::make_unique<Text>(shown.substr(scroll_, end - scroll_), style);
     text->set_anchor(0, 0.5);
-    text->set_position(r.x - r.width / 2 + field_padding, r.y);
+    text->set_position(text_left_, r.y);
     layer.insert(std::move(text));
+    band(caret_, caret_ + composition_bytes_, 1, r.y + style.size * 0.6, style.color);
+    if (field.editing && caret_at >= scroll_ && caret_at <= end) {
+        auto* caret = layer.add<Rect>(caret_width, line_height);
+        caret->set_position(text_left_ + x_of(caret_at) - scroll_x_, r.y);
+        caret->set_fill_color(style.color);
+    }
 }
 
 void NativeLayer::add_alert(Group& layer, const AlertRequest& alert) {
@@ -115,6 +156,15 @@ int NativeLayer::button_at(Point p) const {
 
 bool NativeLayer::in_text_field(Point p) const {
     return field_box_.contains(p);
+}
+
+size_t NativeLayer::text_index_at(Point p) const {
+    if (!shown_text_)
+        return 0;
+    const size_t at = shown_text_->index_at(p.x - text_left_ + scroll_x_);
+    if (at <= caret_)
+        return at;
+    return at >= caret_ + composition_bytes_ ? at - composition_bytes_ : caret_;
 }
 
 void NativeLayer::keep_on_top() {

@@ -291,5 +291,81 @@ TEST_F(DesktopPlatformTest, TheTextFieldIsEditedAfterATouchOnIt) {
     EXPECT_EQ(engine_->stage().child_count(), 0u);
 }
 
+// The text nodes of the native layer, in drawing order.
+std::vector<std::string> layer_texts(Group* layer) {
+    std::vector<std::string> texts;
+    if (layer)
+        for (const DisplayObject* o : descendants(*layer))
+            if (auto* t = dynamic_cast<const Text*>(o))
+                texts.push_back(t->text());
+    return texts;
+}
+
+TEST_F(DesktopPlatformTest, TheFieldPlacesItsCaretByTouchAndSelectsByDragging) {
+    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    platform_->set_text_field_text("friend@example.org");
+    // Touching the left end puts the caret before the first letter.
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::began, 101, 100));
+    EXPECT_EQ(platform_->editor().caret(), 0u);
+    // Dragging to the right end selects the whole address.
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::moved, 299, 100));
+    EXPECT_TRUE(platform_->take_touch(TouchPhase::ended, 299, 100));
+    EXPECT_EQ(platform_->selected_text(), "friend@example.org");
+    platform_->type_text("pal@example.org");
+    EXPECT_EQ(platform_->text_field_text(), "pal@example.org");
+    platform_->edit_key(EditKey::home);
+    platform_->edit_key(EditKey::delete_forward);
+    EXPECT_EQ(platform_->text_field_text(), "al@example.org");
+}
+
+TEST_F(DesktopPlatformTest, ALongTextScrollsToKeepTheCaretInView) {
+    platform_->show_text_field({200, 100, 120, 40, 14, true});
+    ASSERT_TRUE(platform_->take_touch(TouchPhase::began, 200, 100));
+    platform_->take_touch(TouchPhase::ended, 200, 100);
+    const std::string address = "a.very.long.address.for.a.friend@example.org";
+    platform_->type_text(address);
+    auto shown = layer_texts(layer());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(address.ends_with(shown[0])) << shown[0];
+    EXPECT_LT(shown[0].size(), address.size());
+    platform_->edit_key(EditKey::home);
+    shown = layer_texts(layer());
+    EXPECT_TRUE(address.starts_with(shown[0])) << shown[0];
+    EXPECT_LT(shown[0].size(), address.size());
+}
+
+TEST_F(DesktopPlatformTest, TheCompositionShowsAtTheCaretUntilCommitted) {
+    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    ASSERT_TRUE(platform_->take_touch(TouchPhase::began, 200, 100));
+    platform_->take_touch(TouchPhase::ended, 200, 100);
+    platform_->type_text("ab");
+    platform_->edit_key(EditKey::left);
+    platform_->set_composition("\xe3\x81\x8b", 1);  // か, still being composed
+    EXPECT_TRUE(platform_->composing());
+    EXPECT_EQ(layer_texts(layer()), std::vector<std::string>{"a\xe3\x81\x8b"
+                                                             "b"});
+    EXPECT_EQ(platform_->text_field_text(), "ab");
+    platform_->type_text("\xe3\x81\x8b");  // the input method commits it
+    EXPECT_FALSE(platform_->composing());
+    EXPECT_EQ(platform_->text_field_text(),
+              "a\xe3\x81\x8b"
+              "b");
+    platform_->stop_editing();
+    platform_->edit_key(EditKey::backspace);  // not editing: the key does nothing
+    EXPECT_EQ(platform_->text_field_text(),
+              "a\xe3\x81\x8b"
+              "b");
+}
+
+TEST_F(DesktopPlatformTest, TheNookPopupOpensTheStorePageOfANumericEan) {
+    platform_->show_rating_popup({"", "2940151234566", {"nook"}, "nook"});
+    platform_->show_rating_popup({"", "29401/../x", {"nook"}, "nook"});
+    platform_->show_rating_popup({"", "", {"nook"}, "nook"});
+    platform_->show_rating_popup({"1047382915", "", {"google"}, ""});
+    EXPECT_EQ(handed_over_,
+              std::vector<std::string>{"https://www.barnesandnoble.com/w/?ean=2940151234566"});
+    EXPECT_EQ(platform_->rating_popups().size(), 4u);
+}
+
 }  // namespace
 }  // namespace engine

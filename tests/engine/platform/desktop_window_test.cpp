@@ -205,6 +205,98 @@ TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
 namespace engine {
 namespace {
 
+void push_text(Uint32 type, const char* text, int start = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    } else {
+        SDL_strlcpy(e.edit.text, text, sizeof e.edit.text);
+        e.edit.start = start;
+    }
+    SDL_PushEvent(&e);
+}
+
+void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+TEST(DesktopWindow, TheTextFieldTakesTypingCompositionKeysAndTheClipboard) {
+    XServer x;
+    if (!x.ready())
+        GTEST_SKIP() << "desktop window not tested: " << x.why();
+    NoSessionBus no_bus;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    testing::TempDir temp;
+    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
+    DesktopPlatform& desktop = *platform;
+    EngineServices services{std::move(platform), make_headless_audio(),
+                            std::make_unique<testing::FakeHttp>()};
+    Engine engine(testing::small_screen(temp.path()), std::move(services));
+    engine.console().disable();
+    std::vector<std::string> seen;
+    DesktopRunOptions options;
+    options.max_frames = 600;
+    options.on_frame = [&](int frame) {
+        int w = 0, h = 0;
+        if (SDL_Window* window = the_window())
+            SDL_GetWindowSize(window, &w, &h);
+        switch (frame) {
+            case 1:
+                desktop.show_text_field({200, 300, 300, 40, 14, true});
+                push_mouse_button(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);  // on the field
+                push_mouse_button(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+                break;
+            case 2:
+                push_text(SDL_TEXTINPUT, "ana@x.");
+                push_key(SDLK_BACKSPACE);
+                push_text(SDL_TEXTINPUT, "fr");
+                push_text(SDL_TEXTEDITING, "\xe3\x81\x8b", 1);  // か, being composed
+                push_key(SDLK_LEFT);                            // the input method's
+                break;
+            case 3:
+                seen.push_back(desktop.text_field_text() + "|" + desktop.editor().composition());
+                push_text(SDL_TEXTINPUT, "\xe3\x81\x8b");  // committed
+                push_key(SDLK_HOME);
+                push_key(SDLK_DELETE);
+                push_key(SDLK_END, KMOD_LSHIFT);
+                push_key(SDLK_c, KMOD_LCTRL);
+                break;
+            case 4:
+                seen.push_back(desktop.text_field_text() + "|" + desktop.selected_text());
+                push_key(SDLK_END);
+                push_key(SDLK_v, KMOD_LCTRL);
+                break;
+            case 6:
+                seen.push_back(desktop.text_field_text());
+                push_key(SDLK_RETURN);  // the keyboard closes
+                push_text(SDL_TEXTINPUT, "ignored");
+                break;
+            case 7: {
+                seen.push_back(desktop.editing() ? "editing" : "done");
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                break;
+            }
+            default:
+                break;
+        }
+    };
+    EXPECT_EQ(run_desktop(engine, desktop, options), 0);
+    // Backspace took the "."; the composition was not the field's text until committed.
+    EXPECT_EQ(seen, (std::vector<std::string>{"ana@xfr|\xe3\x81\x8b",
+                                              "na@xfr\xe3\x81\x8b|na@xfr\xe3\x81\x8b",
+                                              "na@xfr\xe3\x81\x8bna@xfr\xe3\x81\x8b", "done"}));
+}
+
 TEST(DesktopWindow, RunsAScriptInTheWindow) {
     XServer x;
     if (!x.ready())

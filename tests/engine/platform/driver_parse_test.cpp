@@ -34,6 +34,7 @@ TEST(DriverParse, EveryCommandWithItsArguments) {
         {"alert 2", "alert", {2}, ""},
         {"type  friend@example.com  ", "type", {}, " friend@example.com  "},
         {"type", "type", {}, ""},
+        {"type-json \"a@b.c\\r\\nBcc: x\\u0001\" ", "type-json", {}, "a@b.c\r\nBcc: x\x01"},
         {"network-settle 3000", "network-settle", {3000}, ""},
         {"close-ad", "close-ad", {}, ""},
         {"screenshot out/shot one.png", "screenshot", {}, "out/shot one.png"},
@@ -86,6 +87,9 @@ TEST(DriverParse, BadLinesNameTheLineAndTheirText) {
         {"quit now", "unexpected \"now\""},
         {"close-ad now", "unexpected \"now\""},
         {"goto a b", "unexpected \"b\""},
+        {"type-json a@b.c", "the text as one JSON string"},
+        {"type-json \"a\" \"b\"", "the text as one JSON string"},
+        {"type-json 5", "the text as one JSON string"},
     };
     for (const auto& [line, reason] : cases) {
         const auto parsed = parse_driver_script("wait 1\n# fine\n" + line + "\nquit\n");

@@ -245,6 +245,25 @@ TEST_F(DriverTest, TypeSetsTheOpenTextField) {
     platform().show_text_field({40, 58, 275, 40, 14, true});
     ASSERT_EQ(run("type  friend@example.com"), 0);
     EXPECT_EQ(platform().text_field_text(), " friend@example.com");
+    ASSERT_EQ(run("type-json \"friend@example.com\\r\\nBcc: all\""), 0);
+    EXPECT_EQ(platform().text_field_text(), "friend@example.com\r\nBcc: all");
+}
+
+TEST_F(DriverTest, DumpShowsWhatTextsSayEvenWhenNotUtf8) {
+    auto* view = engine_->scenes().current()->view();
+    view->add<Text>("Invite a friend", Text::Style{});
+    view->add<Text>("cut \xc3", Text::Style{});  // half a character
+    platform().show_text_field({40, 58, 275, 40, 14, true});
+    platform().set_text_field_text("\xff@x.y");
+    const auto path = temp_.file("dump.json");
+    ASSERT_EQ(run("dump " + path), 0);
+    const auto j = nlohmann::ordered_json::parse(read_file(path));
+    const auto& children = j["display"]["children"][0]["children"];
+    EXPECT_EQ(children[1]["kind"], "text");
+    EXPECT_EQ(children[1]["text"], "Invite a friend");
+    EXPECT_EQ(children[2]["text"], "cut \xef\xbf\xbd");  // U+FFFD in its place
+    EXPECT_EQ(j["text_field"]["text"], "\xef\xbf\xbd@x.y");
+    EXPECT_FALSE(children[0].contains("text"));
 }
 
 TEST_F(DriverTest, NetworkAnswersWaitForNetworkSettle) {

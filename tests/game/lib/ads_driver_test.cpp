@@ -42,10 +42,12 @@ class AdsOnline : public testing::Test {
     }
     // A Google free game of this network behaviour that has taken the served document.
     std::unique_ptr<AdsGame> start(const std::string& behaviour = "fill",
-                                   const std::string& platform = "Linux") {
+                                   const std::string& platform = "Linux",
+                                   bool real_catalogue = false) {
         AdsIdentity identity;
         identity.behaviour = behaviour;
         identity.platform = platform;
+        identity.real_catalogue = real_catalogue;
         identity.server = server.url();
         auto game = std::make_unique<AdsGame>(identity);
         game->run("network-settle 10000\n");
@@ -156,6 +158,29 @@ TEST_F(AdsOnline, WithoutFillButWithAdsReachableTheCatalogueIsOfferedAndClosingG
     EXPECT_EQ(game->scene(), "makeup");
     // The one request of the run stays unanswered: no second one is asked for.
     EXPECT_EQ(count(game->calls(), "load_interstitial"), 1u);
+}
+
+// The same break with the real catalogue: a game's tap opens its page and keeps the dialog, its
+// close circle goes on to the next scene.
+TEST_F(AdsOnline, TheCatalogueOfABreakOpensAGamesPageAndItsCloseCircleGoesOn) {
+    server.write(kKey + "/config.json", Table{{"more_games",
+                                               {{"game_1",
+                                                 {{"title", "Pony Dress-Up"},
+                                                  {"description", "Dress the ponies."},
+                                                  {"url", "https://example.com/games/pony"}}}}}}
+                                            .dump());
+    auto game = start("no-fill", "Linux", true);
+    game->run(kEnterSpa);
+    game->run(std::string("wait 700\n") + kNext + "wait 450\n");
+    EXPECT_EQ(game->game.engine->scenes().overlay_name(), makeover::scene_names::more_games_scene);
+    game->run("tap-key game_1\nwait 100\n");
+    EXPECT_EQ(game->game.platform().opened_urls(),
+              std::vector<std::string>{"https://example.com/games/pony"});
+    EXPECT_EQ(game->game.engine->scenes().overlay_name(), makeover::scene_names::more_games_scene);
+    EXPECT_EQ(game->scene(), "spa");
+    game->run("tap-key dialog_close\nwait 450\n");
+    EXPECT_EQ(game->game.engine->scenes().overlay_name(), "");
+    EXPECT_EQ(game->scene(), "makeup");
 }
 
 TEST_F(AdsOnline, AnInterstitialSwitchedOffGoesStraightOnAndStillAsksForALoad) {

@@ -44,6 +44,10 @@ TEST(GetLimitedString, CutsLongTextsAndAddsTheTail) {
 TEST(GetLimitedString, CountsBytesNotCharacters) {
     // "é" is two bytes: a limit of 3 keeps "aé".
     EXPECT_EQ(HelperLibrary::get_limited_string("aébc", 3, ""), "a\xc3\xa9");
+    // A limit inside "é" cuts before it rather than through it.
+    EXPECT_EQ(HelperLibrary::get_limited_string("aébc", 2, "..."), "a...");
+    EXPECT_EQ(HelperLibrary::get_limited_string("\xe6\x97\xa5\xe6\x9c\xac", 4, "..."),
+              "\xe6\x97\xa5...");
 }
 
 struct SplitCase {

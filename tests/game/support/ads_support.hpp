@@ -1,6 +1,7 @@
 // A game on the generated content, started, with a driver wired as the executable wires it, for
 // the ads and ad-break tests: the simulated ad network behaves as asked, the more-games dialog is
-// stood in for by a recorder of its close actions, and the dump's ads section is at hand.
+// stood in for by a recorder of its close actions (unless the real one is asked for), and the
+// dump's ads section is at hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct AdsIdentity {
     std::string platform = "Linux";
     std::string behaviour = "fill";  // of the simulated ad network
     std::string server{};            // empty: the compiled-in server, never answered here
+    bool real_catalogue = false;     // the ad break opens the real more-games dialog
 };
 
 inline GameOptions ads_options(const AdsIdentity& identity) {
@@ -44,9 +46,10 @@ class AdsGame {
         driver.on_dump = [&app](nlohmann::ordered_json& dump) { app.fill_dump(dump); };
         driver.on_close_ad = [&app] { return app.ads_library().close_test_interstitial(); };
         driver.on_message = [](const std::string&) {};
-        app.ads_scene().open_more_games = [this](std::function<void()> on_closed) {
-            dialogs.push_back(std::move(on_closed));
-        };
+        if (!identity.real_catalogue)
+            app.ads_scene().open_more_games = [this](std::function<void()> on_closed) {
+                dialogs.push_back(std::move(on_closed));
+            };
         app.start();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/desktop.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
 #include "engine/raster.hpp"
@@ -22,6 +23,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
+#include "game/lib/dialogs.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/emailer.hpp"
@@ -36,6 +38,8 @@
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_button.hpp"
+#include "game/social/more_games_scene.hpp"
+#include "game/social/send_email_scene.hpp"
 
 namespace makeover::testing {
 
@@ -102,6 +106,8 @@ struct GameOptions {
     engine::SystemInfo info{"", "none", "1.0.0-paid", "test-device", "Linux", "Test"};
     uint64_t seed = 1;
     BuildConfig build = BuildConfig::compiled();
+    // The desktop platform, whose native layer draws alerts and the text field into the stage.
+    bool desktop_platform = false;
 };
 
 // `options` on a screen of the given pixel size.
@@ -119,8 +125,13 @@ class TestGame {
         eo.resource_dir = options.resource_dir.empty() ? resources.str() : options.resource_dir;
         eo.temp_dir = temp.str();
         eo.seed = options.seed;
-        engine = std::make_unique<engine::Engine>(std::move(eo),
-                                                  engine::make_headless_services(options.info));
+        auto services = engine::make_headless_services(options.info);
+        if (options.desktop_platform)
+            services.platform =
+                std::make_unique<engine::DesktopPlatform>(options.info, temp.str() + "/photos");
+        engine = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
+        if (auto* desktop = engine::desktop_platform(*engine))
+            desktop->attach(*engine);
         capture_console();
         app = std::make_unique<App>(*engine, options.build);
     }

@@ -1,0 +1,108 @@
+// The frame of the game's pop-up dialogs: one look and one way to open and close. Each dialog is
+// a scene shown as a modal overlay above the play scene, sliding in from the left and out to the
+// right, with a framed window and a round close button in the window's top-right corner.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/handle.hpp"
+#include "engine/scenes.hpp"
+#include "game/lib/while_alive.hpp"
+
+namespace makeover {
+
+class App;
+
+// The window a dialog is drawn in (the group draw_window answers).
+struct DialogWindow : engine::ObjectData {
+    // Called when the close circle is tapped, before the dialog slides away; may be empty.
+    std::function<void()> on_dialog_closed;
+    // The dialog's content, its origin at the window's centre.
+    engine::Handle<engine::Group> sc_content_group;
+};
+
+// A dialog module's scene handlers, run by its overlay scene for each showing. Actions it hands
+// to timers, tweens, hooks and alerts are wrapped in while_shown, so that they do nothing once
+// that showing is over.
+class DialogModule {
+  public:
+    virtual ~DialogModule() = default;
+
+  protected:
+    virtual void create(engine::Group& view, const engine::SceneParams& params) = 0;
+    virtual void show(engine::ScenePhase, const engine::SceneParams&) {}
+    virtual void hide(engine::ScenePhase) {}
+    virtual void destroy(engine::Group& view) = 0;
+
+    template <class F>
+    auto while_shown(F action) const {
+        return guarded_by(showing_ ? showing_->watch() : std::weak_ptr<char>(), std::move(action));
+    }
+
+  private:
+    friend class DialogScene;
+    std::optional<engine::Lifeline> showing_;
+};
+
+// The overlay scene of a dialog module: made for each showing, it hands the module its handlers.
+class DialogScene final : public engine::Scene {
+  public:
+    explicit DialogScene(DialogModule& module) : module_(module) {}
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void show(engine::ScenePhase phase, const engine::SceneParams& params) override;
+    void hide(engine::ScenePhase phase) override;
+    void destroy(engine::Group& view) override;
+
+  private:
+    DialogModule& module_;
+};
+
+class Dialogs {
+  public:
+    static constexpr double frame_width = 380, frame_height = 464;
+    static constexpr double frame_corner_radius = 5, frame_border_width = 4;
+    static constexpr const char* frame_border_color = "D8D8D8";
+    static constexpr const char* frame_background_color = "6699DB";
+    static constexpr const char* circle_border_color = "000000";
+    static constexpr const char* circle_background_color = "E5E5E5";
+    static constexpr const char* circle_text_color = "000000";
+    static constexpr double circle_radius = 12, circle_border_width = 1, circle_text_size = 16;
+    // From the frame's outer top-right corner to the close circle's centre, on each axis.
+    static constexpr double circle_inset = 7;
+    // The engine's slides move a view rightwards: in from the left, out to the right.
+    static constexpr engine::SceneEffect open_effect = engine::SceneEffect::slide_right;
+    static constexpr double open_time = 400;
+    static constexpr engine::SceneEffect close_effect = engine::SceneEffect::slide_right;
+    static constexpr double close_time = 400;
+
+    explicit Dialogs(App& app);
+
+    // Shows a dialog's scene as the modal overlay (replacing any other) with the opening slide.
+    void open_dialog(const std::string& dialog_scene);
+    // Runs the callback, if any, then slides the overlay out; its scene is then removed.
+    void close_dialog(const std::function<void()>& on_dialog_closed);
+    // The window, centred on its origin: the frame, an empty content group and the close circle,
+    // whose tap closes the dialog with the callback given here.
+    std::unique_ptr<engine::Group> draw_window(std::function<void()> on_dialog_closed);
+    std::unique_ptr<engine::Group> draw_frame();
+    std::unique_ptr<engine::Group> draw_close_circle();
+    // Puts a screen cover and then the window into a dialog's view, the window centred on the
+    // content area; answers the window.
+    engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window);
+    // The window's content group (null for a group that is no window).
+    static engine::Group* content_group(const engine::Group& window);
+    // Embossed text left-aligned (or centred) in a box `box_width` wide (0: one line),
+    // placed by its top-left corner (or its centre).
+    static std::unique_ptr<engine::Text> embossed_text(
+        const std::string& text, double size, double box_width, engine::Color color,
+        bool bold = false, engine::TextAlign align = engine::TextAlign::left);
+
+  private:
+    App& app_;
+};
+
+}  // namespace makeover

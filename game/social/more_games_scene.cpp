@@ -1,0 +1,306 @@
+#include "game/social/more_games_scene.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/engine.hpp"
+#include "game/app.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/dynamic_config.hpp"
+#include "game/lib/helper_library.hpp"
+#include "game/lib/render.hpp"
+#include "game/names.hpp"
+#include "game/social/more_games_catalogue.hpp"
+
+namespace makeover {
+
+namespace {
+
+constexpr const char* header_image = "social/images/more_games.png";
+constexpr const char* reload_image = "social/images/icon_reload_games.png";
+constexpr const char* default_icon_image = "social/images/default_icon.png";
+constexpr const char* list_mask_image = "social/images/more_games_mask.png";
+constexpr double header_width = 225, header_height = 60, reload_size = 40;
+constexpr double reload_offset_x = 280;
+constexpr double pressed_scale = 0.9;
+constexpr engine::Color pressed_tint{0.5f, 0.5f, 0.5f, 1};
+constexpr engine::Color white{1, 1, 1, 1};
+constexpr engine::Color item_border{0.5f, 0.5f, 0.5f, 1};
+constexpr engine::Color item_fill{0.95f, 0.95f, 0.95f, 1};
+constexpr engine::Color title_color{0.13f, 0.34f, 0.6f, 1};
+constexpr engine::Color description_color{0, 0, 0, 1};
+constexpr double title_size = 16, description_size = 12;
+constexpr double text_box_width = MoreGamesScene::item_container_width - 60 - 20;
+constexpr double text_x = 40, title_y = -25, description_y = 5;
+constexpr double icon_x = -MoreGamesScene::item_container_width / 2 + 60 / 2 + 7;
+constexpr size_t max_ean_digits = 20;
+
+constexpr int title_lines = 1, description_lines = 3;
+constexpr double smallest_size_ratio = 0.75, size_step = 0.5;
+
+// The text in its box at the largest size from `size` down to three quarters of it at which it
+// keeps to `lines` lines, so that a long title or description never runs into its neighbour.
+std::unique_ptr<engine::Text> fitted_text(const std::string& text, double size, int lines,
+                                          engine::Color color, bool bold = false) {
+    for (double s = size;; s -= size_step) {
+        auto shown = Dialogs::embossed_text(text, s, text_box_width, color, bold);
+        const double line = Dialogs::embossed_text("Ag", s, text_box_width, color, bold)->height();
+        if (shown->height() <= lines * line + 0.5 || s - size_step < size * smallest_size_ratio)
+            return shown;
+    }
+}
+
+bool is_web_address(const std::string& url) {
+    std::string scheme = url.substr(0, 8);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const bool clean = std::none_of(url.begin(), url.end(),
+                                    [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return clean && (scheme.starts_with("http://") || scheme.starts_with("https://"));
+}
+
+bool is_ean(const std::string& text) {
+    return !text.empty() && text.size() <= max_ean_digits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+MoreGamesScene::MoreGamesScene(App& app) : app_(app) {}
+
+void MoreGamesScene::log_event(const std::string& category, const std::string& action,
+                               const Table& parameters) {
+    app_.analytics_library().log_event(category, action, parameters);
+}
+
+void MoreGamesScene::open_dialog(std::function<void()> on_dialog_closed) {
+    app_.dynamic_config().request_config_timed();
+    pending_on_closed_ = std::move(on_dialog_closed);
+    app_.dialogs().open_dialog(scene_names::more_games_scene);
+}
+
+void MoreGamesScene::create(engine::Group& view, const engine::SceneParams&) {
+    view_ = view.handle_as<engine::Group>();
+}
+
+void MoreGamesScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
+    if (phase != engine::ScenePhase::will)
+        return;
+    if (engine::Group* view = view_.get())
+        create_dialog(*view);
+    loaded_config_hash.reset();
+    reload_games_func();
+    launch_continuous_reload();
+}
+
+void MoreGamesScene::destroy(engine::Group&) {
+    app_.engine().timers().cancel(reload_timer);
+    if (engine::Group* window = dialog_window.get())
+        window->remove_self();
+    dialog_window.reset();
+}
+
+void MoreGamesScene::create_dialog(engine::Group& view) {
+    auto& dialogs = app_.dialogs();
+    // The callback comes with each opening.
+    auto window = dialogs.draw_window(std::exchange(pending_on_closed_, {}));
+    engine::Group* shown = dialogs.put_window(view, std::move(window));
+    dialog_window = shown->handle_as<engine::Group>();
+    shown->insert(create_header());
+    engine::Group* container = shown->insert(create_game_container());
+    shown->attach<MoreGamesWindow>().item_container_group = container->handle_as<engine::Group>();
+}
+
+std::unique_ptr<engine::Group> MoreGamesScene::create_header() {
+    auto header = std::make_unique<engine::Group>();
+    auto& assets = app_.engine().assets();
+    if (auto title = assets.new_image(header_image, header_width, header_height)) {
+        title->set_anchor(0, 0);
+        title->set_position(item_x, item_y);
+        header->insert(std::move(title));
+    }
+    if (auto reload = assets.new_image(reload_image, reload_size, reload_size)) {
+        reload->set_position(item_x + reload_offset_x, item_y + header_height / 2);
+        reload->on_touch = while_shown([this, icon = reload.get()](const engine::TouchEvent& e) {
+            return reload_touched(*icon, e);
+        });
+        header->insert(std::move(reload));
+    }
+    return header;
+}
+
+std::unique_ptr<engine::Group> MoreGamesScene::create_game_container() {
+    auto container = std::make_unique<engine::Group>();
+    auto* back = container->add<engine::Rect>(Dialogs::frame_width, Dialogs::frame_height,
+                                              Dialogs::frame_corner_radius);
+    back->set_position(0, item_container_height);
+    back->set_fill_color(Render::from_web_color(Dialogs::frame_background_color));
+    if (auto mask = app_.engine().assets().new_mask(list_mask_image))
+        container->set_mask(std::move(mask));
+    return container;
+}
+
+engine::Group* MoreGamesScene::item_container() const {
+    const engine::Group* window = dialog_window.get();
+    const auto* record = window ? window->data<MoreGamesWindow>() : nullptr;
+    return record ? record->item_container_group.get() : nullptr;
+}
+
+void MoreGamesScene::load_game_items() {
+    engine::Group* container = item_container();
+    if (!container) {
+        log_event("more_games_error", "dialog_window_missing");
+        return;
+    }
+    for (size_t i = container->child_count(); i-- > 0;)
+        if (container->child_at(i)->data<MoreGamesList>())
+            container->destroy_child(container->child_at(i));
+    auto* list = container->add<engine::Group>();
+    list->set_position(0, item_y + header_y_spacer);
+    list->attach<MoreGamesList>().frame = container->handle_as<engine::Group>();
+    list->on_touch =
+        while_shown([this, list](const engine::TouchEvent& e) { return menu_move(*list, e); });
+    const auto& document = app_.dynamic_config().config;
+    if (!document) {
+        log_event("more_games_error", "dynamic_config_was_null");
+        return;
+    }
+    const Table* games = more_games::games_of(document);
+    if (!games)
+        return;
+    size_t index = 0;
+    for (const Table* entry : more_games::listed_games(*games, max_games))
+        create_game_item(*list, *entry, ++index);
+}
+
+void MoreGamesScene::create_game_item(engine::Group& list, const Table& entry, size_t index) {
+    auto icon_group = std::make_unique<engine::Group>();
+    auto icon = get_game_icon(entry);
+    if (!icon) {
+        icon = app_.engine().assets().new_image(default_icon_image, icon_size, icon_size);
+        const std::string file = more_games::text_of(entry, "file_name").value_or("");
+        app_.dynamic_config().reset_etag_value(file);
+        log_event("more_games_error", "icon_was_null", {{"file_name", file}});
+        schedule_icon_refresh({icon_group->handle_as<engine::Group>(), entry, {}});
+    }
+    if (icon)
+        icon_group->insert(std::move(icon));
+
+    auto* item = list.add<engine::Group>();
+    item->set_position(0, item_spacing * double(index - 1));
+    auto* back = item->add<engine::Rect>(item_container_width, item_container_height,
+                                         Dialogs::frame_corner_radius);
+    back->set_stroke(1, item_border);
+    back->set_fill_color(item_fill);
+    back->attach<MoreGamesEntry>().entry = entry;
+    back->key = more_games::game_key(index);
+    back->on_tap = while_shown([this, back](const engine::TapEvent&) {
+        handle_game_tap(back->data<MoreGamesEntry>()->entry);
+        return true;
+    });
+    icon_group->set_position(icon_x, 0);
+    item->insert(std::move(icon_group));
+    auto text = [item](std::unique_ptr<engine::Text> shown, double y) {
+        shown->set_anchor(0.5, 0.5);  // the box is placed by its centre
+        shown->set_position(text_x, y);
+        item->insert(std::move(shown));
+    };
+    auto limited = [&entry](const char* field, size_t limit) {
+        return HelperLibrary::get_limited_string(more_games::text_of(entry, field), limit, "...");
+    };
+    text(fitted_text(limited("title", title_limit), title_size, title_lines, title_color, true),
+         title_y);
+    text(fitted_text(limited("description", description_limit), description_size, description_lines,
+                     description_color),
+         description_y);
+}
+
+std::unique_ptr<engine::Image> MoreGamesScene::get_game_icon(const Table& entry) {
+    return more_games::load_icon(app_, entry, icon_size, icon_size);
+}
+
+void MoreGamesScene::schedule_icon_refresh(IconRefresh record) {
+    auto shared = std::make_shared<IconRefresh>(std::move(record));
+    shared->timer = app_.engine().timers().start_for(
+        shared->icon_group, icon_refresh_time,
+        while_shown([this, shared](const engine::TimerEvent&) { icon_refresh(*shared); }),
+        icon_refresh_firings);
+}
+
+void MoreGamesScene::icon_refresh(IconRefresh& record) {
+    engine::Group* group = record.icon_group.get();
+    if (!group)
+        return;  // the item is gone: the dialog closed or the list was rebuilt
+    auto icon = get_game_icon(record.entry);
+    if (!icon)
+        return;
+    group->clear();
+    group->insert(std::move(icon));
+    app_.engine().timers().cancel(record.timer);
+    log_event("more_games", "cancelled_ui_reload_timer",
+              {{"file_name", more_games::text_of(record.entry, "file_name").value_or("")}});
+}
+
+bool MoreGamesScene::reload_touched(engine::DisplayObject& icon, const engine::TouchEvent& e) {
+    auto& input = app_.engine().input();
+    if (e.phase == engine::TouchPhase::began) {
+        icon.set_fill_color(pressed_tint);
+        icon.set_scale(pressed_scale, pressed_scale);
+        input.set_focus(&icon);
+    } else if (e.phase == engine::TouchPhase::ended || e.phase == engine::TouchPhase::cancelled) {
+        input.release_focus();
+        icon.set_fill_color(white);
+        icon.set_scale(1, 1);
+        app_.dynamic_config().request_config_timed();
+    }
+    return true;
+}
+
+bool MoreGamesScene::opens_safely(const Table& entry, const std::string& url) const {
+    // The address comes from the network: only web pages are opened, only numbers are EANs.
+    const bool nook = app_.helper_library().store == "nook";
+    if (nook ? is_ean(url) : is_web_address(url))
+        return true;
+    app_.log("more_games: " + more_games::text_of(entry, "title").value_or("") +
+             (nook ? ": the EAN is not a number, not opened"
+                   : ": not an http or https address, not opened"));
+    return false;
+}
+
+void MoreGamesScene::handle_game_tap(const Table& entry) {
+    const auto url = more_games::text_of(entry, "url");
+    if (!url || !opens_safely(entry, *url))
+        return;
+    const std::string& store = app_.helper_library().store;
+    auto& platform = app_.engine().platform();
+    if (store == "nook")
+        platform.show_rating_popup({"", *url, {"nook"}, "nook"});
+    else
+        platform.open_url(*url);
+    log_event("more_games", "game_clicked",
+              {{"game_name", more_games::text_of(entry, "title").value_or("")},
+               {"url", *url},
+               {"store", store}});
+}
+
+void MoreGamesScene::launch_continuous_reload() {
+    auto& timers = app_.engine().timers();
+    timers.cancel(reload_timer);
+    reload_timer =
+        timers.start(continuous_reload_time,
+                     while_shown([this](const engine::TimerEvent&) { reload_games_func(); }), 0);
+}
+
+void MoreGamesScene::reload_games_func() {
+    const auto& metadata = app_.dynamic_config().config_metadata;
+    if (!metadata)
+        return;  // no configuration accepted yet: the list stays empty
+    const auto hash = more_games::text_of(*metadata, "config_hash").value_or("");
+    if (loaded_config_hash && *loaded_config_hash == hash)
+        return;
+    loaded_config_hash = hash;
+    load_game_items();
+}
+
+}  // namespace makeover
