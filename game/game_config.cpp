@@ -53,9 +53,20 @@ void GameConfig::makeup_reinit() {
         selected_hair_file_name = it->second.hair;
         selected_contacts_file_name = it->second.contacts;
     }
+    // The pictures of the last look go with it: a later scene must never show them.
+    remove_temporary_file(makeup_head_file_name);
+    remove_full_model_files();
+}
+
+void GameConfig::remove_full_model_files() {
+    remove_temporary_file(dressup_full_save);
+    remove_temporary_file(dressup_full_load);
+}
+
+void GameConfig::remove_temporary_file(const std::string& file_name) {
     std::error_code ec;
-    std::filesystem::remove(
-        std::filesystem::path(app_.engine().assets().temp_dir()) / makeup_head_file_name, ec);
+    std::filesystem::remove(std::filesystem::path(app_.engine().assets().temp_dir()) / file_name,
+                            ec);
 }
 
 void GameConfig::dressup_reload() {

@@ -137,6 +137,8 @@ class GameConfig : public MakeoverState {
     static const std::vector<std::string>& game_scenes();
 
     void makeup_reinit();
+    // Deletes the full-model picture (both names) from the temporary directory.
+    void remove_full_model_files();
     void dressup_reload();
     // Null, with a console line, for a tool without a row.
     std::unique_ptr<engine::Rect> draw_collision_rect(const std::string& tool);
@@ -149,6 +151,7 @@ class GameConfig : public MakeoverState {
     void attach_system_event_handlers();
 
   private:
+    void remove_temporary_file(const std::string& file_name);
     // Resets every slot whose row has `which` set.
     void reset_slots(bool SlotRow::*which);
     void on_system_event(const engine::SystemEvent& e);

@@ -38,11 +38,12 @@ TEST(MakeoverState, StartValues) {
     EXPECT_EQ(state.size(), 23u);
 }
 
-TEST(MakeupReinit, IvyStartsFreshAndTheOldHeadImageGoes) {
+TEST(MakeupReinit, IvyStartsFreshAndThePicturesOfTheOldLookGo) {
     TestGame game;
     auto& c = game.app->game_config();
     ASSERT_EQ(c.makeup_head_file_name, "makeup_head.png@2x.png");
-    game.temp.write(c.makeup_head_file_name, "old head");
+    for (const auto& name : {c.makeup_head_file_name, c.dressup_full_save, c.dressup_full_load})
+        game.temp.write(name, "old look");
     fill_every_slot(c);
     c.selected_model_name = "ivy";
     c.makeup_reinit();
@@ -58,7 +59,8 @@ TEST(MakeupReinit, IvyStartsFreshAndTheOldHeadImageGoes) {
             EXPECT_TRUE(value.is_null()) << field;
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(game.temp.path() / c.makeup_head_file_name));
+    for (const auto& name : {c.makeup_head_file_name, c.dressup_full_save, c.dressup_full_load})
+        EXPECT_FALSE(std::filesystem::exists(game.temp.path() / name)) << name;
 }
 
 struct DefaultsCase {

@@ -16,12 +16,13 @@ void Dressup::capture_full_model() {
     if (!model)
         return;
     const auto girl = app_.render().record_centre(catalogues::show, "girl");
-    if (auto picture = app_.engine().renderer().capture(*model)) {
-        if (girl)
-            picture->set_position(girl->x, girl->y);
-        if (!save_full_model(*picture))
-            app_.log("Unable to save the full model image");
-    }
+    // A picture left from an earlier look must not stand in for one that cannot be saved.
+    app_.game_config().remove_full_model_files();
+    auto picture = app_.engine().renderer().capture(*model);
+    if (picture && girl)
+        picture->set_position(girl->x, girl->y);
+    if (!picture || !save_full_model(*picture))
+        app_.log("Unable to save the full model image");
     engine::SceneParams params;
     params["width"] = model->width() + 1;
     params["height"] = model->height() + 1;

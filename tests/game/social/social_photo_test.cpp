@@ -2,10 +2,8 @@
 // is on screen, one new photo per tap, the capture for the panel from the top menu's photo item,
 // a capture that cannot be written, and which buttons the panel shows for each build.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,29 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* shot = "zestwickgamesllcgametmpshot@2x.jpeg";
-
-// While it lives, no file of this process may grow past `bytes`: a write beyond fails, as on a
-// full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*old_signal_)(int) = SIG_DFL;
-};
 
 // The share of pixels whose colour differs by more than a JPEG's rounding.
 double differing_share(const engine::Raster& a, const engine::Raster& b) {

@@ -47,6 +47,22 @@ TEST(Show, TheNextArrowSavesTheModelAndTheShowDrawsItAtTheSizePassed) {
     EXPECT_EQ(run.game.app->game_config().selected_dress_file_name, "dress_makeup_1");
 }
 
+// The full model cannot be saved (the disk is full): the show draws no model rather than the
+// picture an earlier look left.
+TEST(Show, AFullModelThatCannotBeSavedLeavesNoPictureOfAnEarlierLook) {
+    DressupRun run;
+    const auto saved = run.game.temp.path() / run.game.app->game_config().dressup_full_save;
+    run.game.temp.write_png(run.game.app->game_config().dressup_full_save, 40, 80);
+    {
+        const FileSizeLimit full_disk(256);
+        run.run("tap-key icon_next_scene.png\nwait 1500\n");
+    }
+    ASSERT_EQ(run.current(), "show");
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    ASSERT_NE(run.show(), nullptr);
+    EXPECT_EQ(run.show()->girl.get(), nullptr);
+}
+
 TEST(Show, ACreatureBeyondTheBodyWidensTheCapture) {
     DressupRun run;
     const double narrow = run.dressup().model_group->width();
