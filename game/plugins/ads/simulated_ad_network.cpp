@@ -77,12 +77,18 @@ double SimulatedAdNetwork::now() const {
     return rounded(engine_.now());
 }
 
+void SimulatedAdNetwork::keep_latest(Json& record, Json entry) {
+    record.push_back(std::move(entry));
+    if (record.size() > recorded_entries)
+        record.erase(record.begin());
+}
+
 void SimulatedAdNetwork::record_call(const std::string& name, Json details) {
     Json call{{"call", name}, {"time", now()}};
     if (details.is_object())
         for (auto& [key, value] : details.items())
             call[key] = value;
-    calls_.push_back(std::move(call));
+    keep_latest(calls_, std::move(call));
 }
 
 double SimulatedAdNetwork::load_delay(double base) const {
@@ -98,7 +104,7 @@ engine::Handle<engine::Timer> SimulatedAdNetwork::after(double ms, std::function
 }
 
 void SimulatedAdNetwork::emit(const AdEvent& event) {
-    events_.push_back({{"type", event.type}, {"phase", event.phase}, {"time", now()}});
+    keep_latest(events_, {{"type", event.type}, {"phase", event.phase}, {"time", now()}});
     if (listener_) {
         auto listener = listener_;
         listener(event);

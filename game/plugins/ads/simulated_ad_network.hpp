@@ -54,6 +54,7 @@ class SimulatedAdNetwork : public AdsService {
     static constexpr double slow_factor = 6;
     // A request that cannot reach the network fails fast.
     static constexpr double error_ms = 300;
+    static constexpr size_t recorded_entries = 1000;
     // An interstitial's entrance and exit, before "shown" and "closed" are told.
     static constexpr double presentation_ms = 150;
     static constexpr int close_countdown_s = 3;
@@ -89,6 +90,9 @@ class SimulatedAdNetwork : public AdsService {
         int countdown_left = 0;
     };
     void record_call(const std::string& name, nlohmann::ordered_json details = nullptr);
+    // The record of calls and of events keeps the latest entries only, so a long run stays
+    // within bounds.
+    static void keep_latest(nlohmann::ordered_json& record, nlohmann::ordered_json entry);
     double load_delay(double base) const;
     engine::Handle<engine::Timer> after(double ms, std::function<void()> action);
     void emit(const AdEvent& event);
