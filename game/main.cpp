@@ -1,6 +1,4 @@
 #include "game/main.hpp"
-#include "game/lib/dynamic_config.hpp"
-#include "game/lib/emailer.hpp"
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
@@ -8,6 +6,8 @@
 #include "game/lib/ads_library.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/dynamic_config.hpp"
+#include "game/lib/emailer.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/local_settings.hpp"
 #include "game/lib/render_debug.hpp"

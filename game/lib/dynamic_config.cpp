@@ -1,14 +1,16 @@
 #include "game/lib/dynamic_config.hpp"
-#include "game/lib/net_library.hpp"
 
 #include <openssl/evp.h>
+
 #include <cctype>
 #include <ctime>
 
 #include "engine/engine.hpp"
+#include "engine/json.hpp"
 #include "game/app.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/lib/net_library.hpp"
 
 namespace makeover {
 
@@ -208,9 +210,10 @@ void DynamicConfig::process_config(const std::string& body, const std::string& t
         log_event("config_has_not_changed");
         return;
     }
-    Table document = Table::parse(body, nullptr, false);
+    // Nested too deeply counts as not JSON: no walk over the document may overflow the stack.
+    std::optional<Table> parsed = engine::parse_json<Table>(body);
     // A document is an object; anything else would leave its readers nothing to read.
-    if (document.is_discarded() || !document.is_object()) {
+    if (!parsed || !parsed->is_object()) {
         log_error("cant_parse_config_json");
         return;
     }
@@ -219,7 +222,7 @@ void DynamicConfig::process_config(const std::string& body, const std::string& t
     metadata["config_hash"] = config_hash;
     metadata["resource_etags"] =
         config_metadata ? resource_etags(*config_metadata) : Table::object();
-    config = std::move(document);
+    config = std::move(*parsed);
     config_metadata = std::move(metadata);
     if (!HelperLibrary::save_file(temp_dir(), config_filename, *config))
         app_.log("Cannot write " + config_filename);

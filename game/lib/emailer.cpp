@@ -1,11 +1,10 @@
 #include "game/lib/emailer.hpp"
-#include "game/lib/dynamic_config.hpp"
-
-#include <algorithm>
 
 #include "engine/engine.hpp"
+#include "engine/json.hpp"
 #include "game/app.hpp"
 #include "game/lib/analytics_library.hpp"
+#include "game/lib/dynamic_config.hpp"
 #include "game/lib/helper_library.hpp"
 
 namespace makeover {
@@ -73,10 +72,10 @@ void Emailer::server_response(const engine::HttpResponse& response) {
         analytics.log_event("emailer_error", "response_was_nil");
         return;
     }
-    Table answer = Table::parse(response.body, nullptr, false);
-    if (answer.is_discarded())
-        return;  // not JSON: dropped without an event
-    analytics.log_event("emailer", "email_sent", {{"response", std::move(answer)}});
+    std::optional<Table> answer = engine::parse_json<Table>(response.body);
+    if (!answer)
+        return;  // not JSON (or nested too deeply): dropped without an event
+    analytics.log_event("emailer", "email_sent", {{"response", std::move(*answer)}});
 }
 
 std::string Emailer::get_free_app_name() const {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/driver.hpp"
+#include "engine/json.hpp"
 
 namespace engine {
 namespace {
@@ -82,10 +83,10 @@ std::string read_arguments(const CommandShape& shape, std::string_view rest, Dri
             return {};
         }
         if (kind == 'j') {
-            const auto value = nlohmann::json::parse(trim(rest), nullptr, false);
-            if (!value.is_string())
+            const auto value = parse_json(trim(rest));
+            if (!value || !value->is_string())
                 return usage + ", the text as one JSON string";
-            out.word = value.get<std::string>();
+            out.word = value->get<std::string>();
             return {};
         }
         if (kind == 'f') {

@@ -58,6 +58,24 @@ TEST(DynamicConfigHostile, EveryRefusedJsonTextAsABodyIsCantParse) {
     EXPECT_FALSE(fs::exists(game.temp.path() / "config_metadata.json"));
 }
 
+// Valid JSON nested 100,000 levels deep: refused before it is parsed, as no walk over it (writing
+// it out, copying it) could be trusted with the stack.
+TEST(DynamicConfigHostile, ADocumentNestedTooDeeplyIsCantParseAndWritesNothing) {
+    StudioServer server({store_key()});
+    server.write(store_key().key + "/config.json", "{}");
+    const std::string body =
+        "{\"more_games\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    server.server().http().set_post_routing_handler(
+        [&body](const httplib::Request&, httplib::Response& res) { replace_body(res, body); });
+    TestGame game(online_options(server.url()));
+    game.app->start();
+    settle(game);
+    EXPECT_EQ(online_events(game).back(),
+              (Event{"dynamic_config_error", "cant_parse_config_json", ""}));
+    EXPECT_FALSE(game.app->dynamic_config().config);
+    EXPECT_FALSE(fs::exists(game.temp.path() / "config.json"));
+}
+
 TEST(DynamicConfigHostile, EveryRefusedJsonTextAsACachedFileGivesDefaults) {
     TestGame game(online_options("http://127.0.0.1:1"));
     auto& config = game.app->dynamic_config();
