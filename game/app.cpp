@@ -116,6 +116,7 @@ void App::register_scenes() {
     };
     dialog(scene_names::more_games_scene, *more_games_scene_);
     dialog(scene_names::send_email_scene, *send_email_scene_);
+    dialog(scene_names::social_scene, *social_scene_);
 }
 
 void App::log(const std::string& line) const {

@@ -16,6 +16,7 @@ inline constexpr const char* ads = "ads_scene";
 // The dialogs, shown as overlays above the play scene.
 inline constexpr const char* more_games_scene = "more_games_scene";
 inline constexpr const char* send_email_scene = "send_email_scene";
+inline constexpr const char* social_scene = "social_scene";
 }  // namespace scene_names
 
 namespace catalogues {

@@ -1,5 +1,8 @@
 #include "game/social/social_scene.hpp"
 
+#include "game/app.hpp"
+#include "game/social/send_email_scene.hpp"
+
 namespace makeover {
 
 const std::vector<SocialButton>& SocialScene::social_buttons() {
@@ -45,7 +48,8 @@ void SocialScene::take_picture_tap() {
 
 void SocialScene::send_email_tap() {
     close_dialog();
-    // The send-e-mail dialog opens here, on the dialog frame, once the frame is part of the game.
+    // Replaces the panel, which is still sliding out.
+    app_.send_email_scene().show_dialog();
     log_event("social", "send_email");
 }
 

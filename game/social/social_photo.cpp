@@ -2,13 +2,16 @@
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
+#include "game/lib/ads_library.hpp"
 #include "game/social/social_scene.hpp"
 
 namespace makeover {
 
 void SocialScene::with_banner_background_hidden(const std::function<void()>& capture) {
-    // The ads' banner background strip is hidden around this call once the game draws one.
+    auto& ads = app_.ads_library();
+    ads.set_banner_background_invisible();
     capture();
+    ads.set_banner_background_visible();
 }
 
 std::optional<ShotSize> SocialScene::save_screenshot_tmp() {

@@ -4,9 +4,11 @@
 #include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
+#include "game/lib/dialogs.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/local_settings.hpp"
+#include "game/names.hpp"
 
 namespace makeover {
 
@@ -68,18 +70,18 @@ void SocialScene::update_appstore_config_from_dynamic(AppstoreConfig& records) {
 
 void SocialScene::show_dialog(AppstoreRecord& record) {
     dialog_params = &record;
+    make_external_controls_invisible(record.external_controls);
     with_banner_background_hidden([&] {
         const auto shot = save_screenshot_tmp();
         record.tmp_shot_width = shot ? shot->width : 0;
         record.tmp_shot_height = shot ? shot->height : 0;
     });
-    // The panel's overlay on the dialog frame (external controls hidden until it has slid out,
-    // window, picture and buttons) opens here once the frame is part of the game.
-    app_.log("Social panel: no dialog frame to draw it on");
+    app_.dialogs().open_dialog(scene_names::social_scene);
 }
 
 void SocialScene::close_dialog() {
-    // The panel's overlay closes through the dialog frame; none is drawn yet.
+    if (app_.engine().scenes().overlay_name() == scene_names::social_scene)
+        app_.dialogs().close_dialog(on_dialog_closed);
 }
 
 void SocialScene::make_external_controls_invisible(const AppstoreRecord::Controls& controls) {

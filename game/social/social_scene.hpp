@@ -13,6 +13,8 @@
 #include "engine/display.hpp"
 #include "engine/geometry.hpp"
 #include "engine/handle.hpp"
+#include "engine/scenes.hpp"
+#include "game/lib/dialogs.hpp"
 #include "game/store_records.hpp"
 
 namespace makeover {
@@ -34,12 +36,18 @@ struct SocialButton {
     void (SocialScene::*on_tap)();
 };
 
-class SocialScene {
+class SocialScene : public DialogModule {
   public:
     static constexpr double item_padding = 8;
     static constexpr double button_width = 85, button_height = 35;
     static constexpr double photo_delay_ms = 1000;  // the panel (400 ms slide) has gone by then
     static constexpr double shot_jpeg_quality = 1;  // the highest
+    // The picture fills the window above the button row, its aspect kept.
+    static constexpr double picture_height =
+        Dialogs::frame_height - (3 * item_padding + button_height);
+    static constexpr double picture_offset_y = (button_height + item_padding) / 2;
+    static constexpr double buttons_x = -Dialogs::frame_width / 2 + item_padding;
+    static constexpr double buttons_y = Dialogs::frame_height / 2 - (button_height + item_padding);
     static constexpr const char* rate_popup_title = "Rate";
     static constexpr const char* rate_popup_not_now = "Not now";
     static constexpr const char* rate_popup_rate = "Rate";
@@ -54,6 +62,8 @@ class SocialScene {
     AppstoreRecord* dialog_params = nullptr;
     // Close action handed to the panel's window; none is ever set.
     std::function<void()> on_dialog_closed;
+    // The window of the panel being shown.
+    engine::Handle<engine::Group> dialog_window;
 
     // Rating. Nothing in the ftu flavour.
     void update_appstore_config_from_dynamic(AppstoreConfig& records);
@@ -63,8 +73,17 @@ class SocialScene {
     // count allowing it); answers whether it was shown.
     bool show_rate_popup_dialog();
 
-    // The panel: captures the screen and opens the panel with `record`.
+    // The panel: hides the record's external controls, captures the screen and opens the
+    // panel with `record`.
     void show_dialog(AppstoreRecord& record);
+    // The cover and the window in the panel's view, showing the picture tab.
+    void create_dialog(engine::Group& view);
+    // Fills the window's content group with the tab ("picture", the only one).
+    void switch_tab(const std::string& name);
+    // The capture at the picture's height above the button row; the picture is left out when
+    // there is no capture or it cannot be loaded.
+    std::unique_ptr<engine::Group> draw_picture_tab(const AppstoreRecord& record);
+    std::unique_ptr<engine::Group> create_buttons(const AppstoreRecord& record);
     // The button row, slot by slot, and the buttons shown for `record` (a hidden one leaves
     // its slot empty).
     static const std::vector<SocialButton>& social_buttons();
@@ -89,6 +108,11 @@ class SocialScene {
     static void make_external_controls_invisible(const AppstoreRecord::Controls& controls);
     static void make_external_controls_visible(const AppstoreRecord::Controls& controls);
 
+  protected:
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void hide(engine::ScenePhase phase) override;
+    void destroy(engine::Group& view) override;
+
   private:
     bool is_ftu() const;
     void rate_popup_answered(int button);
@@ -99,6 +123,8 @@ class SocialScene {
     void log_event(const std::string& category, const std::string& action);
     std::string temp_path(const std::string& file_name) const;
     App& app_;
+    // Shown again once the panel that hid them has slid out (a copy: weak handles only).
+    AppstoreRecord::Controls shown_controls_;
     engine::Lifeline life_;
 };
 
