@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/lib/local_settings.hpp"
 #include "game/lib/parental_gate.hpp"
 #include "game/social/panel_run.hpp"
 
@@ -220,9 +221,8 @@ TEST(ParentalGate, WithoutItEveryActionGoesAheadAtOnce) {
 
 TEST(ParentalGate, APassLastsWhileTheDialogThatAskedStaysOpen) {
     GateRun run({});
-    const std::string open_more_games =
-        std::string(PanelRun::open_menu) + "tap-key icon_more_games.png\nwait 450\n";
-    run.run(open_more_games + "tap-key game_1\nwait 450");
+    const std::string open_more_games = "tap-key icon_more_games.png\nwait 450\n";
+    run.run(std::string(PanelRun::open_menu) + open_more_games + "tap-key game_1\nwait 450");
     ASSERT_TRUE(run.gate().is_object());
     EXPECT_TRUE(run.dump()["parental_gate"]["over_dialog"]);
     run.pass();
@@ -319,9 +319,11 @@ TEST(ParentalGate, IsDrawnWholeOnScreenAtEveryResolution) {
         EXPECT_TRUE(inside(frame, Json::array({-ox, -oy, w - ox, h - oy})));
         const auto texts = nodes_where(window, [](const Json& n) { return n["kind"] == "text"; });
         EXPECT_EQ(texts.size(), 16u);  // title, question, entry, twelve keys and the circle's X
-        for (const auto& text : texts)
-            if (text["text"] != "X" && text["bounds"].is_array())
+        for (const auto& text : texts) {
+            if (text["text"] != "X" && text["bounds"].is_array()) {
                 EXPECT_TRUE(inside(text["bounds"], frame)) << text["text"];
+            }
+        }
         for (const char* key : {"gate_delete", "gate_ok", "gate_key_0", "gate_key_9"}) {
             const auto found = nodes_keyed(window, key);
             ASSERT_EQ(found.size(), 1u) << key;
