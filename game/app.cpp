@@ -16,6 +16,7 @@
 #include "game/lib/local_settings.hpp"
 #include "game/lib/net_library.hpp"
 #include "game/lib/painted_image.hpp"
+#include "game/lib/parental_gate.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_debug.hpp"
@@ -57,6 +58,7 @@ App::App(engine::Engine& engine, BuildConfig build_config)
     ads_library_ = std::make_unique<AdsLibrary>(*this);
     ads_scene_ = std::make_unique<AdsScene>(*this);
     dialogs_ = std::make_unique<Dialogs>(*this);
+    parental_gate_ = std::make_unique<ParentalGate>(*this);
     more_games_button_ = std::make_unique<MoreGamesButton>(*this);
     social_scene_ = std::make_unique<SocialScene>(*this, render_->image_suffix);
     more_games_scene_ = std::make_unique<MoreGamesScene>(*this);
@@ -78,6 +80,7 @@ App::~App() {
     more_games_scene_.reset();
     social_scene_.reset();
     more_games_button_.reset();
+    parental_gate_.reset();
     dialogs_.reset();
     ads_scene_.reset();
     ads_library_.reset();
@@ -150,6 +153,8 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
     dump["analytics"] = analytics_library_->dump();
     dump["dynamic_config"] = dynamic_config_->dump();
     dump["ads"] = ads_library_->dump();
+    if (parental_gate_->enabled())
+        dump["parental_gate"] = parental_gate_->dump();
 }
 
 }  // namespace makeover

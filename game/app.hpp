@@ -31,6 +31,7 @@ class MoreGamesButton;
 class MoreGamesScene;
 class NetLibrary;
 class PaintedImage;
+class ParentalGate;
 class ParticleEffects;
 class Render;
 class RenderDebug;
@@ -75,6 +76,7 @@ class App {
     AdsLibrary& ads_library() const { return *ads_library_; }
     AdsScene& ads_scene() const { return *ads_scene_; }
     Dialogs& dialogs() const { return *dialogs_; }
+    ParentalGate& parental_gate() const { return *parental_gate_; }
     MoreGamesButton& more_games_button() const { return *more_games_button_; }
     SocialScene& social_scene() const { return *social_scene_; }
     MoreGamesScene& more_games_scene() const { return *more_games_scene_; }
@@ -85,7 +87,7 @@ class App {
     // The start-up sequence, ending with the entry into the home scene.
     void start();
     // The game's sections of the driver's dump: identity, state, settings, sounds, analytics,
-    // the configuration document, the ads and their plug-in.
+    // the configuration document, the ads and their plug-in, the parental gate.
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:
@@ -112,6 +114,7 @@ class App {
     std::unique_ptr<AdsLibrary> ads_library_;
     std::unique_ptr<AdsScene> ads_scene_;
     std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<ParentalGate> parental_gate_;
     std::unique_ptr<MoreGamesButton> more_games_button_;
     std::unique_ptr<SocialScene> social_scene_;
     std::unique_ptr<MoreGamesScene> more_games_scene_;

@@ -43,8 +43,17 @@ DeveloperOptions take_developer_options([[maybe_unused]] std::vector<std::string
     return developer;
 }
 
+// Takes the game's own options out of the arguments: `--parental-gate` turns the gate on for
+// this run.
+bool take_parental_gate(std::vector<std::string>& args) {
+    return std::erase(args, std::string("--parental-gate")) > 0;
+}
+
 std::string usage(const char* program) {
     std::string text = engine::launch_usage(program);
+    text +=
+        "Game options:\n"
+        "  --parental-gate      ask a grown-up before every way out of the game (this run)\n";
 #if MAKEOVER_DEVELOPER_OPTIONS
     text +=
         "Developer options (compiled out of shipped builds):\n"
@@ -82,8 +91,10 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     return driver;
 }
 
-int run(const engine::LaunchOptions& options, const DeveloperOptions& developer) {
+int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
+        bool parental_gate) {
     auto build = makeover::BuildConfig::compiled();
+    build.parental_gate = build.parental_gate || parental_gate;
     if (options.server)
         build.set_server(*options.server);
     if (options.ads)
@@ -133,6 +144,7 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer)
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const DeveloperOptions developer = take_developer_options(args);
+    const bool parental_gate = take_parental_gate(args);
     const auto parsed = engine::parse_launch_options(args, uint64_t(std::time(nullptr)));
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usage(argv[0]).c_str());
@@ -142,5 +154,5 @@ int main(int argc, char** argv) {
         std::fputs(usage(argv[0]).c_str(), stdout);
         return 0;
     }
-    return run(*parsed.options, developer);
+    return run(*parsed.options, developer, parental_gate);
 }

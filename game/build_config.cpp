@@ -13,6 +13,7 @@ BuildConfig BuildConfig::compiled() {
     for (auto& name : HelperLibrary::split(bs::plugins, ";"))
         if (!name.empty())
             c.plugins.push_back(name);
+    c.parental_gate = bs::parental_gate;
     return c;
 }
 

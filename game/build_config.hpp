@@ -1,5 +1,6 @@
 // The build settings that are not per-store records: target store, package name, version and
-// the marks in it that select the flavour, display name, privacy page, configuration server.
+// the marks in it that select the flavour, display name, privacy page, configuration server, the
+// parental gate.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ struct BuildConfig {
     // How the simulated ad network of the desktop and headless targets answers, for one run:
     // "fill", "no-fill", "error" or "slow".
     std::string simulated_ads = "fill";
+    // Whether a grown-up's answer is asked before every way out of the game.
+    bool parental_gate = false;
 
     // The compiled-in defaults.
     static BuildConfig compiled();

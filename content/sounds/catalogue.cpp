@@ -59,6 +59,8 @@ const std::vector<std::pair<std::string, std::string>>& voice_phrases() {
         {"voice_creative", "How creative!"},
         {"voice_love_fashion", "I love fashion!"},
         {"voice_cute", "So cute!"},
+        // The parental gate's line as it opens.
+        {"voice_ask_grown_up", "Ask a grown-up"},
     };
     return phrases;
 }

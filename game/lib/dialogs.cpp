@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* regular_font = "DejaVu Sans";
 constexpr const char* bold_font = "DejaVu Sans Bold";
+constexpr const char* close_circle_key = "dialog_close";
 
 }  // namespace
 
@@ -73,7 +74,7 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
     window->insert(draw_frame());
     record.sc_content_group = window->add<engine::Group>()->handle_as<engine::Group>();
     auto circle = draw_close_circle();
-    circle->key = "dialog_close";
+    circle->key = close_circle_key;
     // The frame's border is centred on its edge: its outer bounds lie half a border further out.
     const double outer_right = frame_width / 2 + frame_border_width / 2;
     const double outer_top = -frame_height / 2 - frame_border_width / 2;
@@ -98,6 +99,13 @@ engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::
 engine::Group* Dialogs::content_group(const engine::Group& window) {
     const auto* record = window.data<DialogWindow>();
     return record ? record->sc_content_group.get() : nullptr;
+}
+
+engine::DisplayObject* Dialogs::close_circle(const engine::Group& window) {
+    for (size_t i = 0; i < window.child_count(); ++i)
+        if (window.child_at(i)->key == close_circle_key)
+            return window.child_at(i);
+    return nullptr;
 }
 
 std::unique_ptr<engine::Text> Dialogs::embossed_text(const std::string& text, double size,

@@ -95,6 +95,8 @@ class Dialogs {
     engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window);
     // The window's content group (null for a group that is no window).
     static engine::Group* content_group(const engine::Group& window);
+    // The window's close circle, for a dialog that closes otherwise than as an overlay.
+    static engine::DisplayObject* close_circle(const engine::Group& window);
     // Embossed text left-aligned (or centred) in a box `box_width` wide (0: one line),
     // placed by its top-left corner (or its centre).
     static std::unique_ptr<engine::Text> embossed_text(

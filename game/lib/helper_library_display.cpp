@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/app.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/lib/parental_gate.hpp"
 
 namespace makeover {
 
@@ -59,11 +60,13 @@ std::unique_ptr<engine::Group> HelperLibrary::show_privacy_policy(const std::str
                                           : button_height / 2 - 2;
     group->set_position(x, y);
 
-    auto open_page = [&platform = app_.engine().platform(), url = app_.build_config().privacy_url,
+    auto open_page = [this, url = app_.build_config().privacy_url,
                       on_tap = std::move(on_tap)](const engine::TapEvent&) {
-        platform.open_url(url);
-        if (on_tap)
-            on_tap();
+        app_.parental_gate().ask("privacy_policy", [this, url, on_tap] {
+            app_.engine().platform().open_url(url);
+            if (on_tap)
+                on_tap();
+        });
         return true;
     };
     background->on_tap = open_page;

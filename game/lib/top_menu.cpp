@@ -9,6 +9,7 @@
 #include "game/lib/cutscene.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
+#include "game/lib/parental_gate.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_button.hpp"
@@ -263,9 +264,11 @@ void TopMenu::take_photo_tap() {
 
 void TopMenu::rate_tap() {
     play("top_menu_item_tap");
-    app_.social_scene().handle_rate_game();
-    log_event("rate", "top_nav");
-    call(on_rate_tapped);
+    app_.parental_gate().ask("top_nav_rate", [this] {
+        app_.social_scene().handle_rate_game();
+        log_event("rate", "top_nav");
+        call(on_rate_tapped);
+    });
 }
 
 void TopMenu::music_tap(engine::Group& button) {
@@ -282,9 +285,11 @@ void TopMenu::music_tap(engine::Group& button) {
 
 void TopMenu::send_email_tap() {
     play("top_menu_item_tap");
-    app_.send_email_scene().show_dialog();
-    log_event("top_nav_menu", "send_email_tapped");
-    call(on_send_email_tapped);
+    app_.parental_gate().ask("top_nav_send_email", [this] {
+        app_.send_email_scene().show_dialog();
+        log_event("top_nav_menu", "send_email_tapped");
+        call(on_send_email_tapped);
+    });
 }
 
 void TopMenu::next_scene_tap() {

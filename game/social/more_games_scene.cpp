@@ -9,6 +9,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/lib/parental_gate.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_catalogue.hpp"
@@ -272,15 +273,20 @@ void MoreGamesScene::handle_game_tap(const Table& entry) {
     const auto url = more_games::text_of(entry, "url");
     if (!url || !opens_safely(entry, *url))
         return;
+    app_.parental_gate().ask("more_games_game",
+                             while_shown([this, entry, url = *url] { open_game(entry, url); }));
+}
+
+void MoreGamesScene::open_game(const Table& entry, const std::string& url) {
     const std::string& store = app_.helper_library().store;
     auto& platform = app_.engine().platform();
     if (store == "nook")
-        platform.show_rating_popup({"", *url, {"nook"}, "nook"});
+        platform.show_rating_popup({"", url, {"nook"}, "nook"});
     else
-        platform.open_url(*url);
+        platform.open_url(url);
     log_event("more_games", "game_clicked",
               {{"game_name", more_games::text_of(entry, "title").value_or("")},
-               {"url", *url},
+               {"url", url},
                {"store", store}});
 }
 

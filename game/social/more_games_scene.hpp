@@ -96,7 +96,10 @@ class MoreGamesScene : public DialogModule {
     void create_game_item(engine::Group& list, const Table& entry, size_t index);
     std::unique_ptr<engine::Image> get_game_icon(const Table& entry);
     bool reload_touched(engine::DisplayObject& icon, const engine::TouchEvent& e);
+    // A grown-up's answer first, when the gate asks for one.
     void handle_game_tap(const Table& entry);
+    // The game's store page.
+    void open_game(const Table& entry, const std::string& url);
     void launch_continuous_reload();
     void reload_games_func();
     void schedule_icon_refresh(IconRefresh record);

@@ -1,6 +1,7 @@
 #include "game/social/social_scene.hpp"
 
 #include "game/app.hpp"
+#include "game/lib/parental_gate.hpp"
 #include "game/social/send_email_scene.hpp"
 
 namespace makeover {
@@ -35,22 +36,34 @@ engine::Point SocialScene::button_position(int slot) {
 }
 
 void SocialScene::rate_tap() {
-    close_dialog();
-    handle_rate_game();
-    log_event("social", "rate_tapped");
+    app_.parental_gate().ask("social_rate", [this] {
+        close_dialog();
+        handle_rate_game();
+        log_event("social", "rate_tapped");
+    });
 }
 
 void SocialScene::take_picture_tap() {
-    capture_photo();
-    close_dialog();
-    log_event("social", "take_photo_tapped");
+    auto save = [this] {
+        photo_allowed_ = true;
+        capture_photo();
+        close_dialog();
+        log_event("social", "take_photo_tapped");
+    };
+    // Saving asks for a permission on phones: only the run's first photo asks a grown-up.
+    if (photo_allowed_)
+        save();
+    else
+        app_.parental_gate().ask("save_photo", save);
 }
 
 void SocialScene::send_email_tap() {
-    close_dialog();
-    // Replaces the panel, which is still sliding out.
-    app_.send_email_scene().show_dialog();
-    log_event("social", "send_email");
+    app_.parental_gate().ask("social_send_email", [this] {
+        close_dialog();
+        // Replaces the panel, which is still sliding out.
+        app_.send_email_scene().show_dialog();
+        log_event("social", "send_email");
+    });
 }
 
 void SocialScene::facebook_tap() {

@@ -3,6 +3,7 @@
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/local_settings.hpp"
+#include "game/lib/parental_gate.hpp"
 #include "game/social/social_scene.hpp"
 
 namespace makeover {
@@ -44,9 +45,15 @@ bool SocialScene::show_rate_popup_dialog() {
 void SocialScene::rate_popup_answered(int button) {
     auto& settings = app_.local_settings();
     if (button == 2) {
-        handle_rate_game();
-        log_event("rate", "popup_dialog");
-        settings.set_rate_dont_show();
+        // Refused by the gate, the answer counts as "Not now".
+        app_.parental_gate().ask(
+            "rate_popup",
+            [this] {
+                handle_rate_game();
+                log_event("rate", "popup_dialog");
+                app_.local_settings().set_rate_dont_show();
+            },
+            [this] { app_.local_settings().set_rate_dont_bother(); });
     } else {
         settings.set_rate_dont_bother();
     }

@@ -125,6 +125,8 @@ class SocialScene : public DialogModule {
     App& app_;
     // Shown again once the panel that hid them has slid out (a copy: weak handles only).
     AppstoreRecord::Controls shown_controls_;
+    // A grown-up has let this run save photos.
+    bool photo_allowed_ = false;
     engine::Lifeline life_;
 };
 

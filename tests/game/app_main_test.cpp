@@ -110,6 +110,29 @@ TEST(GameBinary, LayoutDebugOptionLaysTheOverlayOverEveryScene) {
     }
 }
 
+// The game's own option turns the parental gate on for one run; --help lists it.
+TEST(GameBinary, TheParentalGateOptionAsksAGrownUpInThisRun) {
+    const GameRun help = run_game("--help");
+    EXPECT_NE(help.out.find("\n  --parental-gate "), std::string::npos) << help.out;
+    for (const bool gate : {true, false}) {
+        ScratchDir dir;
+        const std::string dump = (dir.path() / "dump.json").string();
+        // The home scene's privacy-policy button.
+        dir.write("script.txt", "wait 1000\ntap 48 8\nwait 450\ndump " + dump + "\n");
+        const GameRun run =
+            run_game(std::string(gate ? "--parental-gate " : "") + "--headless --script " +
+                     quoted(dir.str() + "/script.txt") + " --temp-dir " + quoted(dir.str()));
+        EXPECT_EQ(run.status, 0) << gate;
+        const auto state = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->contains("parental_gate"), gate);
+        if (gate) {
+            EXPECT_EQ(state->at("parental_gate").at("action"), "privacy_policy");
+        }
+        EXPECT_EQ(state->at("opened_urls").size(), gate ? 0u : 1u);
+    }
+}
+
 }  // namespace
 
 namespace {

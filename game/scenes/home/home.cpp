@@ -127,7 +127,8 @@ void Home::add_more_games_button(engine::Group& view) {
 
 void Home::add_privacy_policy(engine::Group& view) {
     auto button = app_.helper_library().show_privacy_policy(
-        "left", "top", [this] { app_.analytics_library().log_event("home", "privacy_policy"); });
+        "left", "top",
+        while_alive([this] { app_.analytics_library().log_event("home", "privacy_policy"); }));
     if (auto* parts = button->data<PrivacyPolicyButton>()) {
         if (auto* text = parts->privacy_policy_text.get())
             text->set_color(privacy_text_color);

@@ -36,7 +36,8 @@ const std::vector<std::string> kVoices = {
     "voice_masks",         "voice_shoes",       "voice_butterflies",  "voice_dress",
     "voice_wow",           "voice_spa_fun",     "voice_sweet",        "voice_very_cool",
     "voice_fantastic",     "voice_wicked",      "voice_impressive",   "voice_rad",
-    "voice_unique",        "voice_creative",    "voice_love_fashion", "voice_cute"};
+    "voice_unique",        "voice_creative",    "voice_love_fashion", "voice_cute",
+    "voice_ask_grown_up"};
 
 struct Wave {
     int rate = 0;

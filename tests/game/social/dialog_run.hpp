@@ -68,6 +68,7 @@ struct DialogRunOptions {
     std::string app_name = "Princess Makeover";
     int pixel_width = 800, pixel_height = 1424;
     bool desktop_platform = false;
+    bool parental_gate = false;
 };
 
 class DialogRun {
@@ -106,6 +107,7 @@ class DialogRun {
         o.pixel_height = options_.pixel_height;
         o.resource_dir = MAKEOVER_RESOURCE_DIR;
         o.desktop_platform = options_.desktop_platform;
+        o.build.parental_gate = options_.parental_gate;
         game = std::make_unique<TestGame>(o);
         for (const auto& [name, text] : cached_)
             game->temp.write(name, text);

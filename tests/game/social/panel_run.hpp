@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -53,10 +54,15 @@ inline PixelRect pixel_rect(const Json& dump, const Json& bounds) {
     return {px(0, ox), px(1, oy), px(2, ox), px(3, oy)};
 }
 
-// The game against the studio's server, entered into the spa.
+// The game against the studio's server, entered into the spa; `prepare` readies the server
+// and the temporary directory first.
 class PanelRun : public DialogRun {
   public:
-    explicit PanelRun(DialogRunOptions o = {}) : DialogRun(std::move(o)) {
+    explicit PanelRun(DialogRunOptions o = {},
+                      const std::function<void(DialogRun&)>& prepare = nullptr)
+        : DialogRun(std::move(o)) {
+        if (prepare)
+            prepare(*this);
         start();
         run("goto spa\nwait 1500");
     }

@@ -1,0 +1,72 @@
+// The parental gate: a check that a grown-up passes at once and a young child does not, asked
+// before every way out of the game (store and web pages, invitations, the photo library) when
+// the build or the run turns it on. It is a dialog on the dialog frame, put in front of whatever
+// is shown (the play scene or the dialog that asks): "Ask a grown-up", a multiplication question
+// in words, a shuffled keypad and the close circle.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display.hpp"
+#include "engine/handle.hpp"
+#include "game/lib/parental_gate_session.hpp"
+
+namespace makeover {
+
+class App;
+
+class ParentalGate {
+  public:
+    static constexpr const char* title = "Ask a grown-up";
+    static constexpr const char* voice = "voice_ask_grown_up";
+
+    explicit ParentalGate(App& app);
+
+    // The build's setting, or the run's option.
+    bool enabled() const;
+    // Runs `go_ahead` at once when the gate is off or the dialog asking has passed it while it
+    // has been open; otherwise opens the gate, which runs `go_ahead` once it is passed and
+    // `on_refused` (when given) once it is closed or failed. Nothing while the gate is up.
+    void ask(const std::string& action, std::function<void()> go_ahead,
+             std::function<void()> on_refused = {});
+    bool is_open() const { return layer_.get() != nullptr; }
+
+    // What the keys do (their taps call these).
+    void press_key(size_t place);
+    void close_tapped();
+
+    // For the driver's dump: null while the gate is not up.
+    nlohmann::ordered_json dump() const;
+
+  private:
+    struct Request {
+        std::string action;
+        std::function<void()> go_ahead, on_refused;
+    };
+    void open(Request request);
+    // Takes the gate away with the closing slide and reports how it ended.
+    void finish(bool passed);
+    void show_session();
+    std::unique_ptr<engine::Group> draw_gate();
+    std::unique_ptr<engine::Group> draw_keypad();
+    std::unique_ptr<engine::Group> draw_key(const std::string& label, size_t place);
+    void slide(engine::Group& layer, double from_x, double to_x, double time, bool remove);
+    void log_event(const std::string& action, const std::string& outcome);
+
+    App& app_;
+    std::optional<Request> request_;
+    std::optional<GateSession> session_;
+    engine::Handle<engine::Group> layer_;  // the gate on screen
+    // The view of the dialog that asked (none: asked over the play scene), and that of the
+    // dialog whose pass holds while it stays open.
+    engine::Handle<engine::Group> asking_dialog_, passed_dialog_;
+    engine::Handle<engine::Text> question_text_, entry_text_;
+    engine::Lifeline life_;
+};
+
+}  // namespace makeover
