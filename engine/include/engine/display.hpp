@@ -90,6 +90,10 @@ class DisplayObject {
     void set_hit_testable(bool v) { hit_testable_ = v; }
     bool hit_test_masked() const { return hit_test_masked_; }
     void set_hit_test_masked(bool v) { hit_test_masked_ = v; }
+    // Drawn on screen but left out of captures, with everything under it: a platform's own
+    // views over the game's surface, which a phone's pictures of the game do not show.
+    bool in_captures() const { return in_captures_; }
+    void set_in_captures(bool v) { in_captures_ = v; }
 
     // Fill (tint on images), stroke and blend.
     const Color& fill_color() const { return fill_; }
@@ -177,7 +181,7 @@ class DisplayObject {
 
   private:
     double alpha_ = 1;
-    bool visible_ = true, hit_testable_ = false, hit_test_masked_ = true;
+    bool visible_ = true, hit_testable_ = false, hit_test_masked_ = true, in_captures_ = true;
     Color fill_{1, 1, 1, 1};
     Color stroke_{0, 0, 0, 1};
     double stroke_width_ = 0;

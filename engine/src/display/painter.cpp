@@ -37,7 +37,7 @@ Bounds device_bounds(const DisplayObject& object, const Affine& device) {
 
 void Painter::draw(cairo_t* cr, const DisplayObject& object, const Affine& device, double alpha,
                    bool force_visible) {
-    if (!force_visible && !object.visible())
+    if ((!force_visible && !object.visible()) || (capturing_ && !object.in_captures()))
         return;
     const double a = alpha * object.alpha();
     if (a <= 0 || !usable_transform(device))

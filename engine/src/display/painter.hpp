@@ -38,6 +38,8 @@ class Painter {
     // Set while other threads draw bands of the same frame: shared surfaces are then drawn
     // through views of their own.
     void set_concurrent(bool concurrent) { concurrent_ = concurrent; }
+    // Set while drawing a capture: objects left out of captures are skipped.
+    void set_capturing(bool capturing) { capturing_ = capturing; }
     void reset_count() { objects_drawn_ = 0; }
     // Forgets the text copies of objects that died.
     void prune();
@@ -76,7 +78,7 @@ class Painter {
     bool cover_reached_ = false;
     Bounds cull_ = Bounds::of(-1e18, -1e18, 1e18, 1e18);
     int objects_drawn_ = 0;
-    bool concurrent_ = false;
+    bool concurrent_ = false, capturing_ = false;
     struct TextCopy {
         Handle<const DisplayObject> owner;
         uint64_t revision = 0;

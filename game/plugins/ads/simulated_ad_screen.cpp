@@ -8,6 +8,8 @@ engine::Group& SimulatedAdNetwork::layer() {
     if (engine::Group* existing = layer_.get())
         return *existing;
     engine::Group* made = engine_.stage().add<engine::Group>();
+    // A phone's ad views are not in the game's pictures of its screen.
+    made->set_in_captures(false);
     layer_ = made->handle_as<engine::Group>();
     return *made;
 }

@@ -190,6 +190,31 @@ TEST(Capture, StageCoversTheScreenAndEmptyGroupGivesNothing) {
     EXPECT_EQ(renderer.capture(empty), nullptr);
 }
 
+// A platform's view over the game (a phone's ad banner) is on screen but not in the game's
+// pictures of itself, whether of the stage or of a group holding it; the screen keeps it after.
+TEST(Capture, LeavesOutWhatIsKeptOutOfCapturesButTheScreenShowsIt) {
+    Screen screen{100, 100, 100, 100};
+    Stage stage;
+    Renderer renderer(screen);
+    auto* scene = stage.add<Group>();
+    scene->add<Rect>(100, 100)->set_position(50, 50);
+    auto* platform_view = stage.add<Group>();
+    platform_view->set_in_captures(false);
+    auto* banner = platform_view->add<Rect>(100, 20);
+    banner->set_position(50, 10);
+    banner->set_fill_color({1, 0, 0, 1});
+
+    auto stage_picture = renderer.capture_stage(stage);
+    ASSERT_TRUE(stage_picture);
+    EXPECT_EQ(px(*stage_picture->raster(), 50, 10), white);
+    auto group_picture = renderer.capture(stage);
+    ASSERT_TRUE(group_picture);
+    EXPECT_EQ(px(*group_picture->raster(), 50, 10), white);
+    renderer.render(stage);
+    EXPECT_EQ(px(renderer.frame(), 50, 10), red);
+    EXPECT_EQ(px(*renderer.capture_stage(stage)->raster(), 50, 10), white);
+}
+
 TEST(Capture, SavedPngHoldsTheObjectAsShownWithItsMask) {
     Screen screen = square_screen(100, 100);
     Renderer renderer(screen);

@@ -103,7 +103,17 @@ TEST(SocialPanel, ThePhotoItemOpensThePanelWithTheScreensPictureAndTheBuildsButt
     }
 }
 
-TEST(SocialPanel, ItsPictureIsTheScreenWithoutTheMenuAndTheBannerStrip) {
+double whitish_share(const engine::Raster& picture, const PixelRect& box) {
+    size_t n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const auto p = picture.rgba(x, y);
+            n += p.r > 235 && p.g > 235 && p.b > 235;
+        }
+    return double(n) / double(std::max(1, (box.x1 - box.x0) * (box.y1 - box.y0)));
+}
+
+TEST(SocialPanel, ItsPictureIsTheScreenWithoutTheMenuTheBannerAndItsStrip) {
     for (const std::string version : {"1.0.0-paid", "1.0.0-free"}) {
         SCOPED_TRACE(version);
         PanelRun run({.version = version});
@@ -126,6 +136,9 @@ TEST(SocialPanel, ItsPictureIsTheScreenWithoutTheMenuAndTheBannerStrip) {
             EXPECT_GT(differing_share(*capture, *screen, band), 0.1);
             const PixelRect below{0, band.y1, 800, 1424};
             EXPECT_LT(differing_share(*capture, *screen, below, menu), 0.01);
+            // The test banner's white face is on screen, not in the picture, as on a phone.
+            EXPECT_GT(whitish_share(*screen, band), 0.5);
+            EXPECT_LT(whitish_share(*capture, band), 0.05);
         }
         EXPECT_GT(differing_share(*capture, *screen, menu), 0.1);  // the icons in the menu's box
     }
