@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,27 @@ engine::SystemInfo system_info(const engine::LaunchOptions& o, const makeover::B
     return info;
 }
 
-// A fresh folder for a headless run that names none, so every such run starts clean.
-std::string fresh_temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "makeover-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
+// A fresh folder for a headless run that names none, so every such run starts clean; it goes
+// with the run.
+class FreshTempDir {
+  public:
+    FreshTempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "makeover-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~FreshTempDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    FreshTempDir(const FreshTempDir&) = delete;
+    FreshTempDir& operator=(const FreshTempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::App& app) {
     auto* platform = engine::headless_platform(engine);
@@ -107,8 +124,12 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
     engine_options.seed = options.seed;
 
     engine::EngineServices services;
+    std::optional<FreshTempDir> fresh_temp_dir;  // outlives the engine and the game
     if (options.headless) {
-        engine_options.temp_dir = options.temp_dir.empty() ? fresh_temp_dir() : options.temp_dir;
+        if (options.temp_dir.empty())
+            engine_options.temp_dir = fresh_temp_dir.emplace().path();
+        else
+            engine_options.temp_dir = options.temp_dir;
         services = engine::make_headless_services(system_info(options, build));
     } else {
         auto paths = engine::default_desktop_paths(app_folder);

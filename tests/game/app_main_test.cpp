@@ -24,9 +24,10 @@ std::string quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-GameRun run_game(const std::string& args) {
+GameRun run_game(const std::string& args, const std::string& environment = "") {
     GameRun run;
-    const std::string command = quoted(MAKEOVER_GAME_BIN) + " " + args + " 2>/dev/null";
+    const std::string command =
+        environment + " " + quoted(MAKEOVER_GAME_BIN) + " " + args + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -185,6 +186,23 @@ TEST(GameBinary, AMissingTemporaryDirectoryIsMadeForTheOwnerOnly) {
     for (const auto& file : dump->at("temp_files"))
         head = head || file.get<std::string>().starts_with("makeup_head");
     EXPECT_TRUE(head) << dump->at("temp_files").dump();
+}
+
+// A headless run that names no temporary directory plays in a fresh one, which goes with it.
+TEST(GameBinary, AHeadlessRunWithoutATemporaryDirectoryLeavesNoneBehind) {
+    ScratchDir dir;
+    const fs::path system_temp = dir.path() / "tmp";
+    fs::create_directories(system_temp);
+    dir.write("script.txt",
+              std::string(to_dressup) + "dump " + (dir.path() / "dump.json").string() + "\n");
+    const GameRun run =
+        run_game("--headless --seed 7 --script " + quoted(dir.str() + "/script.txt"),
+                 "TMPDIR=" + quoted(system_temp.string()));
+    EXPECT_EQ(run.status, 0);
+    const auto dump = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+    ASSERT_TRUE(dump);
+    EXPECT_FALSE(dump->at("temp_files").empty());  // the run had its files
+    EXPECT_TRUE(fs::is_empty(system_temp));
 }
 
 TEST(GameBinary, StartUpRemovesUnfinishedTemporaryFilesOnly) {
