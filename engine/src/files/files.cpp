@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,44 +29,69 @@ std::string reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+// A descriptor closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
 // Opens without waiting on a pipe's writer, then keeps the descriptor only for a regular file.
-int open_regular(const std::string& path, std::string* error) {
-    int fd = -1;
+Descriptor open_regular(const std::string& path, std::string* error) {
+    int opened = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (opened < 0 && errno == EINTR);
+    Descriptor fd(opened);
+    if (!fd) {
         set_error(error, reason("cannot open", path));
-        return -1;
+        return fd;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         set_error(error, "not a regular file: " + path);
-        ::close(fd);
-        return -1;
+        return Descriptor();
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
-// Reads up to `size` bytes; answers the count (0 at the end) or -1 on an error.
-ssize_t read_some(int fd, char* out, size_t size) {
+// Hands the file's bytes to `take` piece by piece until the end or until `take` answers false;
+// answers false, with the error, when a read fails.
+bool read_pieces(const Descriptor& fd, const std::string& path, std::string* error,
+                 const std::function<bool(const char*, size_t)>& take) {
+    std::vector<char> piece(copy_piece);
     for (;;) {
-        const ssize_t n = ::read(fd, out, size);
-        if (n >= 0 || errno != EINTR)
-            return n;
+        const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            set_error(error, reason("cannot read", path));
+            return false;
+        }
+        if (n == 0 || !take(piece.data(), size_t(n)))
+            return true;
     }
 }
 
 bool sync_directory_of(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
-    const int fd =
-        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync one
-    ::close(fd);
-    return ok;
+    const Descriptor fd(
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot sync a directory.
+    return fd && (::fsync(fd.get()) == 0 || errno == EINVAL);
 }
 
 bool all_of(std::string_view text, bool (*test)(char)) {
@@ -108,40 +135,36 @@ bool writer_gone(std::string_view name) {
 
 std::optional<std::string> read_file(const std::string& path, size_t max_bytes,
                                      std::string* error) {
-    const int fd = open_regular(path, error);
-    if (fd < 0)
+    const Descriptor fd = open_regular(path, error);
+    if (!fd)
         return std::nullopt;
     std::string bytes;
-    std::vector<char> piece(copy_piece);
-    for (;;) {
-        const ssize_t n = read_some(fd, piece.data(), piece.size());
-        if (n < 0) {
-            set_error(error, reason("cannot read", path));
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + size_t(n) > max_bytes) {
-            set_error(error, "larger than " + std::to_string(max_bytes) + " bytes: " + path);
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(piece.data(), size_t(n));
+    bool too_large = false;
+    const auto take = [&](const char* data, size_t n) {
+        too_large = bytes.size() + n > max_bytes;
+        if (!too_large)
+            bytes.append(data, n);
+        return !too_large;
+    };
+    if (!read_pieces(fd, path, error, take))
+        return std::nullopt;
+    if (too_large) {
+        set_error(error, "larger than " + std::to_string(max_bytes) + " bytes: " + path);
+        return std::nullopt;
     }
-    ::close(fd);
     return bytes;
 }
 
 FilePtr open_regular_file(const std::string& path, std::string* error) {
-    const int fd = open_regular(path, error);
-    if (fd < 0)
+    Descriptor fd = open_regular(path, error);
+    if (!fd)
         return nullptr;
-    std::FILE* file = ::fdopen(fd, "rb");
+    std::FILE* file = ::fdopen(fd.get(), "rb");
     if (!file) {
         set_error(error, reason("cannot open", path));
-        ::close(fd);
+        return nullptr;
     }
+    fd.release();  // the stream owns it now
     return FilePtr(file);
 }
 
@@ -239,22 +262,13 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
 
 bool copy_file_atomically(const std::string& source, const std::string& target,
                           std::string* error) {
-    const int in = open_regular(source, error);
-    if (in < 0)
+    const Descriptor in = open_regular(source, error);
+    if (!in)
         return false;
     AtomicFile out(target);
-    std::vector<char> piece(copy_piece);
-    for (;;) {
-        const ssize_t n = read_some(in, piece.data(), piece.size());
-        if (n < 0) {
-            set_error(error, reason("cannot read", source));
-            ::close(in);
-            return false;
-        }
-        if (n == 0 || !out.write(piece.data(), size_t(n)))
-            break;
-    }
-    ::close(in);
+    const auto take = [&out](const char* data, size_t n) { return out.write(data, n); };
+    if (!read_pieces(in, source, error, take))
+        return false;
     std::string failure = out.commit();
     if (failure.empty())
         return true;
