@@ -7,18 +7,11 @@
 #include "game/support/test_game.hpp"
 
 using makeover::MenuItem;
+using makeover::testing::build_options;
 using makeover::testing::GameOptions;
 using makeover::testing::TestGame;
 
 namespace {
-
-GameOptions build(const std::string& store, const std::string& version) {
-    GameOptions o;
-    o.resource_dir = MAKEOVER_RESOURCE_DIR;
-    o.info.target_store = store;
-    o.info.version = version;
-    return o;
-}
 
 // A working scene that draws the menu when it is built and remembers what happened to it.
 class MenuScene : public engine::Scene {
@@ -121,7 +114,7 @@ TEST(TopMenu, ItemSetsByStoreFlavourAndScene) {
          false},
     };
     for (const auto& c : cases) {
-        MenuGame g(build(c.store, c.version));
+        MenuGame g(build_options(c.store, c.version));
         g.enter(c.scene);
         SCOPED_TRACE(c.store + " " + c.version + " " + c.scene);
         EXPECT_EQ(items(g.main()), c.items);
@@ -142,7 +135,7 @@ TEST(TopMenu, ItemSetsByStoreFlavourAndScene) {
 }
 
 TEST(TopMenu, OpeningUnfoldsTheItemsAndMovesTheMoreGamesButtonAside) {
-    MenuGame g(build("amazon", "1.0-paid"));
+    MenuGame g(build_options("amazon", "1.0-paid"));
     g.enter("spa");
     auto& menu = g.game.app->top_menu();
     auto* more = menu.more_games_icon_group.get();
@@ -184,7 +177,7 @@ std::string last_action(TestGame& game) {
 }
 
 TEST(TopMenu, DrawingAMenuAppliesTheStoredMusicState) {
-    MenuGame g(build("google", "1.0-free"));
+    MenuGame g(build_options("google", "1.0-free"));
     g.game.app->start();
     g.game.engine->advance(500);
     auto& audio = g.game.app->audio_library();
@@ -201,7 +194,7 @@ TEST(TopMenu, DrawingAMenuAppliesTheStoredMusicState) {
 }
 
 TEST(TopMenu, ReloadRunsTheHookThenRebuildsTheSceneThroughTheBlankScene) {
-    MenuGame g(build("none", "1.0.0-paid"));
+    MenuGame g(build_options("none", "1.0.0-paid"));
     g.enter("makeup");
     auto& menu = g.game.app->top_menu();
     auto* scene = static_cast<MenuScene*>(g.game.engine->scenes().find("makeup"));
@@ -220,7 +213,7 @@ TEST(TopMenu, ReloadRunsTheHookThenRebuildsTheSceneThroughTheBlankScene) {
 
 TEST(TopMenu, FreeBuildsStartTheMenuBelowTheBannerRoom) {
     for (const auto& [version, y] : {std::pair{"1.0-free", 100.0}, {"1.0-paid", 25.0}}) {
-        MenuGame g(build("google", version));
+        MenuGame g(build_options("google", version));
         g.enter("spa");
         auto& menu = g.game.app->top_menu();
         menu.attach_banner_load_shift_down();
@@ -231,7 +224,7 @@ TEST(TopMenu, FreeBuildsStartTheMenuBelowTheBannerRoom) {
 }
 
 TEST(TopMenu, ABannerEventAfterTheMenusSceneWentChangesNothing) {
-    MenuGame g(build("google", "1.0-free"));
+    MenuGame g(build_options("google", "1.0-free"));
     g.enter("spa");
     auto& menu = g.game.app->top_menu();
     menu.attach_banner_load_shift_down();
@@ -242,7 +235,7 @@ TEST(TopMenu, ABannerEventAfterTheMenusSceneWentChangesNothing) {
 }
 
 TEST(TopMenu, ArrowsSitInTheTopRightAndCallTheirHooks) {
-    MenuGame g(build("none", "1.0.0-paid"));
+    MenuGame g(build_options("none", "1.0.0-paid"));
     g.enter("spa");
     auto& menu = g.game.app->top_menu();
     auto* top = menu.top_menu_group.get();
@@ -272,7 +265,7 @@ TEST(TopMenu, ArrowsSitInTheTopRightAndCallTheirHooks) {
 }
 
 TEST(TopMenu, HomeItemGoesToTheHomeSceneWithoutAnAdBreak) {
-    MenuGame g(build("google", "1.0-free"));
+    MenuGame g(build_options("google", "1.0-free"));
     g.enter("spa");
     bool hooked = false;
     g.game.app->top_menu().on_home_tapped = [&hooked] { hooked = true; };
@@ -283,7 +276,7 @@ TEST(TopMenu, HomeItemGoesToTheHomeSceneWithoutAnAdBreak) {
 }
 
 TEST(TopMenu, TakePhotoHandsTheMenuToThePaidEditionsRecord) {
-    MenuGame g(build("apple", "1.0-free"));
+    MenuGame g(build_options("apple", "1.0-free"));
     g.game.app->helper_library().init_config(g.game.app->game_config().appstore_config);
     g.enter("spa");
     auto& menu = g.game.app->top_menu();

@@ -143,6 +143,15 @@ inline GameOptions screen_options(int pixel_width, int pixel_height, GameOptions
     return options;
 }
 
+// The generated resources, as the build of `store` at `version`.
+inline GameOptions build_options(const std::string& store, const std::string& version) {
+    GameOptions o;
+    o.resource_dir = MAKEOVER_RESOURCE_DIR;
+    o.info.target_store = store;
+    o.info.version = version;
+    return o;
+}
+
 class TestGame {
   public:
     explicit TestGame(GameOptions options = {}) {

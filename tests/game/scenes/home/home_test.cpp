@@ -8,18 +8,10 @@
 #include "game/scenes/home/home.hpp"
 #include "game/support/test_game.hpp"
 
-using makeover::testing::GameOptions;
+using makeover::testing::build_options;
 using makeover::testing::TestGame;
 
 namespace {
-
-GameOptions build(const std::string& store, const std::string& version) {
-    GameOptions o;
-    o.resource_dir = MAKEOVER_RESOURCE_DIR;
-    o.info.target_store = store;
-    o.info.version = version;
-    return o;
-}
 
 // A stand-in for a scene the home scene leads to.
 class OtherScene : public engine::Scene {
@@ -61,7 +53,7 @@ void start(TestGame& game) {
 }
 
 TEST(HomeScene, PicturesInDrawingOrderAtTheirCataloguePositions) {
-    TestGame game(build("none", "1.0.0-paid"));
+    TestGame game(build_options("none", "1.0.0-paid"));
     start(game);
     engine::Group& view = home_view(game);
     const std::vector<std::string> order{
@@ -96,7 +88,7 @@ TEST(HomeScene, PicturesInDrawingOrderAtTheirCataloguePositions) {
 }
 
 TEST(HomeScene, TouchBegunOnRubyAndLiftedElsewhereChoosesRuby) {
-    TestGame game(build("google", "1.0-free"));
+    TestGame game(build_options("google", "1.0-free"));
     game.engine->scenes().register_scene("spa", [] { return std::make_unique<OtherScene>(); });
     start(game);
     auto* ruby = child_with_key(home_view(game), "button_ruby.png");
@@ -130,7 +122,7 @@ double scale_after(TestGame& game, double ms) {
 }
 
 TEST(HomeScene, MoreGamesPicturePulsesOnceAfterLeavingAndComingBack) {
-    TestGame game(build("amazon", "1.0-paid"));
+    TestGame game(build_options("amazon", "1.0-paid"));
     game.engine->scenes().register_scene("spa", [] { return std::make_unique<OtherScene>(); });
     start(game);
     auto& scenes = game.engine->scenes();
@@ -152,7 +144,7 @@ TEST(HomeScene, MoreGamesPicturePulsesOnceAfterLeavingAndComingBack) {
 }
 
 TEST(HomeScene, GoogleShowsTheMoreGamesButtonAtTwiceItsSizeWithoutPulse) {
-    TestGame game(build("google", "1.0-paid"));
+    TestGame game(build_options("google", "1.0-paid"));
     start(game);
     engine::Group& view = home_view(game);
     EXPECT_EQ(child_with_key(view, "more_games_zestwick.png"), nullptr);
@@ -185,7 +177,8 @@ TEST(HomeScene, TheMoreGamesEntryOverlapsNoModelButtonAtAnyWidth) {
                                            {768, 1024},  {1536, 2048}};
     for (const char* store : {"google", "none"}) {
         for (const auto& [w, h] : screens) {
-            TestGame game(makeover::testing::screen_options(w, h, build(store, "1.0-paid")));
+            TestGame game(
+                makeover::testing::screen_options(w, h, build_options(store, "1.0-paid")));
             start(game);
             engine::Group& view = home_view(game);
             engine::Bounds entry;
@@ -221,7 +214,7 @@ TEST(HomeScene, TheMoreGamesEntryOverlapsNoModelButtonAtAnyWidth) {
 }
 
 TEST(HomeScene, PrivacyPolicyOpensThePageAndSendsItsEvent) {
-    TestGame game(build("apple", "1.0-free"));
+    TestGame game(build_options("apple", "1.0-free"));
     start(game);
     engine::Group& view = home_view(game);
     auto* button = view.child_at(view.child_count() - 1);
@@ -241,7 +234,7 @@ TEST(HomeScene, PrivacyPolicyOpensThePageAndSendsItsEvent) {
 }
 
 TEST(HomeScene, NamesItselfAndSendsTheSceneView) {
-    TestGame game(build("google", "1.0-free"));
+    TestGame game(build_options("google", "1.0-free"));
     start(game);
     const auto hits = game.app->analytics_library().dump();
     // Only the remote configuration's request and the ads' start, issued earlier in start-up,
@@ -263,7 +256,7 @@ TEST(HomeScene, NamesItselfAndSendsTheSceneView) {
 namespace {
 
 TEST(HomeScene, MoreGamesPictureTapPlaysItsSoundAndSendsTheEvent) {
-    TestGame game(build("apple", "1.0-paid"));
+    TestGame game(build_options("apple", "1.0-paid"));
     start(game);
     auto* picture = child_with_key(home_view(game), "more_games_zestwick.png");
     ASSERT_NE(picture, nullptr);
@@ -275,7 +268,7 @@ TEST(HomeScene, MoreGamesPictureTapPlaysItsSoundAndSendsTheEvent) {
 }
 
 TEST(HomeScene, DestroyClearsTheViewAndReportsIt) {
-    TestGame game(build("none", "1.0.0-paid"));
+    TestGame game(build_options("none", "1.0.0-paid"));
     game.engine->scenes().register_scene("spa", [] { return std::make_unique<OtherScene>(); });
     start(game);
     const size_t children = home_view(game).child_count();
