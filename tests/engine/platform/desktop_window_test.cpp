@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "../../../engine/src/platform/desktop_window.hpp"
@@ -118,25 +119,36 @@ void push_mouse_button(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
-TEST(DesktopWindow, OpensAndTurnsClicksIntoTouchesUntilClosed) {
+// A desktop platform and an engine on it, under a display of the test's own.
+class WindowedEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!x.ready())
+            GTEST_SKIP() << "desktop window not tested: " << x.why();
+        // GL drivers keep allocations past exit that the leak checker would report as ours.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
+        desktop_ = platform.get();
+        EngineServices services{std::move(platform), make_headless_audio(),
+                                std::make_unique<testing::FakeHttp>()};
+        engine_.emplace(testing::small_screen(temp.path()), std::move(services));
+        engine_->console().disable();
+    }
+
     XServer x;
-    if (!x.ready())
-        GTEST_SKIP() << "desktop window not tested: " << x.why();
     NoSessionBus no_bus;
-    // GL drivers keep allocations past exit that the leak checker would report as ours.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    testing::TempDir temp;
+    DesktopPlatform* desktop_ = nullptr;
+    std::optional<Engine> engine_;  // goes first
+};
+
+TEST_F(WindowedEngine, OpensAndTurnsClicksIntoTouchesUntilClosed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "desktop window not tested: " << SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-
-    testing::TempDir temp;
-    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
-    DesktopPlatform& desktop = *platform;
-    EngineServices services{std::move(platform), make_headless_audio(),
-                            std::make_unique<testing::FakeHttp>()};
-    Engine engine(testing::small_screen(temp.path()), std::move(services));
-    engine.console().disable();
+    Engine& engine = *engine_;
+    DesktopPlatform& desktop = *desktop_;
     std::vector<std::string> taps;
     auto add_button = [&](const std::string& name, double x) {
         auto* button = engine.stage().add<Rect>(40, 40);
@@ -226,21 +238,9 @@ void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&e);
 }
 
-TEST(DesktopWindow, TheTextFieldTakesTypingCompositionKeysAndTheClipboard) {
-    XServer x;
-    if (!x.ready())
-        GTEST_SKIP() << "desktop window not tested: " << x.why();
-    NoSessionBus no_bus;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
-    testing::TempDir temp;
-    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
-    DesktopPlatform& desktop = *platform;
-    EngineServices services{std::move(platform), make_headless_audio(),
-                            std::make_unique<testing::FakeHttp>()};
-    Engine engine(testing::small_screen(temp.path()), std::move(services));
-    engine.console().disable();
+TEST_F(WindowedEngine, TheTextFieldTakesTypingCompositionKeysAndTheClipboard) {
+    Engine& engine = *engine_;
+    DesktopPlatform& desktop = *desktop_;
     std::vector<std::string> seen;
     DesktopRunOptions options;
     options.max_frames = 600;
@@ -297,21 +297,9 @@ TEST(DesktopWindow, TheTextFieldTakesTypingCompositionKeysAndTheClipboard) {
                                               "na@xfr\xe3\x81\x8bna@xfr\xe3\x81\x8b", "done"}));
 }
 
-TEST(DesktopWindow, RunsAScriptInTheWindow) {
-    XServer x;
-    if (!x.ready())
-        GTEST_SKIP() << "desktop window not tested: " << x.why();
-    NoSessionBus no_bus;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
-    testing::TempDir temp;
-    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.file("photos"));
-    DesktopPlatform& desktop = *platform;
-    EngineServices services{std::move(platform), make_headless_audio(),
-                            std::make_unique<testing::FakeHttp>()};
-    Engine engine(testing::small_screen(temp.path()), std::move(services));
-    engine.console().disable();
+TEST_F(WindowedEngine, RunsAScriptInTheWindow) {
+    Engine& engine = *engine_;
+    DesktopPlatform& desktop = *desktop_;
     int answer = 0;
     auto* button = engine.stage().add<Rect>(40, 40);
     button->set_position(200, 300);
