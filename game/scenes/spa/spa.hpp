@@ -141,6 +141,15 @@ class Spa : public GameScene {
     void fade_issue(engine::DisplayObject* issue);
     void pluck(engine::DisplayObject& hair);
     void fly_to_eye(engine::DisplayObject& item, SpaToolData& data);
+    // The face's pair of eye covers (strips or cucumbers).
+    struct EyeCovers {
+        const engine::Handle<engine::DisplayObject>& right;
+        const engine::Handle<engine::DisplayObject>& left;
+    };
+    // Shows the side's cover on the face in place of the desk's; once both eyes are covered,
+    // `take_off` runs after the wait.
+    void cover_eye(engine::DisplayObject& desk_cover, Side side, const EyeCovers& covers,
+                   void (Spa::*take_off)());
     void place_strip(engine::DisplayObject& desk_strip, Side side);
     void strips_off();
     void place_cucumber(engine::DisplayObject& desk_cucumber, Side side);
@@ -150,8 +159,6 @@ class Spa : public GameScene {
     void play_powder_magic();
     void spa_roll();
     void mask_roll();
-    static bool both_on(const engine::Handle<engine::DisplayObject>& right,
-                        const engine::Handle<engine::DisplayObject>& left);
 
     std::string model_;
 };

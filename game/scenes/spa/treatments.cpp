@@ -25,11 +25,6 @@ bool is_on_eye(const engine::Handle<engine::DisplayObject>& cover) {
 
 }  // namespace
 
-bool Spa::both_on(const engine::Handle<engine::DisplayObject>& right,
-                  const engine::Handle<engine::DisplayObject>& left) {
-    return is_on_eye(right) && is_on_eye(left);
-}
-
 void Spa::handle_eyebrow_collision(engine::Group& tweezers) {
     engine::Group* hairs = face.eyebrow_hairs_group.get();
     auto* data = tweezers.data<SpaToolData>();
@@ -91,16 +86,22 @@ void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data) {
                            }));
 }
 
-void Spa::place_strip(engine::DisplayObject& desk_strip, Side side) {
-    desk_strip.set_visible(false);
-    auto& cover = side == Side::right ? face.eye_strip_right : face.eye_strip_left;
-    if (auto* strip = cover.get()) {
-        strip->set_visible(true);
-        strip->data<EyeCover>()->is_on_eye = true;
+void Spa::cover_eye(engine::DisplayObject& desk_cover, Side side, const EyeCovers& covers,
+                    void (Spa::*take_off)()) {
+    desk_cover.set_visible(false);
+    const auto& cover = side == Side::right ? covers.right : covers.left;
+    if (auto* on_face = cover.get()) {
+        on_face->set_visible(true);
+        on_face->data<EyeCover>()->is_on_eye = true;
     }
-    if (both_on(face.eye_strip_right, face.eye_strip_left))
+    if (is_on_eye(covers.right) && is_on_eye(covers.left))
         app_.engine().timers().start(
-            cover_wait_ms, while_alive([this](const engine::TimerEvent&) { strips_off(); }));
+            cover_wait_ms,
+            while_alive([this, take_off](const engine::TimerEvent&) { (this->*take_off)(); }));
+}
+
+void Spa::place_strip(engine::DisplayObject& desk_strip, Side side) {
+    cover_eye(desk_strip, side, {face.eye_strip_right, face.eye_strip_left}, &Spa::strips_off);
 }
 
 void Spa::strips_off() {
@@ -119,15 +120,8 @@ void Spa::strips_off() {
 }
 
 void Spa::place_cucumber(engine::DisplayObject& desk_cucumber, Side side) {
-    desk_cucumber.set_visible(false);
-    auto& cover = side == Side::right ? face.eye_right_cucumber : face.eye_left_cucumber;
-    if (auto* cucumber = cover.get()) {
-        cucumber->set_visible(true);
-        cucumber->data<EyeCover>()->is_on_eye = true;
-    }
-    if (both_on(face.eye_right_cucumber, face.eye_left_cucumber))
-        app_.engine().timers().start(
-            cover_wait_ms, while_alive([this](const engine::TimerEvent&) { cucumbers_off(); }));
+    cover_eye(desk_cucumber, side, {face.eye_right_cucumber, face.eye_left_cucumber},
+              &Spa::cucumbers_off);
 }
 
 void Spa::cucumbers_off() {
