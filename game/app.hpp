@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "game/build_config.hpp"
 
@@ -83,6 +84,10 @@ class App {
     SendEmailScene& send_email_scene() const { return *send_email_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
     RenderDebug& render_debug() const { return *render_debug_; }
+
+    // Whether `name` is, or would be taken for, a file the game itself reads or writes in the
+    // temporary directory (any image suffix, any case); a downloaded file may be none of them.
+    bool is_game_file(std::string_view name) const;
 
     // The start-up sequence, ending with the entry into the home scene.
     void start();

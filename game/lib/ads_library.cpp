@@ -120,8 +120,9 @@ std::optional<Table> AdsLibrary::get_dynamic_config_value(const std::string& key
     auto ads = document->find("ads");
     if (ads == document->end() || !ads->is_object())
         return std::nullopt;
+    // A null member is no member: the caller's default, as for every other remote lookup.
     auto member = ads->find(key);
-    if (member == ads->end())
+    if (member == ads->end() || member->is_null())
         return std::nullopt;
     return *member;
 }

@@ -2,8 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <filesystem>
+#include <set>
 
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
@@ -55,6 +58,18 @@ Table& resource_etags(Table& metadata) {
     if (!etags.is_object())
         etags = Table::object();
     return etags;
+}
+
+// The metadata's list of the files the downloader wrote, always an array.
+Table& resource_files(Table& metadata) {
+    Table& files = metadata["resource_files"];
+    if (!files.is_array())
+        files = Table::array();
+    return files;
+}
+
+void erase_name(Table& list, const std::string& name) {
+    list.erase(std::remove(list.begin(), list.end(), Table(name)), list.end());
 }
 
 }  // namespace
@@ -222,7 +237,10 @@ void DynamicConfig::process_config(const std::string& body, const std::string& t
     metadata["config_hash"] = config_hash;
     metadata["resource_etags"] =
         config_metadata ? resource_etags(*config_metadata) : Table::object();
+    metadata["resource_files"] =
+        config_metadata ? resource_files(*config_metadata) : Table::array();
     config = std::move(*parsed);
+    remove_dropped_resources(*config, metadata);
     config_metadata = std::move(metadata);
     if (!HelperLibrary::save_file(temp_dir(), config_filename, *config))
         app_.log("Cannot write " + config_filename);
@@ -231,6 +249,29 @@ void DynamicConfig::process_config(const std::string& body, const std::string& t
     download_resources(*config, *config_metadata);
     if (auto processed = on_config_processed_func)
         processed(*config, *config_metadata);
+}
+
+// The files of resources the new document no longer lists, among those the downloader wrote,
+// are deleted and forgotten; no other file of the temporary directory is touched.
+void DynamicConfig::remove_dropped_resources(const Table& document, Table& metadata) {
+    const Table resources = HelperLibrary::get_value_with_fallback(document, "resources", nullptr);
+    std::set<std::string> written;
+    for (const auto& name : resource_files(metadata))
+        if (name.is_string())
+            written.insert(name.get<std::string>());
+    for (const auto& [name, e_tag] : resource_etags(metadata).items())
+        written.insert(name);  // also the downloads of versions that kept no list
+    for (const std::string& name : written) {
+        if (resources.is_object() && resources.contains(name))
+            continue;
+        resource_etags(metadata).erase(name);
+        erase_name(resource_files(metadata), name);
+        if (!app_.net_library().is_resource_file_name(name))
+            continue;
+        std::error_code ec;
+        if (std::filesystem::remove(std::filesystem::path(temp_dir()) / name, ec))
+            app_.log("Removed " + name + ", which the configuration no longer lists");
+    }
 }
 
 void DynamicConfig::save_metadata() {
@@ -246,8 +287,9 @@ void DynamicConfig::download_resources(const Table& document, const Table& metad
         return;
     auto self = engine::Handle<DynamicConfig>(this, life_);
     for (const auto& [file_name, url] : resources.items()) {
-        // The key becomes a path in the temporary directory and comes from the network.
-        if (!NetLibrary::is_plain_file_name(file_name)) {
+        // The key becomes a path in the temporary directory and comes from the network: it may
+        // name no file of the game's own.
+        if (!app_.net_library().is_resource_file_name(file_name)) {
             log_error("invalid_resource_name", {{"file_name", file_name}});
             continue;
         }
@@ -284,6 +326,9 @@ void DynamicConfig::resource_downloaded(const DownloadResult* result) {
         etags[result->file_name] = *result->e_tag;
     else
         etags.erase(result->file_name);
+    Table& files = resource_files(*config_metadata);
+    if (std::find(files.begin(), files.end(), Table(result->file_name)) == files.end())
+        files.push_back(result->file_name);
     save_metadata();
     if (auto downloaded = on_resource_downloaded_func)
         downloaded(result->file_name, "success");
@@ -323,8 +368,9 @@ std::optional<std::string> DynamicConfig::get_etag_value(const std::string& file
 }
 
 void DynamicConfig::reset_etag_value(const std::string& file_name) {
-    if (config_metadata)
-        resource_etags(*config_metadata).erase(file_name);
+    // Written at once: the game may end before any download rewrites the metadata.
+    if (config_metadata && resource_etags(*config_metadata).erase(file_name) > 0)
+        save_metadata();
 }
 
 nlohmann::ordered_json DynamicConfig::dump() const {

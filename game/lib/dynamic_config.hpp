@@ -63,6 +63,7 @@ class DynamicConfig {
     Table get_rating_value(const std::string& key, Table default_value) const;
     Table get_platform_value(const std::string& key, Table default_value) const;
     std::optional<std::string> get_etag_value(const std::string& file_name) const;
+    // Forgets a file's ETag and writes the metadata, so that the next download brings it whole.
     void reset_etag_value(const std::string& file_name);
 
     // The identity headers of a request to the studio's server (configuration and relay).
@@ -76,6 +77,7 @@ class DynamicConfig {
     void log_event(const std::string& action, const Table& parameters = nullptr);
     void log_error(const std::string& action, const Table& parameters = nullptr);
     void save_metadata();
+    void remove_dropped_resources(const Table& document, Table& metadata);
     std::string temp_dir() const;
     App& app_;
     engine::Lifeline life_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 #include "game/app.hpp"
 #include "game/lib/analytics_library.hpp"
 
@@ -19,19 +20,25 @@ bool NetLibrary::is_plain_file_name(std::string_view name) {
     return true;
 }
 
+bool NetLibrary::is_resource_file_name(std::string_view name) const {
+    return is_plain_file_name(name) && !app_.is_game_file(name);
+}
+
 void NetLibrary::load_remote_image(const std::string& url, const std::string& file_name,
                                    const std::optional<std::string>& e_tag, double timeout_s,
                                    DownloadComplete on_complete, DownloadFailed on_failed) {
     download_complete = std::move(on_complete);
     download_failed = std::move(on_failed);
-    if (!is_plain_file_name(file_name)) {
-        app_.log("Download refused, not a plain file name: " + url);
+    if (!is_resource_file_name(file_name)) {
+        app_.log("Download refused, not a resource file name: " + url);
         return;
     }
-    engine::HttpHeaders headers;
-    if (e_tag)
-        headers.emplace_back("If-None-Match", *e_tag);
     const auto path = std::filesystem::path(app_.engine().assets().temp_dir()) / file_name;
+    engine::HttpHeaders headers;
+    // The ETag stands for the file: once the system has cleaned the folder, a 304 would leave
+    // nothing, so the file comes whole.
+    if (e_tag && engine::open_regular_file(path.string()))
+        headers.emplace_back("If-None-Match", *e_tag);
     app_.engine().http().download(
         url, headers, path.string(), timeout_s,
         [self = engine::Handle<NetLibrary>(this, life_), url,

@@ -48,7 +48,8 @@ class NetLibrary {
     DownloadFailed download_failed;
 
     // Fetches `url` into the temporary directory under `file_name`, sending "If-None-Match" only
-    // with an ETag. A name that is not a plain file name is never fetched.
+    // with an ETag and while that file is there to be kept. A name that is no resource file name
+    // is never fetched.
     void load_remote_image(const std::string& url, const std::string& file_name,
                            const std::optional<std::string>& e_tag, double timeout_s,
                            DownloadComplete on_complete, DownloadFailed on_failed);
@@ -57,6 +58,9 @@ class NetLibrary {
     // A name from the network that may become a path in the temporary directory: not empty,
     // not "." or "..", no "/" or "\\", no NUL or other control character, at most 255 bytes.
     static bool is_plain_file_name(std::string_view name);
+    // A name a downloaded resource may have: a plain file name that is none of the game's own
+    // files in the temporary directory (its settings, cached configuration, pictures).
+    bool is_resource_file_name(std::string_view name) const;
 
   private:
     App& app_;

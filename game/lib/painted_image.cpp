@@ -24,6 +24,11 @@ double number(const Table& record, const char* field) {
 
 PaintedImage::PaintedImage(App& app) : app_(app) {}
 
+std::string PaintedImage::suspend_file_name(const std::string& canvas_name,
+                                            const std::string& image_suffix) {
+    return canvas_name + "_hybernate" + image_suffix + ".png";
+}
+
 std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& scene,
                                                              const std::string& name,
                                                              const std::string& brush_file_name,
@@ -50,8 +55,8 @@ std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& 
 
     canvas->image_scene_name = scene;
     canvas->image_name = name;
-    canvas->image_name_hybernate = name + "_hybernate.png";
-    canvas->image_name_hybernate_suffixed = name + "_hybernate" + render.image_suffix + ".png";
+    canvas->image_name_hybernate = suspend_file_name(name, "");
+    canvas->image_name_hybernate_suffixed = suspend_file_name(name, render.image_suffix);
     canvas->image_info = std::move(*info);
     canvas->eraser_radius = eraser_radius;
     canvas->mode = PaintMode::paint;

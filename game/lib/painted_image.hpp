@@ -85,6 +85,9 @@ class PaintedImage {
     void unregister_image(PaintCanvas& canvas);
     void suspend_all();
     void resume_all();
+    // The file a canvas is written to on suspend, in the temporary directory.
+    static std::string suspend_file_name(const std::string& canvas_name,
+                                         const std::string& image_suffix);
     void apply_transparency_mask(PaintCanvas& canvas, const std::string& name);
     // The app's suspend and resume: every canvas written out and read back, on Android only.
     void on_system_event(const engine::SystemEvent& event);

@@ -55,6 +55,12 @@ void RenderDebug::scene_drawn(const std::string& catalogue) {
     if (!attached_ || catalogue.empty())
         return;
     app_.log("render_debug: " + catalogue);
+    // The band works on the scene now shown: the old one has left the stage, and its objects
+    // leave the list; the new scene's first object is selected.
+    all_objects.clear();
+    object_counter = 1;
+    current_index = 1;
+    prior_object.reset();
     init(catalogue, app_.helper_library().get_scene_table(catalogue));
 }
 

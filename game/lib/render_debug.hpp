@@ -31,8 +31,8 @@ struct DebugPlacement : engine::ObjectData {
 class RenderDebug {
   public:
     static constexpr double band_height = 100;
-    static constexpr double label_size = 12, info_size = 11, info_width = 150, info_x = 170;
-    // The system's bold face, condensed so that the read-out's two columns stay apart.
+    static constexpr double label_size = 12, info_size = 11;
+    // The system's bold face, condensed so that the read-out keeps its size on a narrow band.
     static constexpr const char* info_font = "DejaVu Sans Condensed Bold";
     static constexpr double corner_radius = 5, pressed_scale = 0.9;
     static constexpr double diagnostics_period_ms = 2000;
@@ -97,6 +97,7 @@ class RenderDebug {
     // The desktop option: init for every game scene once it has drawn itself, console kept on.
     void attach_to_scenes() { attached_ = true; }
     bool attached() const { return attached_; }
+    // A scene has been shown: the list is that scene's objects alone, the first selected.
     void scene_drawn(const std::string& catalogue);
 
     engine::Group* controls() const { return controls_.get(); }

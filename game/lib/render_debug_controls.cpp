@@ -1,6 +1,10 @@
 // The overlay's band, its buttons and the read-out of the selected object.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "game/app.hpp"
@@ -136,9 +140,41 @@ engine::Group* RenderDebug::create_button(engine::Group& group, const std::strin
         }
         return true;
     };
+    // The tap that follows a press is the band's too: nothing beneath the button hears it.
+    button->on_tap = [](const engine::TapEvent&) { return true; };
     return button;
 }
 
+namespace {
+
+constexpr double info_gap = 5;     // between the read-out and the buttons either side of it
+constexpr double column_gap = 8;   // between the read-out's two columns
+constexpr double size_step = 0.5;  // of the type, when the band is too narrow for it
+
+// The stretch of the band between its left buttons and its arrows, from the visible left edge.
+std::pair<double, double> read_out_room(double visible_width) {
+    double left = 0, right = visible_width;
+    for (const ButtonSpec& b : buttons) {
+        if (b.from_right)
+            right = std::min(right, visible_width - b.x - b.w / 2);
+        else
+            left = std::max(left, b.x + b.w / 2);
+    }
+    return {left + info_gap, right - info_gap};
+}
+
+double widest(const std::vector<std::string>& texts, const engine::Text::Style& style) {
+    double width = 0;
+    for (const std::string& text : texts)
+        width = std::max(width, engine::Text(text, style).width());
+    return width;
+}
+
+}  // namespace
+
+// The read-out: the file line, then the place's column and beside it the size's, which starts
+// past the widest line next to it, whatever the values; the type shrinks only when the band is
+// too narrow for both.
 void RenderDebug::draw_object_info(engine::DisplayObject& object) {
     engine::Group* controls = controls_.get();
     if (!controls)
@@ -146,31 +182,47 @@ void RenderDebug::draw_object_info(engine::DisplayObject& object) {
     if (auto* old = prior_info_group.get())
         controls->destroy_child(old);
     const auto* info = object.data<CatalogImage>();
-    struct Line {
-        std::string text;
-        double x, y;
+    const std::string file = "file: " + (info ? info->json_image_key : std::string());
+    const std::vector<std::string> place{
+        "x:             " + rounded_text(object.x()),
+        "y:             " + rounded_text(object.y()),
+        "x perc:     " + number_text(get_percent_x(object.x())),
+        "y perc:     " + number_text(get_percent_y(object.y())),
     };
-    const Line lines[] = {
-        {"file: " + (info ? info->json_image_key : std::string()), 0, 15},
-        {"x:             " + rounded_text(object.x()), 0, 28},
-        {"y:             " + rounded_text(object.y()), 0, 41},
-        {"x perc:     " + number_text(get_percent_x(object.x())), 0, 54},
-        {"y perc:     " + number_text(get_percent_y(object.y())), 0, 67},
-        {"width:  " + rounded_text(object.width()), 80, 41},
-        {"height: " + rounded_text(object.height()), 80, 54},
-    };
-    auto* group = controls->add<engine::Group>();
-    group->set_x(info_x);
+    const std::vector<std::string> size{"width:  " + rounded_text(object.width()),
+                                        "height: " + rounded_text(object.height())};
+    const auto& screen = app_.engine().screen();
+    const auto [left, right] = read_out_room(screen.actual_content_width());
+    const double room = right - left;
+
     engine::Text::Style style;
     style.font = info_font;
     style.size = info_size;
-    style.wrap_width = info_width;
     style.align = engine::TextAlign::left;
     style.color = info_color;
-    for (const Line& line : lines) {
-        // Each text is a 150-wide box centred on its place, its words flush left in the box.
-        group->add<engine::Text>(line.text, style)->set_position(line.x, line.y);
-    }
+    const auto columns_width = [&] {
+        return widest(place, style) + column_gap + widest(size, style);
+    };
+    while (style.size > size_step && columns_width() > room)
+        style.size -= size_step;
+    engine::Text::Style file_style = style;
+    while (file_style.size > size_step && widest({file}, file_style) > room)
+        file_style.size -= size_step;
+
+    auto* group = controls->add<engine::Group>();
+    group->set_x(screen.screen_origin_x() + left);
+    const auto put = [group](const std::string& text, const engine::Text::Style& in, double x,
+                             double y) {
+        auto* shown = group->add<engine::Text>(text, in);
+        shown->set_anchor(0, 0.5);  // flush left at x, centred on its row
+        shown->set_position(x, y);
+    };
+    put(file, file_style, 0, 15);
+    for (size_t i = 0; i < place.size(); ++i)
+        put(place[i], style, 0, 28 + 13 * double(i));
+    const double size_x = widest(place, style) + column_gap;
+    put(size[0], style, size_x, 41);
+    put(size[1], style, size_x, 54);
     prior_info_group = group->handle_as<engine::Group>();
 }
 

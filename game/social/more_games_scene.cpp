@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "engine/engine.hpp"
@@ -32,22 +33,47 @@ constexpr engine::Color item_fill{0.95f, 0.95f, 0.95f, 1};
 constexpr engine::Color title_color{0.13f, 0.34f, 0.6f, 1};
 constexpr engine::Color description_color{0, 0, 0, 1};
 constexpr double title_size = 16, description_size = 12;
-constexpr double text_box_width = MoreGamesScene::item_container_width - 60 - 20;
-constexpr double text_x = 40, title_y = -25, description_y = 5;
 constexpr double icon_x = -MoreGamesScene::item_container_width / 2 + 60 / 2 + 7;
 constexpr size_t max_ean_digits = 20;
 
-constexpr int title_lines = 1, description_lines = 3;
-constexpr double smallest_size_ratio = 0.75, size_step = 0.5;
+// The texts keep this far inside the row on every side (their emboss reaches one unit out):
+// from the icon's right to the row's right border, one title line above at most three lines
+// of description, the two centred together on the row's height.
+constexpr double text_margin = 4, text_gap = 2;
+constexpr double text_left = icon_x + MoreGamesScene::icon_size / 2 + 13;
+constexpr double text_width = MoreGamesScene::item_container_width / 2 - text_margin - text_left;
+constexpr double text_room = MoreGamesScene::item_container_height - 2 * text_margin;
+constexpr int description_lines = 3;
+constexpr double size_step = 0.5, smallest_size = 1;
 
-// The text in its box at the largest size from `size` down to three quarters of it at which it
-// keeps to `lines` lines, so that a long title or description never runs into its neighbour.
-std::unique_ptr<engine::Text> fitted_text(const std::string& text, double size, int lines,
-                                          engine::Color color, bool bold = false) {
-    for (double s = size;; s -= size_step) {
-        auto shown = Dialogs::embossed_text(text, s, text_box_width, color, bold);
-        const double line = Dialogs::embossed_text("Ag", s, text_box_width, color, bold)->height();
-        if (shown->height() <= lines * line + 0.5 || s - size_step < size * smallest_size_ratio)
+// The title on one line at the largest size up to `size` whose width fits the text column, in
+// steps of half a unit. The width grows with the size, so the first try is the size the width
+// asks for.
+std::unique_ptr<engine::Text> fitted_title(const std::string& text, double size,
+                                           engine::Color color) {
+    auto shown = Dialogs::embossed_text(text, size, 0, color, true);
+    if (shown->width() > text_width) {
+        size = std::max(smallest_size,
+                        std::floor(size * text_width / shown->width() / size_step) * size_step);
+        shown = Dialogs::embossed_text(text, size, 0, color, true);
+    }
+    while (shown->width() > text_width && size > smallest_size) {
+        size -= size_step;
+        shown = Dialogs::embossed_text(text, size, 0, color, true);
+    }
+    return shown;
+}
+
+// The description at the largest size up to `size` at which it keeps to three lines of the
+// text column and to `height`.
+std::unique_ptr<engine::Text> fitted_description(const std::string& text, double size,
+                                                 double height, engine::Color color) {
+    for (;; size -= size_step) {
+        auto shown = Dialogs::embossed_text(text, size, text_width, color);
+        const double line = Dialogs::embossed_text("Ag", size, text_width, color)->height();
+        const bool fits =
+            shown->height() <= description_lines * line + 0.5 && shown->height() <= height;
+        if (fits || size - size_step < smallest_size)
             return shown;
     }
 }
@@ -202,19 +228,20 @@ void MoreGamesScene::create_game_item(engine::Group& list, const Table& entry, s
     });
     icon_group->set_position(icon_x, 0);
     item->insert(std::move(icon_group));
-    auto text = [item](std::unique_ptr<engine::Text> shown, double y) {
-        shown->set_anchor(0.5, 0.5);  // the box is placed by its centre
-        shown->set_position(text_x, y);
-        item->insert(std::move(shown));
-    };
     auto limited = [&entry](const char* field, size_t limit) {
         return HelperLibrary::get_limited_string(more_games::text_of(entry, field), limit, "...");
     };
-    text(fitted_text(limited("title", title_limit), title_size, title_lines, title_color, true),
-         title_y);
-    text(fitted_text(limited("description", description_limit), description_size, description_lines,
-                     description_color),
-         description_y);
+    auto title = fitted_title(limited("title", title_limit), title_size, title_color);
+    auto description =
+        fitted_description(limited("description", description_limit), description_size,
+                           text_room - title->height() - text_gap, description_color);
+    // Placed by their top-left corners, the block centred on the row.
+    double top = -(title->height() + text_gap + description->height()) / 2;
+    for (auto* shown : {&title, &description}) {
+        (*shown)->set_position(text_left, top);
+        top += (*shown)->height() + text_gap;
+        item->insert(std::move(*shown));
+    }
 }
 
 std::unique_ptr<engine::Image> MoreGamesScene::get_game_icon(const Table& entry) {

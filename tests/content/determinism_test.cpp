@@ -38,4 +38,13 @@ TEST(ContentGenerator, TwoRunsWriteIdenticalFiles) {
     }
 }
 
+// The generator is built without the sanitizers in every configuration, so that the resources
+// are drawn quickly: its program names none of their runtimes.
+TEST(ContentGenerator, IsLinkedWithoutTheSanitizerRuntimes) {
+    const std::string program = content_test::read_file(MAKEOVER_CONTENT_GEN);
+    ASSERT_GT(program.size(), 1000u);
+    for (const char* runtime : {"libasan.so", "libubsan.so", "__asan_init", "__ubsan_handle"})
+        EXPECT_EQ(program.find(runtime), std::string::npos) << runtime;
+}
+
 }  // namespace

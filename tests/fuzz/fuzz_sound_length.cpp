@@ -17,10 +17,10 @@ std::string as_text(const std::vector<uint8_t>& bytes) {
 }
 
 const std::string& scratch_file() {
-    static const std::string path = [] {
-        std::atexit([] { std::remove(scratch_file().c_str()); });
-        return "fuzz_sound_" + std::to_string(::getpid()) + ".bin";
-    }();
+    static const std::string path = "fuzz_sound_" + std::to_string(::getpid()) + ".bin";
+    // Registered once the path is built, so that the clean-up runs before the path is destroyed.
+    static const bool removed_at_exit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+    (void)removed_at_exit;
     return path;
 }
 

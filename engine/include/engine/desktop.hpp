@@ -21,6 +21,8 @@ struct DesktopPaths {
 // Folders named `app_folder` under $XDG_CACHE_HOME (else ~/.cache) and the user's pictures
 // folder ($XDG_PICTURES_DIR, else the XDG user-dirs entry, else ~/Pictures).
 DesktopPaths default_desktop_paths(const std::string& app_folder);
+// The file in `dir` that keeps the desktop's device id.
+inline constexpr const char* device_id_file_name = "device_id";
 // The device id kept in `dir`; a random UUID is created and kept there the first time.
 std::string desktop_device_id(const std::string& dir);
 std::string random_uuid();

@@ -1,9 +1,11 @@
 // Non-blocking HTTP GET and downloads; answers are delivered on the event thread from poll().
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,12 +19,19 @@ struct HttpResponse {
     long status = 0;
     HttpHeaders headers;  // every answer header, names exactly as sent
     std::string body;     // requests only; empty for downloads
-    // Value of the first header with this exact name, or nullptr.
-    const std::string* header(const std::string& name) const {
+    // Value of the first header of this name in any case ("ETag", "Etag", "etag": header names
+    // are case-insensitive, and HTTP/2 sends them all in lower case), or nullptr.
+    const std::string* header(std::string_view name) const {
         for (auto& [k, v] : headers)
-            if (k == name)
+            if (same_header_name(k, name))
                 return &v;
         return nullptr;
+    }
+    static bool same_header_name(std::string_view a, std::string_view b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [&](char x, char y) { return lower(x) == lower(y); });
     }
 };
 

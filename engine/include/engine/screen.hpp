@@ -1,7 +1,9 @@
 // The content area drawn letterboxed and centred on the device's screen.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,6 +19,8 @@ struct Screen {
     // Content coordinates of the screen's top-left corner (<= 0 when bars are present).
     double screen_origin_x() const;
     double screen_origin_y() const;
+    // Every suffix image_suffix() answers besides "": pictures for a scale of 1.5 and of 3.
+    static constexpr std::array<std::string_view, 2> image_suffixes{"@2x", "@4x"};
     // "@4x" at a scale of at least 3, "@2x" at least 1.5, else "".
     std::string image_suffix() const;
     int image_divisor() const;

@@ -25,7 +25,7 @@ double Screen::screen_origin_y() const {
 
 std::string Screen::image_suffix() const {
     const double s = pixel_scale();
-    return s >= 3 ? "@4x" : s >= 1.5 ? "@2x" : "";
+    return std::string(s >= 3 ? image_suffixes[1] : s >= 1.5 ? image_suffixes[0] : "");
 }
 
 int Screen::image_divisor() const {

@@ -86,7 +86,7 @@ std::string random_uuid() {
 }
 
 std::string desktop_device_id(const std::string& dir) {
-    const fs::path file = fs::path(dir) / "device_id";
+    const fs::path file = fs::path(dir) / device_id_file_name;
     if (const auto kept = read_file(file.string(), 4096)) {
         const std::string line = kept->substr(0, kept->find('\n'));
         if (is_uuid(line))

@@ -47,7 +47,7 @@ TEST_F(HttpGetTest, SendsRequestHeadersExactlyAsGiven) {
             << header.first << " of " << testing::PrintToString(received);
 }
 
-TEST_F(HttpGetTest, AnswersStatusBodyAndHeadersByExactName) {
+TEST_F(HttpGetTest, AnswersStatusBodyAndHeadersNamedAsSentAndFoundInAnyCase) {
     server.routes().Get("/api/config", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("resp_config_hash", "abc123");
         res.set_header("resp_ticks", "1700000000");
@@ -63,7 +63,13 @@ TEST_F(HttpGetTest, AnswersStatusBodyAndHeadersByExactName) {
     EXPECT_EQ(*answer.header("resp_config_hash"), "abc123");
     EXPECT_EQ(*answer.header("resp_ticks"), "1700000000");
     EXPECT_EQ(*answer.header("X-Mixed-Case"), "Value Kept");
-    EXPECT_EQ(answer.header("x-mixed-case"), nullptr);
+    // Header names are case-insensitive: an HTTP/2 proxy sends them all in lower case.
+    ASSERT_NE(answer.header("x-mixed-case"), nullptr);
+    EXPECT_EQ(*answer.header("x-mixed-case"), "Value Kept");
+    EXPECT_EQ(*answer.header("RESP_TICKS"), "1700000000");
+    EXPECT_NE(std::find(answer.headers.begin(), answer.headers.end(),
+                        engine::HttpHeaders::value_type{"X-Mixed-Case", "Value Kept"}),
+              answer.headers.end());
     EXPECT_EQ(answer.header("resp_security_hash"), nullptr);
 }
 

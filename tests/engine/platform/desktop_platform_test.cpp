@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "../../../engine/src/platform/system_open.hpp"
 #include "engine/audio_backends.hpp"
 #include "engine/desktop.hpp"
 #include "platform_fixture.hpp"
@@ -104,6 +108,43 @@ TEST(DesktopDeviceId, IsARandomUuidKeptInTheFolder) {
     EXPECT_TRUE(is_v4_uuid(replaced));
     EXPECT_NE(replaced, id);
     EXPECT_EQ(desktop_device_id(folder), replaced);
+}
+
+// The address goes to xdg-open as its one argument, and a machine without the handler says so
+// in the console instead of staying silent.
+TEST(SystemHandler, IsStartedWithTheAddressOrReportedAsMissing) {
+    TempDir bin, empty;
+    const std::string handed = bin.file("handed.txt");
+    std::ofstream(bin.file("xdg-open")) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << handed << "'\n";
+    std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string url = "https://example.com/a b?c=1&d=$(x)";
+    {
+        ScopedEnv path("PATH", bin.path().c_str());
+        EXPECT_TRUE(system_open::open_with_system_handler(url));
+        // The handler runs on its own; the game does not wait for it.
+        for (int i = 0; i < 500 && !std::filesystem::exists(handed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(handed);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, url);
+    }
+    ScopedEnv path("PATH", empty.path().c_str());
+    EXPECT_FALSE(system_open::open_with_system_handler(url));
+    TempDir temp;
+    EngineServices services;
+    auto platform = std::make_unique<DesktopPlatform>(SystemInfo{}, temp.path() + "/photos");
+    DesktopPlatform& desktop = *platform;
+    services.platform = std::move(platform);
+    services.audio = make_headless_audio();
+    services.http = std::make_unique<testing::FakeHttp>();
+    Engine engine(testing::small_screen(temp.path()), std::move(services));
+    std::vector<std::string> lines;
+    engine.console().set_output([&lines](const std::string& line) { lines.push_back(line); });
+    desktop.attach(engine);
+    desktop.open_url(url);
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"open_url: the system's handler could not be started"});
 }
 
 class DesktopPlatformTest : public ::testing::Test {

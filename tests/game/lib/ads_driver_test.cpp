@@ -206,6 +206,31 @@ TEST_F(AdsOnline, OnlyTheTextOffInAnyCaseAndPaddingForbidsTheSpaInterstitial) {
     }
 }
 
+struct NullCase {
+    Table ads;
+    bool interstitial_at_home, spa_banner;
+};
+
+// A null member is an absent one: the caller's default (no interstitial at home, the spa's
+// banner shown), as for every other remote lookup; the switches themselves still work.
+TEST_F(AdsOnline, ANullSwitchGivesTheDefault) {
+    const NullCase cases[] = {
+        {{{"home", nullptr}, {"banner_spa", nullptr}}, false, true},
+        {{{"home", "on"}, {"banner_spa", "off"}}, true, false},
+    };
+    for (const auto& c : cases) {
+        serve(c.ads, c.ads.dump());
+        auto game = start();
+        game->run("wait 1200\ntap-key button_hazel.png\nwait 100\n");
+        EXPECT_EQ(visited_ad_scene(*game), c.interstitial_at_home) << c.ads.dump();
+        EXPECT_EQ(count(game->calls(), "show_interstitial"), c.interstitial_at_home ? 1u : 0u)
+            << c.ads.dump();
+        game->run("wait 1200\n");
+        ASSERT_EQ(game->scene(), "spa") << c.ads.dump();
+        EXPECT_EQ(count(game->calls(), "show_banner"), c.spa_banner ? 1u : 0u) << c.ads.dump();
+    }
+}
+
 TEST_F(AdsOnline, BannerSwitchesAndTheStripFollowTheDocument) {
     serve({{"banner_makeup", "ON"}, {"banner_bg_title", "Hello"}, {"banner_bg_color", "FF0000"}});
     auto game = start();

@@ -24,6 +24,13 @@ TEST(AnalyticsLabel, EntriesEndWithABlankAndNumbersArePlainDecimals) {
         {{{"size", 1500000.0}}, "size=1500000 "},
         {{{"ratio", 0.25}}, "ratio=0.25 "},
         {{{"name", "ruby"}, {"absent", nullptr}}, "name=ruby "},
+        // Never an exponent, however large or small, also inside a relay's answer.
+        {{{"big", 1e20}}, "big=100000000000000000000 "},
+        {{{"small", 1e-7}}, "small=0.0000001 "},
+        {{{"negative", -2.5e-5}}, "negative=-0.000025 "},
+        {{{"third", 1.0 / 3}}, "third=0.3333333333333333 "},
+        {{{"response", {{"queued", 1e20}, {"ids", {1.5e-7, 2.0, "x"}}}}},
+         "response={\"queued\":100000000000000000000,\"ids\":[0.00000015,2,\"x\"]} "},
     };
     for (const auto& [parameters, label] : cases)
         EXPECT_EQ(AnalyticsLibrary::make_label(parameters), label) << parameters.dump();

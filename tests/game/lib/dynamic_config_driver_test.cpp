@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/net/net_test_support.hpp"
+#include "game/support/hostile_server.hpp"
 #include "game/support/online_support.hpp"
 
 namespace {
@@ -35,11 +36,12 @@ std::string quoted(const std::string& s) {
 }
 
 // One start of the Google paid build with `temp` as its temporary directory; the script lets
-// the network settle and dumps.
-GameRun start_game(const ScratchDir& temp, const std::string& server_url) {
+// the network settle, plays `then` and dumps.
+GameRun start_game(const ScratchDir& temp, const std::string& server_url,
+                   const std::string& then = "") {
     ScratchDir work;
     const std::string dump = (work.path() / "dump.json").string();
-    work.write("run.script", "wait 100\nnetwork-settle 15000\ndump " + dump + "\n");
+    work.write("run.script", "wait 100\nnetwork-settle 15000\n" + then + "dump " + dump + "\n");
     const std::string command =
         quoted(MAKEOVER_GAME_BIN) + " --headless --store google --version 1.0.0-paid --server " +
         quoted(server_url) + " --script " + quoted(work.str() + "/run.script") + " --temp-dir " +
@@ -283,6 +285,195 @@ TEST_F(ConfigDriver, ResourceNamesThatAreNoPlainFileNamesAreNeverDownloaded) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
               (std::vector<std::string>{"config.json", "config_metadata.json", "mermaid.png"}));
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> refused_names(const GameRun& run) {
+    std::vector<std::string> refused;
+    for (const auto& e : run.events)
+        if (e.category == "dynamic_config_error" && e.action == "invalid_resource_name")
+            refused.push_back(e.label.substr(std::string("file_name=").size(),
+                                             e.label.size() - std::string("file_name= ").size()));
+    std::sort(refused.begin(), refused.end());
+    return refused;
+}
+
+// A signed document may not name the game's own files as resources: their address could
+// replace the configuration, the settings or the pictures passed between scenes.
+TEST_F(ConfigDriver, ResourcesNamedLikeTheGamesOwnFilesAreRefusedAndTheFilesStay) {
+    // Pictures the game wrote earlier (the head, the full model, the painted layers, the suspend
+    // files of canvases, the capture) and the desktop's device id, each under a name it reads.
+    const std::vector<std::string> kept_files{
+        "device_id",
+        "makeup_head.png.png",
+        "makeup_head.png@2x.png",
+        "dressup_full.png",
+        "dressup_full@2x.png",
+        "lipstick_makeup_temp@2x.png",
+        "eyeliner_makeup_left_temp.png",
+        "eyeliner_makeup_3_right_hybernate@2x.png",
+        "zestwickgamesllcgametmpshot@2x.jpeg",
+    };
+    // Also any image suffix and any case, and the names of files being written.
+    std::vector<std::string> refused = kept_files;
+    for (const char* more :
+         {"config.json", "config_metadata.json", "user_info.json", "CONFIG.JSON", "User_Info.json",
+          "makeup_head.png@4x@2x.png", "dressup_full@4x.png", "blush_makeup_right_temp@4x.png",
+          "zestwickgamesllcgametmpshot.jpeg", "lips_hybernate.png", "mermaid.png.part-1-abcdef"})
+        refused.push_back(more);
+    for (const auto& name : kept_files)
+        temp.write(name, "the game's own " + name);
+    server.write(kKey + "/files/replacement.png", "a replacement");
+    std::vector<std::pair<std::string, std::string>> resources{{"mermaid.png", "mermaid.png"},
+                                                               {"config.json.png", "pony.png"}};
+    for (const auto& name : refused)
+        resources.push_back({name, "replacement.png"});
+    write_document(resources);
+
+    const GameRun first = start_game(temp, server.url());
+    ASSERT_EQ(first.status, 0);
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused_names(first), refused);
+    EXPECT_EQ(server.count_log("replacement.png"), 0u);
+    const fs::path served = server.root() / "documents" / kKey / "config.json";
+    EXPECT_EQ(read_file(in_temp("config.json")), read_file(served));
+    for (const auto& name : kept_files)
+        EXPECT_EQ(read_file(in_temp(name)), "the game's own " + name);
+    EXPECT_FALSE(fs::exists(in_temp("user_info.json")));
+    EXPECT_EQ(read_file(in_temp("mermaid.png")), "mermaid icon");
+    EXPECT_EQ(read_file(in_temp("config.json.png")), "pony icon");
+
+    // The next start reads the cached document it wrote, under the same version.
+    const GameRun second = start_game(temp, server.url());
+    EXPECT_EQ(second.events.back(), (Event{"dynamic_config", "config_has_not_changed", ""}));
+    EXPECT_EQ(second.dump.at("dynamic_config").at("config").at("extra"), "v1");
+    EXPECT_EQ(read_file(in_temp("config.json")), read_file(served));
+}
+
+// The system may clean the temporary folder: a file whose ETag is kept but which is gone comes
+// back whole instead of being answered "not modified" for ever.
+TEST_F(ConfigDriver, AResourceWhoseFileIsGoneIsDownloadedWhole) {
+    ASSERT_EQ(start_game(temp, server.url()).status, 0);
+    ASSERT_EQ(server.count_log("pony.png 200"), 1u);
+    fs::remove(in_temp("pony.png"));
+    const GameRun second = start_game(temp, server.url());
+    EXPECT_EQ(read_file(in_temp("pony.png")), "pony icon");
+    EXPECT_EQ(server.count_log("pony.png 200"), 2u);
+    EXPECT_EQ(server.count_log("mermaid.png 304"), 1u);
+    const auto metadata = makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
+    EXPECT_EQ(metadata->at("resource_etags").at("pony.png"),
+              "\"" + studio_server::sha256_hex("pony icon") + "\"");
+}
+
+// The more-games dialog forgets the ETag of an icon it cannot show, and the metadata file
+// keeps that, so a later download brings the icon whole even if the game ends first.
+TEST_F(ConfigDriver, AnIconTheDialogCannotShowLosesItsETagOnDisk) {
+    Table document{
+        {"more_games",
+         {{"game_1", {{"title", "Castle"}, {"file_name", "castle.png"}, {"url", "https://c"}}}}},
+        {"resources", {{"mermaid.png", server.url("/files/" + kKey + "/mermaid.png")}}}};
+    server.write(kKey + "/config.json", document.dump());
+    ASSERT_EQ(start_game(temp, server.url()).status, 0);
+    // An icon downloaded by an earlier version of the document, since cleaned away.
+    auto metadata = *makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
+    metadata["resource_etags"]["castle.png"] = "\"c1\"";
+    temp.write("config_metadata.json", metadata.dump());
+
+    const GameRun run =
+        start_game(temp, server.url(), "wait 500\ntap-key icon_more_games.png\nwait 450\n");
+    const auto icon_events = events_in(run.dump.at("analytics"), {"more_games"});
+    EXPECT_NE(std::find(icon_events.begin(), icon_events.end(),
+                        Event{"more_games_error", "icon_was_null", "file_name=castle.png "}),
+              icon_events.end());
+    const auto written = makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->at("resource_etags").contains("castle.png"));
+    EXPECT_TRUE(written->at("resource_etags").contains("mermaid.png"));
+}
+
+// Five changed documents, each with another icon, leave only the icons the current one lists;
+// files the downloader did not write stay, whatever an older metadata file records.
+TEST_F(ConfigDriver, ResourcesADocumentDropsLeaveWithTheirFiles) {
+    temp.write("keep.png", "not a download");
+    temp.write("user_info.json", R"({"rating": {"number_game_sessions": 4}})");
+    // Written by a version that let a document name the game's own files as resources.
+    temp.write("config_metadata.json", R"({"config_hash": "old", "resource_etags":
+        {"user_info.json": "\"u\"", "config.json": "\"c\"", "lost.png": "\"l\""}})");
+    for (int i = 1; i <= 5; ++i) {
+        const std::string icon = "icon" + std::to_string(i) + ".png";
+        server.write(kKey + "/files/" + icon, "icon " + std::to_string(i));
+        write_document({{"mermaid.png", "mermaid.png"}, {icon, icon}}, "v" + std::to_string(i));
+        ASSERT_EQ(start_game(temp, server.url()).status, 0);
+        EXPECT_EQ(names_in(temp.path()),
+                  (std::vector<std::string>{"config.json", "config_metadata.json", icon, "keep.png",
+                                            "mermaid.png", "user_info.json"}))
+            << i;
+        const auto metadata =
+            makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
+        std::vector<std::string> tagged;
+        for (const auto& [name, e_tag] : metadata->at("resource_etags").items())
+            tagged.push_back(name);
+        std::sort(tagged.begin(), tagged.end());
+        EXPECT_EQ(tagged, (std::vector<std::string>{icon, "mermaid.png"})) << i;
+        EXPECT_EQ(read_file(in_temp(icon)), "icon " + std::to_string(i));
+    }
+    EXPECT_EQ(server.count_log("mermaid.png 200"), 1u);
+    EXPECT_EQ(read_file(in_temp("user_info.json")), R"({"rating": {"number_game_sessions": 4}})");
+}
+
+struct Spelling {
+    makeover::testing::HostileServer::HeaderNames config;
+    std::string e_tag;
+};
+
+// Header names are compared without case (RFC 9110): a CDN's "Etag", an HTTP/2 proxy's lower
+// case. The configuration is accepted and every icon revalidated, whatever the spelling.
+TEST(ConfigHeaders, AreFoundInAnySpelling) {
+    const Spelling cases[] = {
+        {{}, "ETag"},
+        {{}, "Etag"},
+        {{}, "etag"},  // as an HTTP/2 proxy passes every name on
+        {{"RESP_CONFIG_HASH", "Resp_Ticks", "Resp_Security_Hash"}, "ETAG"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir temp;
+        makeover::testing::HostileServer hostile(store_key());
+        hostile.spell(c.config);
+        hostile.serve_file("icon.png", {"an icon", {{c.e_tag, "\"i1\""}}});
+        hostile.serve_document(
+            Table{{"resources", {{"icon.png", hostile.file_url("icon.png")}}}}.dump(), "v1");
+        const GameRun first = start_game(temp, hostile.url());
+        ASSERT_GE(first.events.size(), 2u) << c.e_tag;
+        EXPECT_EQ(first.events[1], (Event{"dynamic_config", "saved_config", ""})) << c.e_tag;
+        EXPECT_EQ(read_file(temp.path() / "icon.png"), "an icon") << c.e_tag;
+        const GameRun second = start_game(temp, hostile.url());
+        EXPECT_EQ(second.events.back(), (Event{"dynamic_config", "config_has_not_changed", ""}))
+            << c.e_tag;
+        EXPECT_EQ(hostile.log().back(), "/files/icon.png if-none-match=\"i1\" 304") << c.e_tag;
+    }
+}
+
+// A file that came without an ETag is recorded as the downloader's all the same, and leaves
+// when a document drops it.
+TEST(ConfigHeaders, AResourceServedWithoutAnETagLeavesWhenItIsDropped) {
+    ScratchDir temp;
+    makeover::testing::HostileServer hostile(store_key());
+    hostile.serve_file("plain.png", {"no tag", {}});
+    hostile.serve_document(
+        Table{{"resources", {{"plain.png", hostile.file_url("plain.png")}}}}.dump(), "v1");
+    ASSERT_EQ(start_game(temp, hostile.url()).status, 0);
+    EXPECT_EQ(read_file(temp.path() / "plain.png"), "no tag");
+    hostile.serve_document(Table{{"resources", Table::object()}}.dump(), "v2");
+    ASSERT_EQ(start_game(temp, hostile.url()).status, 0);
+    EXPECT_EQ(names_in(temp.path()),
+              (std::vector<std::string>{"config.json", "config_metadata.json"}));
 }
 
 }  // namespace

@@ -151,6 +151,10 @@ TEST(DynamicConfig, ABodyThatDoesNotDecodeKeepsThePreviousDocumentInUse) {
 
 TEST(DynamicConfig, CachedMetadataWithoutAConfigHashMakesTheNextAnswerNew) {
     Online o;
+    // The new document still lists a.png; its download gets no answer, which keeps the ETag.
+    Table listing = kDocument;
+    listing["resources"] = {{"a.png", "http://127.0.0.1:1/files/a.png"}};
+    o.server.write(store_key().key + "/config.json", listing.dump());
     o.game.temp.write("config.json", kDocument.dump());
     o.game.temp.write("config_metadata.json",
                       R"({"ticks": "1", "resource_etags": {"a.png": "\"e\""}})");

@@ -100,6 +100,24 @@ TEST(Emailer, NoAnswerAnEmptyAnswerAndANonJsonAnswer) {
     EXPECT_EQ(online_events(offline, {"emailer"}).back(), (Event{"emailer", "network_error", ""}));
 }
 
+// Whatever numbers the relay answers with reach the label in plain decimal form.
+TEST(Emailer, NumbersInTheRelaysAnswerAreLoggedWithoutExponents) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1e20", "response=100000000000000000000 "},
+        {"1E-7", "response=0.0000001 "},
+        {R"({"queued": 12345678901234567890123.0})",
+         R"(response={"queued":12345678901234567741440} )"},
+        {R"({"wait_s": [0.5, 2.5e-6]})", R"(response={"wait_s":[0.5,0.0000025]} )"},
+    };
+    Relay r;
+    for (const auto& [body, label] : cases) {
+        r.answer = [body](httplib::Response& res) { replace_body(res, body); };
+        r.game.app->emailer().send_email("friend@example.org");
+        settle(r.game);
+        EXPECT_EQ(r.events().back(), (Event{"emailer", "email_sent", label})) << body;
+    }
+}
+
 TEST(Emailer, TheFtuFlavourAndAStoreWithoutARecordSendNothing) {
     Relay ftu("FTU1.0");
     ftu.game.app->emailer().send_email("friend@example.org");

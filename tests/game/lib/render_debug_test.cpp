@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/driver.hpp"
+
+#include <functional>
 #include "game/support/test_game.hpp"
 
 using makeover::CatalogImage;
@@ -189,10 +191,11 @@ TEST_F(Overlay, TheBandHoldsTenButtonsAndTheReadOut) {
     EXPECT_EQ(read_out(), (std::vector<std::string>{"file: a.png", "x:             200",
                                                     "y:             356", "x perc:     50",
                                                     "y perc:     50", "width:  10", "height: 20"}));
-    EXPECT_EQ(debug().prior_info_group->x(), 170);
+    // Past the left buttons (75) by a gap, in the bold condensed face at 11 units.
+    EXPECT_EQ(debug().prior_info_group->x(), 80);
     const auto& style = dynamic_cast<engine::Text*>(debug().prior_info_group->child_at(0))->style();
     EXPECT_EQ(style.size, 11);
-    EXPECT_EQ(style.wrap_width, 150);
+    EXPECT_EQ(style.font, RenderDebug::info_font);
     EXPECT_EQ(style.align, engine::TextAlign::left);
 }
 
@@ -297,6 +300,155 @@ TEST_F(Overlay, TopBottomAndReset) {
     EXPECT_EQ(a->x(), x);
     EXPECT_EQ(a->y(), y);
     EXPECT_EQ(read_out()[1], "x:             200");
+}
+
+// A developer build's band over the real game, driven like the executable drives it.
+struct DebugRun {
+    explicit DebugRun(int pixel_width = 800, int pixel_height = 1424)
+        : game(options(pixel_width, pixel_height)), driver(*game.engine, game.platform()) {
+        game.app->render_debug().attach_to_scenes();
+        driver.on_goto = [this](const std::string& scene) { game.app->go_to(scene); };
+        driver.on_dump = [this](nlohmann::ordered_json& dump) { game.app->fill_dump(dump); };
+        driver.on_message = [](const std::string&) {};
+        game.app->start();
+        run("wait 1000");
+    }
+    static GameOptions options(int pixel_width, int pixel_height) {
+        GameOptions o = screen_options(pixel_width, pixel_height);
+        o.resource_dir = MAKEOVER_RESOURCE_DIR;
+        return o;
+    }
+    void run(const std::string& script) {
+        ASSERT_EQ(driver.run_script(script), 0) << driver.error();
+    }
+    std::string scene() const { return game.engine->scenes().current_name(); }
+    size_t sounds(const std::string& key) {
+        size_t n = 0;
+        const auto dump = driver.dump_state();
+        for (const auto& sound : dump["sounds"])
+            n += sound["key"] == key;
+        return n;
+    }
+    RenderDebug& debug() { return game.app->render_debug(); }
+    TestGame game;
+    engine::Driver driver;
+};
+
+struct PassCase {
+    const char* button;
+    std::function<bool(DebugRun&)> passed_through;  // what the scene beneath would have done
+};
+
+// Under the band lie the scene's next arrow, the menu button and the more-games button: a tap on
+// Next, Top or Reset is the band's alone.
+TEST(RenderDebugBand, ItsButtonsKeepTheirTapsFromTheSceneBeneath) {
+    const PassCase cases[] = {
+        {"next", [](DebugRun& r) { return r.scene() != "spa"; }},
+        {"shift_top", [](DebugRun& r) { return r.sounds("top_menu_open") > 0; }},
+        {"reset", [](DebugRun& r) { return !r.driver.dump_state()["overlay"].is_null(); }},
+    };
+    for (const PassCase& c : cases) {
+        DebugRun r;
+        r.run("goto spa\nwait 1000");
+        ASSERT_EQ(r.scene(), "spa");
+        const size_t index = r.debug().current_index;
+        r.run(std::string("tap-key render_debug_") + c.button + "\nwait 1000");
+        EXPECT_FALSE(c.passed_through(r)) << c.button;
+        if (std::string(c.button) == "next")
+            EXPECT_EQ(r.debug().current_index, index + 1);
+    }
+}
+
+bool within(const engine::DisplayObject& object, const engine::Group& group) {
+    for (const engine::DisplayObject* o = &object; o; o = o->parent())
+        if (o == &group)
+            return true;
+    return false;
+}
+
+// From home to the spa on a phone: the band lists the spa's objects only, selects the first and
+// outlines it, and the arrows move it. The screenshot is kept in the build tree (screens/).
+TEST(RenderDebugBand, AfterASceneChangeItWorksOnTheNewScenesObjects) {
+    DebugRun r(1080, 1920);
+    const std::string screens = std::string(MAKEOVER_BINARY_DIR) + "/screens";
+    fs::create_directories(screens);
+    r.run("goto spa\nwait 1000\nscreenshot " + screens + "/layout_debug_spa.png");
+    ASSERT_EQ(r.scene(), "spa");
+    auto& debug = r.debug();
+    const engine::Group* spa = r.game.engine->scenes().find("spa")->view();
+    ASSERT_NE(spa, nullptr);
+    ASSERT_FALSE(debug.all_objects.empty());
+    for (const auto& handle : debug.all_objects) {
+        ASSERT_TRUE(handle);
+        EXPECT_TRUE(within(*handle, r.game.engine->stage())) << handle->key;
+    }
+    engine::DisplayObject* first = debug.current_object();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(debug.current_index, 1u);
+    EXPECT_TRUE(within(*first, *spa)) << first->key;
+    const auto* info = first->data<CatalogImage>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->image_path.starts_with("images/spa/")) << info->image_path;
+    const auto* file_line = dynamic_cast<engine::Text*>(debug.prior_info_group->child_at(0));
+    EXPECT_EQ(file_line->text(), "file: " + info->json_image_key);
+    const double x = first->x();
+    r.run("tap-key render_debug_right\ntap-key render_debug_down\nscreenshot " + screens +
+          "/layout_debug_spa_nudged.png");
+    EXPECT_EQ(first->x(), x + 1);
+    const auto* x_line = dynamic_cast<engine::Text*>(debug.prior_info_group->child_at(3));
+    EXPECT_EQ(x_line->text(), "x perc:     50.22");
+}
+
+// The one-line box a read-out text covers (its box may be wider than its letters).
+engine::Bounds letters_of(const engine::Text& text) {
+    engine::Text::Style one_line = text.style();
+    one_line.wrap_width = 0;
+    const engine::Bounds box = text.content_bounds();
+    return {box.x_min, box.y_min, box.x_min + engine::Text(text.text(), one_line).width(),
+            box.y_max};
+}
+
+bool touch(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.x_min <= b.x_max && b.x_min <= a.x_max && a.y_min <= b.y_max && b.y_min <= a.y_max;
+}
+
+// At every width of the band from 400 to 450, with plain and with extreme values, no text of the
+// read-out touches another one or a button.
+TEST(RenderDebugBand, TheReadOutsTextsNeverTouchEachOtherOrTheButtons) {
+    for (int width : {400, 411, 425, 437, 450}) {
+        TestGame game(screen_options(2 * width, 1200));
+        ASSERT_NEAR(game.engine->screen().actual_content_width(), width, 0.01);
+        auto& stage = game.engine->stage();
+        auto* plain = stage.add<engine::Rect>(10, 20);
+        plain->set_position(200, 356);
+        auto* extreme = stage.add<engine::Rect>(12345, 12345);
+        extreme->set_position(-12345.4, 12345.4);
+        auto& debug = game.app->render_debug();
+        debug.init("makeup", nullptr, false);
+        for (int object = 0; object < 2; ++object) {
+            if (object == 1)
+                debug.next_touch();
+            std::vector<engine::Bounds> texts, buttons;
+            const engine::Group& info = *debug.prior_info_group;
+            for (size_t i = 0; i < info.child_count(); ++i)
+                texts.push_back(letters_of(*dynamic_cast<engine::Text*>(info.child_at(i))));
+            for (size_t i = 0; i < debug.controls()->child_count(); ++i) {
+                const engine::DisplayObject* child = debug.controls()->child_at(i);
+                if (child->key.starts_with(RenderDebug::key_prefix))
+                    buttons.push_back(child->content_bounds());
+            }
+            ASSERT_EQ(texts.size(), 7u);
+            ASSERT_EQ(buttons.size(), 10u);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(touch(texts[i], texts[j]))
+                        << width << " " << object << ": texts " << i << " and " << j;
+                for (size_t j = 0; j < buttons.size(); ++j)
+                    EXPECT_FALSE(touch(texts[i], buttons[j]))
+                        << width << " " << object << ": text " << i << " and button " << j;
+            }
+        }
+    }
 }
 
 // Save writes the scene table to json/<scene>.json in the resource directory; a game started

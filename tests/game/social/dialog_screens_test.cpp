@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "game/social/dialog_run.hpp"
 
@@ -47,6 +49,92 @@ TEST(DialogScreens, TheMoreGamesDialogKeepsEveryTextInItsItem) {
             EXPECT_TRUE(inside(text["bounds"], box)) << text["text"];
         EXPECT_TRUE(inside(box, frame_of(window)));
     }
+}
+
+std::string repeated(const std::string& letter, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += letter;
+    return text;
+}
+
+// The rows of the open catalogue, each its rounded rectangle and its two texts.
+struct Row {
+    const engine::Rect* box = nullptr;
+    const engine::Text *title = nullptr, *description = nullptr;
+};
+
+void collect_rows(const engine::Group& group, std::vector<Row>& rows) {
+    for (size_t i = 0; i < group.child_count(); ++i) {
+        const auto* child = dynamic_cast<const engine::Group*>(group.child_at(i));
+        if (!child)
+            continue;
+        const auto* box = child->child_count() == 4
+                              ? dynamic_cast<const engine::Rect*>(child->child_at(0))
+                              : nullptr;
+        if (box && box->width() == 350)
+            rows.push_back({box, dynamic_cast<const engine::Text*>(child->child_at(2)),
+                            dynamic_cast<const engine::Text*>(child->child_at(3))});
+        else
+            collect_rows(*child, rows);
+    }
+}
+
+// How many lines a text takes, from the height of one line in its style.
+int lines_of(const engine::Text& text) {
+    const double line = engine::Text("Ag", text.style()).height();
+    return int(std::lround(text.height() / line));
+}
+
+// Titles of 30 bytes and descriptions of 125 bytes (each cut there, with "...") of the widest
+// letters: every title on one line, every description on three at most, both inside the row
+// with a few units to spare, one above the other and centred together on the row's height.
+TEST(DialogScreens, TheWidestTitlesAndDescriptionsStayInsideTheirRows) {
+    DialogRun run = phone();
+    makeover::Table document = run.sample();
+    const std::pair<std::string, std::string> games[] = {
+        {repeated("W", 40), repeated("W", 200)},
+        {repeated("@", 30), repeated("@", 125)},
+        {repeated("\xd0\x96", 20), repeated("\xd0\xa9", 80)},  // Cyrillic, two bytes each
+        {repeated("WM", 15), repeated("MW ", 60)},
+        {"Pony", "A short line."},
+    };
+    auto& listed = document["more_games"] = makeover::Table::object();
+    int n = 0;
+    for (const auto& [title, description] : games)
+        listed["game_" + std::to_string(++n)] = {{"title", title},
+                                                 {"description", description},
+                                                 {"url", "https://example.com/" + title},
+                                                 {"file_name", "more_game_mermaid.png"}};
+    run.write_document(document);
+    run.start();
+    std::filesystem::create_directories(kScreens);
+    run.run("tap-key icon_more_games.png\nwait 450\nscreenshot " + kScreens +
+            "/more_games_widest.png");
+    std::vector<Row> rows;
+    collect_rows(run.game->engine->stage(), rows);
+    ASSERT_EQ(rows.size(), std::size(games));
+    constexpr double margin = 4;
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.title && row.description);
+        const engine::Bounds box = row.box->content_bounds();
+        const engine::Bounds title = row.title->content_bounds();
+        const engine::Bounds description = row.description->content_bounds();
+        const std::string what = row.title->text();
+        EXPECT_EQ(lines_of(*row.title), 1) << what;
+        EXPECT_LE(lines_of(*row.description), 3) << what;
+        for (const engine::Bounds& text : {title, description}) {
+            EXPECT_GE(text.x_min, box.x_min + margin) << what;
+            EXPECT_LE(text.x_max, box.x_max - margin + 0.01) << what;
+            EXPECT_GE(text.y_min, box.y_min + margin - 0.01) << what;
+            EXPECT_LE(text.y_max, box.y_max - margin + 0.01) << what;
+        }
+        EXPECT_LT(title.y_max, description.y_min) << what;
+        EXPECT_NEAR(title.y_min - box.y_min, box.y_max - description.y_max, 0.5) << what;
+    }
+    // The sizes the texts had room for: the short ones keep theirs.
+    EXPECT_EQ(rows.back().title->style().size, 16);
+    EXPECT_EQ(rows.back().description->style().size, 12);
 }
 
 TEST(DialogScreens, TheInvitationKeepsItsTextsInTheFormOneUnderAnother) {
