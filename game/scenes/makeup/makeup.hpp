@@ -18,8 +18,6 @@
 
 namespace makeover {
 
-class App;
-
 // Fields of a painted layer group (blush, eye shadow, eyeliner, eyelashes, lips).
 struct MakeupLayer : engine::ObjectData {
     std::string current_file_name;
@@ -62,7 +60,7 @@ class Makeup : public GameScene {
     static constexpr double opening_slide_pages = 7;
     static constexpr double opening_slide_ms = 2000;
 
-    explicit Makeup(App& app);
+    explicit Makeup(const SceneContext& ctx);
 
     // Model, restoring and hand-over.
     std::unique_ptr<engine::Group> draw_model();

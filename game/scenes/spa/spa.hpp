@@ -20,8 +20,6 @@
 
 namespace makeover {
 
-class App;
-
 enum class SpaTool { cleanser, exfoliator, gel, hose, tweezers, eye_strip, cucumber, mist, powder };
 
 // The fields a desk tool carries, hung on its group.
@@ -58,7 +56,7 @@ class Spa : public GameScene {
     static constexpr double greeting_delay_ms = 2000;
     static constexpr double wash_step = 0.03;
 
-    explicit Spa(App& app);
+    explicit Spa(const SceneContext& ctx);
 
     // Model and face.
     std::unique_ptr<engine::Group> draw_model();

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
@@ -50,25 +49,25 @@ bool Spa::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
         return true;
     DragSteps steps;
     if (data->tool == SpaTool::eye_strip)
-        steps.on_began = [this] { app_.audio_library().play_audio("eye_strips", true); };
+        steps.on_began = [this] { ctx_.audio_library.play_audio("eye_strips", true); };
     steps.on_pick_up = [this, &tool, data] {
         pick_up(tool, *data);
-        app_.analytics_library().log_event("makeup", traits(data->tool).action);
+        ctx_.analytics_library.log_event("makeup", traits(data->tool).action);
     };
     steps.on_move = [this, &tool, data](const engine::TouchEvent& move) {
         if (const char* sound = traits(data->tool).moving_sound; *sound)
-            app_.audio_library().play_audio(sound);
+            ctx_.audio_library.play_audio(sound);
         per_move(tool, *data);
         Dragging::follow_finger(tool, move);
     };
     steps.on_release = [this, &tool, data] { release(tool, *data); };
-    return Dragging(app_).touch(tool, e, steps);
+    return Dragging(ctx_.input, ctx_.tweens).touch(tool, e, steps);
 }
 
 void Spa::turn_to(engine::DisplayObject& object, double degrees) {
     engine::TweenTo to;
     to.rotation = degrees;
-    app_.engine().tweens().to(object, to, {Dragging::return_time_ms});
+    ctx_.tweens.to(object, to, {Dragging::return_time_ms});
 }
 
 void Spa::pick_up(engine::DisplayObject& tool, SpaToolData& data) {
@@ -177,10 +176,11 @@ void Spa::return_tool(engine::DisplayObject& tool, bool turn) {
     engine::TweenTo to;
     if (turn)
         to.rotation = 0;
-    Dragging(app_).go_back(tool, to, while_alive([this](engine::DisplayObject& back) {
-                               if (auto* d = back.data<SpaToolData>())
-                                   when_back(back, *d);
-                           }));
+    Dragging(ctx_.input, ctx_.tweens)
+        .go_back(tool, to, while_alive([this](engine::DisplayObject& back) {
+                     if (auto* d = back.data<SpaToolData>())
+                         when_back(back, *d);
+                 }));
 }
 
 void Spa::when_back(engine::DisplayObject&, SpaToolData& data) {
@@ -222,8 +222,8 @@ void Spa::make_canvas(const std::string& name) {
     engine::Group* layer = face_mask_group.get();
     if (current_makeup || !layer)
         return;
-    const auto& config = app_.game_config();
-    auto canvas = app_.painted_image().new_painted_image(
+    const auto& config = ctx_.game_config;
+    auto canvas = ctx_.painted_image.new_painted_image(
         catalogues::spa, name, config.large_brush_file_name, config.large_clear_brush_size);
     if (canvas)
         current_makeup = layer->insert(std::move(canvas))->handle_as<PaintCanvas>();
@@ -232,7 +232,7 @@ void Spa::make_canvas(const std::string& name) {
 void Spa::paint(SpaToolData& data) {
     PaintCanvas* canvas = current_makeup.get();
     engine::DisplayObject* rect = data.collision_rect.get();
-    if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+    if (!canvas || !has_collided(canvas, rect))
         return;
     const engine::Point at = centre_of(*rect);
     canvas->set_paint();
@@ -242,7 +242,7 @@ void Spa::paint(SpaToolData& data) {
 void Spa::wash(SpaToolData& data) {
     PaintCanvas* canvas = current_makeup.get();
     engine::DisplayObject* rect = data.collision_rect.get();
-    if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+    if (!canvas || !has_collided(canvas, rect))
         return;
     const engine::Point at = centre_of(*rect);
     canvas->set_erase();
