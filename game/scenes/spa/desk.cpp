@@ -81,41 +81,21 @@ void Spa::draw_desk_item(engine::Group& items_group, int i, const std::string& s
 }
 
 void Spa::fill_set(engine::Group& set, const std::string& set_name) {
-    auto backdrop = [&](const char* name) { insert_picture(ctx_, set, catalogues::spa, name); };
-    if (set_name == "cleanser_hose") {
-        backdrop("cleanser_table");
-        draw_desk_item_with_reflection("cleanser", set, "cleanser_cloth", SpaTool::cleanser);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "exfoliator_hose") {
-        backdrop("exfoliator_table");
-        draw_desk_item_with_reflection("exfoliator", set, "exfoliator_cloth", SpaTool::exfoliator);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "tweezers_eye_strips") {
-        draw_tweezers_with_reflection("tweezers", set, "tweezers_table");
-        backdrop("eye_strip_plate_table");
-        desk_eye_strip_right = handle_of(
-            add_desk_eye_item(set, "eye_strip_right_table", SpaTool::eye_strip, Side::right));
-        desk_eye_strip_left = handle_of(
-            add_desk_eye_item(set, "eye_strip_left_table", SpaTool::eye_strip, Side::left));
-    } else if (set_name == "gel_hose") {
-        backdrop("gel_table");
-        draw_desk_item_with_reflection("gel", set, "gel_cloth", SpaTool::gel);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "cucumbers_mist") {
-        draw_desk_item_with_reflection("mist", set, "mist_table", SpaTool::mist);
-        backdrop("cucumber_plate_table");
-        cucumber_right = handle_of(
-            add_desk_eye_item(set, "cucumber_right_eye_table", SpaTool::cucumber, Side::right));
-        cucumber_left = handle_of(
-            add_desk_eye_item(set, "cucumber_left_eye_table", SpaTool::cucumber, Side::left));
-    } else if (set_name == "powder") {
-        backdrop("powder_table");
-        draw_desk_item_with_reflection("powder", set, "powder_cloth", SpaTool::powder);
+    for (const DeskPlacement& place : spa_desk()) {
+        if (place.set != set_name)
+            continue;
+        if (*place.backdrop)
+            insert_picture(ctx_, set, catalogues::spa, place.backdrop);
+        engine::DisplayObject* tool = (this->*place.tool->draw)(set, place);
+        if (place.desk_handle)
+            this->*place.desk_handle = handle_of(tool);
     }
 }
 
 void Spa::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
-    tool.attach<SpaToolData>().tool = kind;
+    auto& data = tool.attach<SpaToolData>();
+    data.tool = kind;
+    data.row = &spa_tool(kind);
     auto handle = tool.handle();
     tool.on_touch = [this, handle](const engine::TouchEvent& e) {
         engine::DisplayObject* self = handle.get();
@@ -123,53 +103,55 @@ void Spa::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
     };
 }
 
-engine::DisplayObject* Spa::add_desk_eye_item(engine::Group& set, const std::string& picture,
-                                              SpaTool tool, Side side) {
-    engine::DisplayObject* item = insert_picture(ctx_, set, catalogues::spa, picture);
+engine::DisplayObject* Spa::draw_eye_item(engine::Group& set, const DeskPlacement& place) {
+    engine::DisplayObject* item = insert_picture(ctx_, set, catalogues::spa, place.picture);
     if (!item)
         return nullptr;
-    attach_tool(*item, tool);
-    item->data<SpaToolData>()->side = side;
+    attach_tool(*item, place.tool->tool);
+    item->data<SpaToolData>()->side = place.side;
     return item;
 }
 
-engine::Group* Spa::add_tool_group(engine::Group& set, const std::string& row,
-                                   const std::string& record, SpaTool tool) {
+engine::Group* Spa::add_tool_group(engine::Group& set, const DeskPlacement& place) {
     auto group = std::make_unique<engine::Group>();
-    group->key = row;
-    const engine::Point at = record_centre(record);
+    group->key = place.tool->name;
+    const engine::Point at = record_centre(place.picture);
     group->set_position(at.x, at.y);
-    attach_tool(*group, tool);
+    attach_tool(*group, place.tool->tool);
     return set.insert(std::move(group));
 }
 
-engine::Group* Spa::draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
-                                                   const std::string& picture, SpaTool tool) {
+engine::DisplayObject* Spa::draw_reflected_tool(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
         handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
-    engine::Group* group = add_tool_group(set, row, picture, tool);
-    auto& data = *group->data<SpaToolData>();
-    data.reflection = reflection;
+    engine::Group* group = add_tool_group(set, place);
+    group->data<SpaToolData>()->reflection = reflection;
     insert_at_origin(ctx_, *group, picture);
-    add_collision_rect(ctx_, *group, row);
-    if (tool == SpaTool::powder) {
-        if (auto powder = ctx_.particle_effects.new_emitter("powder.json")) {
-            powder->stop();
-            if (auto* rect = data.collision_rect.get())
-                powder->set_position(rect->x(), rect->y());
-            powder->set_rotation(180);
-            data.powder_effect = group->insert(std::move(powder))->handle_as<engine::Emitter>();
-        }
+    add_collision_rect(ctx_, *group, place.tool->name);
+    return group;
+}
+
+engine::DisplayObject* Spa::draw_powder(engine::Group& set, const DeskPlacement& place) {
+    engine::DisplayObject* group = draw_reflected_tool(set, place);
+    auto& data = *group->data<SpaToolData>();
+    if (auto powder = ctx_.particle_effects.new_emitter("powder.json")) {
+        powder->stop();
+        if (auto* rect = data.collision_rect.get())
+            powder->set_position(rect->x(), rect->y());
+        powder->set_rotation(180);
+        auto& tool = static_cast<engine::Group&>(*group);
+        data.powder_effect = tool.insert(std::move(powder))->handle_as<engine::Emitter>();
     }
     return group;
 }
 
-engine::Group* Spa::draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
-                                                  const std::string& picture) {
+engine::DisplayObject* Spa::draw_tweezers(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
         handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
     auto resting = handle_of(insert_picture(ctx_, set, catalogues::spa, picture));
-    engine::Group* group = add_tool_group(set, row, picture, SpaTool::tweezers);
+    engine::Group* group = add_tool_group(set, place);
     auto& data = *group->data<SpaToolData>();
     data.reflection = reflection;
     data.tweezers_inactive = resting;
@@ -182,16 +164,16 @@ engine::Group* Spa::draw_tweezers_with_reflection(const std::string& row, engine
         closed->set_visible(false);
         data.tweezers_active_closed = closed->handle();
     }
-    add_collision_rect(ctx_, *group, row);
+    add_collision_rect(ctx_, *group, place.tool->name);
     return group;
 }
 
-engine::Group* Spa::draw_hose_with_reflection(const std::string& row, engine::Group& set,
-                                              const std::string& picture) {
+engine::DisplayObject* Spa::draw_hose(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
         handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
     auto resting = handle_of(insert_picture(ctx_, set, catalogues::spa, picture));
-    engine::Group* group = add_tool_group(set, row, picture, SpaTool::hose);
+    engine::Group* group = add_tool_group(set, place);
     auto& data = *group->data<SpaToolData>();
     data.reflection = reflection;
     data.hose_inactive = resting;
@@ -200,7 +182,7 @@ engine::Group* Spa::draw_hose_with_reflection(const std::string& row, engine::Gr
         hose->set_hit_testable(true);
         data.hose_active = hose->handle();
     }
-    add_collision_rect(ctx_, *group, row);
+    add_collision_rect(ctx_, *group, place.tool->name);
     if (auto water = ctx_.particle_effects.new_emitter("shower_drops.json")) {
         water->stop();
         if (auto* rect = data.collision_rect.get())

@@ -67,21 +67,16 @@ void Spa::pluck(engine::DisplayObject& hair) {
     tweens.to(hair, to, std::move(options));
 }
 
-void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data) {
-    const bool strip = data.tool == SpaTool::eye_strip;
+void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data, const std::string& record,
+                     void (Spa::*place)(engine::DisplayObject&, Side)) {
     const Side side = data.side;
-    const std::string record = strip ? std::string("eye_puffy_") + side_name(side)
-                                     : std::string("eye_") + side_name(side) + "_cucumber";
     const engine::Point at = record_centre(record);
     engine::TweenTo to;
     to.x = at.x;
     to.y = at.y;
     Dragging(ctx_.input, ctx_.tweens)
-        .go_back(item, to, while_alive([this, strip, side](engine::DisplayObject& landed) {
-                     if (strip)
-                         place_strip(landed, side);
-                     else
-                         place_cucumber(landed, side);
+        .go_back(item, to, while_alive([this, place, side](engine::DisplayObject& landed) {
+                     (this->*place)(landed, side);
                  }));
 }
 
