@@ -69,8 +69,6 @@ class Makeup : public GameScene {
     void capture_head();
     void go_spa();
     void reload();
-    PaintCanvas* init_create_right_makeup(engine::Group& layer, const std::string& name);
-    PaintCanvas* init_create_left_makeup(engine::Group& layer, const std::string& name);
     // A new canvas for one side of a painted layer, stored in the layer group and inserted.
     PaintCanvas* create_canvas(engine::Group& layer, Side side, const std::string& name);
 

@@ -76,14 +76,6 @@ void Makeup::restore(const PaintedLayer& row) {
         c->change_image_tmp(catalogues::makeup, *item, painted_file_name(row));
 }
 
-PaintCanvas* Makeup::init_create_right_makeup(engine::Group& layer, const std::string& name) {
-    return create_canvas(layer, Side::right, name);
-}
-
-PaintCanvas* Makeup::init_create_left_makeup(engine::Group& layer, const std::string& name) {
-    return create_canvas(layer, Side::left, name);
-}
-
 PaintCanvas* Makeup::create_canvas(engine::Group& layer, Side side, const std::string& name) {
     auto* fields = layer.data<MakeupLayer>();
     if (!fields)
