@@ -369,7 +369,7 @@ TEST_F(ConfigDriver, AResourceWhoseFileIsGoneIsDownloadedWhole) {
     EXPECT_EQ(server.count_log("mermaid.png 304"), 1u);
     const auto metadata = makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
     EXPECT_EQ(metadata->at("resource_etags").at("pony.png"),
-              "\"" + studio_server::sha256_hex("pony icon") + "\"");
+              std::string("\"") + studio_server::sha256_hex("pony icon") + "\"");
 }
 
 // The more-games dialog forgets the ETag of an icon it cannot show, and the metadata file
@@ -407,9 +407,10 @@ TEST_F(ConfigDriver, ResourcesADocumentDropsLeaveWithTheirFiles) {
     temp.write("config_metadata.json", R"({"config_hash": "old", "resource_etags":
         {"user_info.json": "\"u\"", "config.json": "\"c\"", "lost.png": "\"l\""}})");
     for (int i = 1; i <= 5; ++i) {
-        const std::string icon = "icon" + std::to_string(i) + ".png";
-        server.write(kKey + "/files/" + icon, "icon " + std::to_string(i));
-        write_document({{"mermaid.png", "mermaid.png"}, {icon, icon}}, "v" + std::to_string(i));
+        const std::string number = std::to_string(i);
+        const std::string icon = "icon" + number + ".png";
+        server.write(kKey + "/files/" + icon, "icon " + number);
+        write_document({{"mermaid.png", "mermaid.png"}, {icon, icon}}, "v" + number);
         ASSERT_EQ(start_game(temp, server.url()).status, 0);
         EXPECT_EQ(names_in(temp.path()),
                   (std::vector<std::string>{"config.json", "config_metadata.json", icon, "keep.png",
