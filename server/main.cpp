@@ -1,6 +1,7 @@
 // makeover-server --settings FILE: the studio's configuration server and e-mail relay. Only the
 // settings file's path is given on the command line; everything else, secrets included, is in it.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,15 @@ std::thread stop_on_signal(studio_server::ConfigServer& server, sigset_t signals
         sigwait(&signals, &received);
         server.stop();
     });
+}
+
+// Thousands of idle clients each hold a descriptor: take all the system allows.
+void raise_descriptor_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -57,9 +67,12 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
 
+    raise_descriptor_limit();
     studio_server::ConfigServer server(std::move(*loaded.settings));
+    // Another server on this port (or outbox) means this one must not start: its clients
+    // would be split between the two.
     if (!server.bind())
-        return 1;
+        return 1;  // the log says why
     std::fprintf(stderr, "makeover-server: listening on http://%s:%d\n", address.c_str(),
                  server.port());
     auto watcher = stop_on_signal(server, signals);

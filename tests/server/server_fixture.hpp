@@ -1,6 +1,6 @@
 // The studio's server on an ephemeral loopback port for one test: settings, documents and
 // outbox in a fresh folder, the log kept line by line, and signed identity headers for
-// requests made by hand.
+// requests made by hand. Tests talk to it through cpp-httplib's client.
 #pragma once
 
 #include <arpa/inet.h>
@@ -64,6 +64,63 @@ inline std::string read_file(const fs::path& path) {
     return text.str();
 }
 
+// Answers changed on their way out, in the types of cpp-httplib (the client the tests use):
+// the server's before_answer hook handed to a handler of cpp-httplib's post-routing form.
+class AnswerHook {
+  public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit AnswerHook(studio_server::HttpServer& http) {
+        http.before_answer = [this](const studio_server::Request& req,
+                                    studio_server::Response& res) { call(req, res); };
+    }
+    void set_post_routing_handler(Handler handler) {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
+  private:
+    void call(const studio_server::Request& req, studio_server::Response& res) {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = handler_;
+        }
+        if (!handler)
+            return;
+        httplib::Request request;
+        request.method = req.method;
+        request.path = req.path;
+        request.body = req.body;
+        request.remote_addr = req.peer;
+        for (const auto& [name, value] : req.headers)
+            request.headers.emplace(name, value);
+        httplib::Response response;
+        response.status = res.status;
+        response.body = res.body;
+        for (const auto& [name, value] : res.headers)
+            response.headers.emplace(name, value);
+        handler(request, response);
+        res.status = response.status;
+        res.body = std::move(response.body);
+        res.headers = {};
+        for (const auto& [name, value] : response.headers)
+            res.headers.add(name, value);
+    }
+    std::mutex mutex_;
+    Handler handler_;
+};
+
+// What a test reaches through StudioServer::server(): the hook on answers, as http().
+class ServerAccess {
+  public:
+    explicit ServerAccess(studio_server::ConfigServer& server) : hook_(server.http()) {}
+    AnswerHook& http() { return hook_; }
+
+  private:
+    AnswerHook hook_;
+};
+
 class StudioServer {
   public:
     // `adjust` may change the settings before they are read (relay, limits, ...).
@@ -74,7 +131,8 @@ class StudioServer {
             throw std::runtime_error("no scratch folder");
         root_ = pattern;
         nlohmann::json settings{{"listen", {{"address", "127.0.0.1"}, {"port", 0}}},
-                                {"threads", 8},
+                                {"threads", 2},
+                                {"blocking_threads", 4},
                                 {"documents", "documents"},
                                 {"relay",
                                  {{"sender", "invite@studio.example.com"},
@@ -86,6 +144,10 @@ class StudioServer {
                                         {"url", "https://example.com/pm"}};
         if (adjust)
             adjust(settings);
+        // Documents are checked on every request unless a test says otherwise: tests edit
+        // them between requests and expect the edit at once.
+        if (!settings["limits"].contains("document_check_ms"))
+            settings["limits"]["document_check_ms"] = 0;
         auto loaded = studio_server::parse_settings(settings.dump(), root_);
         if (!loaded.settings)
             throw std::runtime_error(loaded.error);
@@ -94,12 +156,14 @@ class StudioServer {
             std::lock_guard lock(mutex_);
             log_.push_back(line);
         };
+        access_ = std::make_unique<ServerAccess>(*server_);
         if (!server_->bind())
             throw std::runtime_error("the server cannot bind");
         server_->start();
     }
     ~StudioServer() {
         server_.reset();
+        access_.reset();
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -108,6 +172,7 @@ class StudioServer {
 
     const fs::path& root() const { return root_; }
     fs::path outbox_new() const { return root_ / "outbox" / "new"; }
+    fs::path outbox_failed() const { return root_ / "outbox" / "failed"; }
     // A file under documents/, its folders made as needed.
     void write(const std::string& relative, const std::string& text) const {
         const auto path = root_ / "documents" / relative;
@@ -119,7 +184,12 @@ class StudioServer {
         return "http://127.0.0.1:" + std::to_string(server_->port()) + path;
     }
     int port() const { return server_->port(); }
-    studio_server::ConfigServer& server() { return *server_; }
+    ServerAccess& server() { return *access_; }
+    studio_server::ConfigServer& studio() { return *server_; }
+    std::vector<std::string> log_lines() const {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
     // The number of log lines so far that contain `fragment`.
     size_t count_log(const std::string& fragment) const {
         std::lock_guard lock(mutex_);
@@ -127,17 +197,21 @@ class StudioServer {
             return line.find(fragment) != std::string::npos;
         }));
     }
-    std::vector<std::string> outbox_messages() const {
+    // The messages waiting in new/ (or another folder of the outbox).
+    std::vector<std::string> outbox_messages(const std::string& folder = "new") const {
         std::vector<std::string> messages;
-        if (fs::exists(outbox_new()))
-            for (const auto& entry : fs::directory_iterator(outbox_new()))
-                messages.push_back(read_file(entry.path()));
+        const fs::path path = root_ / "outbox" / folder;
+        if (fs::exists(path))
+            for (const auto& entry : fs::directory_iterator(path))
+                if (!entry.path().filename().string().starts_with('.'))
+                    messages.push_back(read_file(entry.path()));
         return messages;
     }
 
   private:
     fs::path root_;
     std::unique_ptr<studio_server::ConfigServer> server_;
+    std::unique_ptr<ServerAccess> access_;
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
 };
