@@ -7,6 +7,8 @@
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
+#include <limits>
+
 #include "text_checks.hpp"
 
 namespace studio_server {
@@ -70,7 +72,9 @@ class RequestParser::Impl final : public http::basic_parser<true> {
 
     void setup() {
         header_limit(std::uint32_t(limits_.request_line_bytes + limits_.header_bytes + 4));
-        body_limit(boost::none);  // checked here, against the route's own limit
+        // Checked here, against the route's own limit. (Beast's "none" would refuse every
+        // Content-Length: it compares the length with the empty optional.)
+        body_limit(std::numeric_limits<std::uint64_t>::max());
         eager(true);
     }
 

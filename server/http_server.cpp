@@ -464,13 +464,16 @@ void HttpServer::Core::accept() {
     if (stopping_)
         return;
     if (open_ >= options_.max_connections) {
-        // Full: the longest idle connections make room; until then new ones wait in the
-        // backlog.
-        shed_idle();
-        accept_timer_->expires_after(accept_retry);
-        accept_timer_->async_wait([this](error_code ec) {
-            if (!ec)
-                accept();
+        // Full: once someone waits in the backlog, the longest idle connections make room.
+        acceptor_->async_wait(tcp::acceptor::wait_read, [this](error_code ec) {
+            if (ec || stopping_)
+                return;
+            shed_idle();
+            accept_timer_->expires_after(accept_retry);
+            accept_timer_->async_wait([this](error_code e) {
+                if (!e)
+                    accept();
+            });
         });
         return;
     }
