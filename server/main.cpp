@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: makeover-server --settings FILE\n"
+    "Usage: makeover-server --settings FILE [--port PORT]\n"
     "  --settings FILE   the server's settings (JSON): listen address, game keys and secrets,\n"
     "                    documents folder, relay sender, delivery and limits\n"
+    "  --port PORT       listen on this port instead of the settings' one\n"
     "  --help            this text\n";
 
 // Blocks SIGINT and SIGTERM in every thread and stops the server when one arrives.
@@ -40,9 +42,18 @@ void raise_descriptor_limit() {
 
 int main(int argc, char** argv) {
     std::string settings_path;
+    int port = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
             settings_path = argv[++i];
+        } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 65535) {
+                std::fputs(usage, stderr);
+                return 2;
+            }
+            port = int(value);
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usage, stdout);
             return 0;
@@ -60,6 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makeover-server: %s\n", loaded.error.c_str());
         return 1;
     }
+    if (port >= 0)
+        loaded.settings->port = port;
     const std::string address = loaded.settings->address;
     sigset_t signals;
     sigemptyset(&signals);
