@@ -99,7 +99,9 @@ void ConfigServer::add_routes() {
     http_.add_route({"GET", "/api/config", [this](const Request& r) { return serve_config(r); }});
     http_.add_route({"GET", "/files/", [this](const Request& r) { return serve_file(r); }});
     // Invitations wait on the outbox's disk and perhaps on Redis: off the event threads.
-    http_.add_route({"GET", "/api/emailer", [this](const Request& r) { return serve_emailer(r); },
+    http_.add_route({"GET",
+                     "/api/emailer",
+                     [this](const Request& r) { return serve_emailer(r); },
                      {.blocking = true}});
     http_.add_route({"GET", "/healthz", json(R"({"status":"ok"})")});
 }

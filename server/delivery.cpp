@@ -30,9 +30,9 @@ std::string recipient_of(const std::string& message) {
     if (start == std::string::npos || start > header_end)
         return {};
     const size_t end = message.find(">\r\n", start);
-    return end == std::string::npos ? std::string()
-                                    : message.substr(start + mark.size(),
-                                                     end - start - mark.size());
+    return end == std::string::npos
+               ? std::string()
+               : message.substr(start + mark.size(), end - start - mark.size());
 }
 
 int64_t age_s(const std::filesystem::path& path) {

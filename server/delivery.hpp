@@ -22,8 +22,8 @@ class DeliveryWorker {
   public:
     using Log = std::function<void(const std::string&)>;
 
-    DeliveryWorker(Outbox& outbox, SmtpSettings smtp, DeliverySettings delivery,
-                   std::string sender, Log log);
+    DeliveryWorker(Outbox& outbox, SmtpSettings smtp, DeliverySettings delivery, std::string sender,
+                   Log log);
     ~DeliveryWorker();
     DeliveryWorker(const DeliveryWorker&) = delete;
     DeliveryWorker& operator=(const DeliveryWorker&) = delete;

@@ -40,8 +40,8 @@ class Descriptor {
 
 // A regular file at root/<folders...>/<name>, opened without following a symbolic link at any
 // step below root, with its stamp; no descriptor when there is none.
-Descriptor open_beneath(const std::filesystem::path& root,
-                        std::initializer_list<std::string> parts, Documents::Stamp& stamp) {
+Descriptor open_beneath(const std::filesystem::path& root, std::initializer_list<std::string> parts,
+                        Documents::Stamp& stamp) {
     stamp = {};
     Descriptor at(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const size_t count = parts.size();
@@ -175,7 +175,8 @@ Lookup<ResourceFile> Documents::file(const std::string& game_key, const std::str
     if (!content)
         return {nullptr, false, "cannot read " + (root_ / key).string()};
     auto file = std::make_shared<ResourceFile>();
-    file->etag = "\"" + sha256_hex(*content) + "\"";
+    // Appended piece by piece: GCC 12 warns falsely about "literal" + a temporary string.
+    file->etag.append("\"").append(sha256_hex(*content)).append("\"");
     file->content = std::move(*content);
     keep_file(key, stamp, now, file);
     return {file, false, {}};

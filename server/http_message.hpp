@@ -41,9 +41,9 @@ bool same_name(std::string_view a, std::string_view b);
 
 struct Request {
     std::string method;
-    std::string target;  // as sent: the path and its query
-    std::string path;    // the target's path, percent-decoded
-    std::string query;   // after "?", as sent
+    std::string target;     // as sent: the path and its query
+    std::string path;       // the target's path, percent-decoded
+    std::string query;      // after "?", as sent
     unsigned version = 11;  // 10 or 11
     Headers headers;
     std::string body;

@@ -88,9 +88,8 @@ class RequestParser::Impl final : public http::basic_parser<true> {
         size_t taken = 0;
         while (!is_done()) {
             error_code ec;
-            const size_t n = put(boost::asio::const_buffer(bytes.data() + taken,
-                                                           bytes.size() - taken),
-                                 ec);
+            const size_t n =
+                put(boost::asio::const_buffer(bytes.data() + taken, bytes.size() - taken), ec);
             taken += n;
             if (ec == http::error::need_more) {
                 // A chunk line that never ends must not grow the caller's buffer for ever.
@@ -130,8 +129,7 @@ class RequestParser::Impl final : public http::basic_parser<true> {
             ec = http::error::bad_target;
     }
     void on_response_impl(int, string_view, int, error_code&) override {}
-    void on_field_impl(http::field, string_view name, string_view value,
-                       error_code& ec) override {
+    void on_field_impl(http::field, string_view name, string_view value, error_code& ec) override {
         const std::string_view n(name.data(), name.size()), v(value.data(), value.size());
         if (request_.headers.size() >= limits_.headers) {
             ec = http::error::header_limit;
@@ -147,8 +145,7 @@ class RequestParser::Impl final : public http::basic_parser<true> {
     void on_header_impl(error_code&) override {
         body_limit_ = body_limit_for_ ? body_limit_for_(request_) : limits_.body_bytes;
     }
-    void on_body_init_impl(const boost::optional<std::uint64_t>& length,
-                           error_code& ec) override {
+    void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code& ec) override {
         if (length && *length > body_limit_)
             ec = http::error::body_limit;
         else if (length)

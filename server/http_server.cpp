@@ -138,7 +138,8 @@ Response error_answer(int status) {
 std::string address_text(const tcp::endpoint& endpoint) {
     auto address = endpoint.address();
     if (address.is_v6() && address.to_v6().is_v4_mapped())
-        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());  // the form proxies and logs use
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped,
+                                            address.to_v6());  // the form proxies and logs use
     return address.to_string();
 }
 
@@ -269,11 +270,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // One timer serves the deadline of whatever the connection waits for.
     void arm(std::chrono::steady_clock::duration after) {
         timer_.expires_after(after);
-        timer_.async_wait([self = shared_from_this(), generation = ++timer_generation_](
-                              error_code ec) {
-            if (!ec && generation == self->timer_generation_)
-                self->on_deadline();
-        });
+        timer_.async_wait(
+            [self = shared_from_this(), generation = ++timer_generation_](error_code ec) {
+                if (!ec && generation == self->timer_generation_)
+                    self->on_deadline();
+            });
     }
     void disarm() {
         ++timer_generation_;
@@ -290,9 +291,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void read() {
         socket_.async_read_some(
-            asio::buffer(chunk_), [self = shared_from_this()](error_code ec, size_t n) {
-                self->on_read(ec, n);
-            });
+            asio::buffer(chunk_),
+            [self = shared_from_this()](error_code ec, size_t n) { self->on_read(ec, n); });
     }
 
     void on_read(error_code ec, size_t n) {

@@ -23,7 +23,7 @@ namespace studio_server {
 
 struct HttpOptions {
     std::string address = "127.0.0.1";
-    int port = 0;  // 0: any free port
+    int port = 0;        // 0: any free port
     size_t threads = 0;  // event threads; 0: one per processor (at most 8)
     size_t blocking_threads = 8;
     size_t blocking_queue = 1024;  // blocking requests waiting past which the answer is 503

@@ -90,8 +90,11 @@ std::vector<std::string> wrap(std::string_view paragraph) {
             lines.push_back(line);
             line.clear();
         }
-        if (!word.empty())
-            line += (line.empty() ? "" : " ") + std::string(word);
+        if (!word.empty()) {
+            if (!line.empty())
+                line += ' ';
+            line += word;
+        }
         start = end + 1;
     }
     if (!line.empty())

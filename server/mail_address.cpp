@@ -68,7 +68,8 @@ std::optional<std::string> ascii_domain(std::string_view domain) {
         return std::nullopt;
     const std::string text(domain);
     char* converted = nullptr;
-    const int rc = idn2_to_ascii_8z(text.c_str(), &converted, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
+    const int rc =
+        idn2_to_ascii_8z(text.c_str(), &converted, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
     std::unique_ptr<char, decltype(&idn2_free)> owned(converted, &idn2_free);
     if (rc != IDN2_OK || !converted || !is_ascii_domain(converted))
         return std::nullopt;

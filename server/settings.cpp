@@ -139,8 +139,8 @@ void read_network(const Json& json, Settings& s) {
     if (!found->is_array())
         throw Invalid("trusted_proxies must be a list of addresses or networks");
     for (const auto& item : *found) {
-        const auto network = item.is_string() ? parse_network(item.get<std::string>())
-                                              : std::optional<Network>();
+        const auto network =
+            item.is_string() ? parse_network(item.get<std::string>()) : std::optional<Network>();
         if (!network)
             throw Invalid("trusted_proxies: an entry is not an address or network");
         s.trusted_proxies.push_back(*network);
@@ -177,11 +177,11 @@ void read_limits(const Json& json, Limits& l) {
     l.max_file_bytes = value_at(limits, "max_file_bytes", l.max_file_bytes, w);
     l.document_check_ms = value_at(limits, "document_check_ms", l.document_check_ms, w);
     if (l.ticks_window_s < 0 || l.device_window_s <= 0 || l.address_window_s <= 0 ||
-        l.peer_window_s <= 0 || l.game_window_s <= 0 || l.max_tracked == 0 ||
-        l.max_headers == 0 || l.max_header_bytes == 0 || l.max_request_line_bytes < 64 ||
-        l.max_device_id_bytes == 0 || l.request_timeout_s <= 0 || l.keep_alive_timeout_s <= 0 ||
-        l.write_timeout_s <= 0 || l.keep_alive_requests == 0 || l.max_connections == 0 ||
-        l.backlog <= 0 || l.document_check_ms < 0)
+        l.peer_window_s <= 0 || l.game_window_s <= 0 || l.max_tracked == 0 || l.max_headers == 0 ||
+        l.max_header_bytes == 0 || l.max_request_line_bytes < 64 || l.max_device_id_bytes == 0 ||
+        l.request_timeout_s <= 0 || l.keep_alive_timeout_s <= 0 || l.write_timeout_s <= 0 ||
+        l.keep_alive_requests == 0 || l.max_connections == 0 || l.backlog <= 0 ||
+        l.document_check_ms < 0)
         throw Invalid("limits: windows and sizes must be positive");
 }
 

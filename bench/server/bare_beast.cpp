@@ -20,7 +20,8 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, const std::string& body) : socket_(std::move(socket)), body_(body) {}
+    Session(tcp::socket socket, const std::string& body)
+        : socket_(std::move(socket)), body_(body) {}
     void read() {
         request_ = {};
         http::async_read(socket_, buffer_, request_,

@@ -122,12 +122,11 @@ LoadResult run_load(int port, const std::string& request, size_t connections, do
     std::vector<ThreadResult> results(threads);
     std::vector<std::thread> workers;
     const auto start = Clock::now();
-    const auto end = start + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(seconds));
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     for (size_t t = 0; t < threads; ++t) {
         const size_t share = connections / threads + (t < connections % threads ? 1 : 0);
-        workers.emplace_back(
-            [&, t, share] { drive(port, request, share, end, results[t]); });
+        workers.emplace_back([&, t, share] { drive(port, request, share, end, results[t]); });
     }
     for (auto& w : workers)
         w.join();

@@ -108,8 +108,10 @@ class Cluster {
         const std::string dir = (root / "cluster").string();
         const std::string settings = (root / "cluster-settings.json").string();
         const std::string log = (root / "cluster.log").string();
-        std::vector<std::string> argv{"bash", MAKEOVER_SOURCE_DIR "/scripts/cluster", "--port",
-                                      "0", "--dir", dir, "--server-bin", MAKEOVER_SERVER_BIN,
+        std::vector<std::string> argv{"bash",         MAKEOVER_SOURCE_DIR "/scripts/cluster",
+                                      "--port",       "0",
+                                      "--dir",        dir,
+                                      "--server-bin", MAKEOVER_SERVER_BIN,
                                       settings};
         std::vector<char*> args;
         for (auto& a : argv)
@@ -204,8 +206,7 @@ struct Figures {
 };
 std::map<std::string, Figures>* figures = nullptr;
 
-void BM_Config(benchmark::State& state, const std::string& peer, size_t connections,
-               bool hostile) {
+void BM_Config(benchmark::State& state, const std::string& peer, size_t connections, bool hostile) {
     const int port = peers->port(peer);
     if (port == 0) {
         state.SkipWithError("this peer did not start");
@@ -225,8 +226,8 @@ void BM_Config(benchmark::State& state, const std::string& peer, size_t connecti
         state.counters["p99_ms"] = result.p99_ms;
         state.counters["req_per_s"] = result.per_second();
         state.counters["failed"] = double(result.failed);
-        (*figures)[peer + "/" + std::to_string(connections) + (hostile ? "/hostile" : "/plain")] =
-            {result.p50_ms, result.p99_ms, result.per_second(), result.failed};
+        (*figures)[peer + "/" + std::to_string(connections) + (hostile ? "/hostile" : "/plain")] = {
+            result.p50_ms, result.p99_ms, result.per_second(), result.failed};
     }
 }
 

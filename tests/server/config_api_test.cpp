@@ -142,8 +142,8 @@ TEST(ConfigDocuments, BarePathResourcesAreServedUnderTheServersAddress) {
         auto res = client.Get("/api/config", identity_headers(kGame, now_s()));
         ASSERT_TRUE(res);
         const auto resources = nlohmann::json::parse(res->body).at("resources");
-        EXPECT_EQ(resources.at("a.png"), (public_url.empty() ? server.url() : public_url) +
-                                              "/files/k/a.png");
+        EXPECT_EQ(resources.at("a.png"),
+                  (public_url.empty() ? server.url() : public_url) + "/files/k/a.png");
         EXPECT_EQ(resources.at("b.png"), "https://cdn.example.com/b.png");
         EXPECT_EQ(resources.at("c.png"), "//elsewhere/c.png");
         EXPECT_EQ(res->get_header_value("resp_config_hash"), studio_server::sha256_hex(res->body));

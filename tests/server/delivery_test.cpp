@@ -24,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 class MailServer {
   public:
     MailServer(const fs::path& folder, int port, bool smtputf8) : folder_(folder / "received") {
-        std::vector<std::string> argv{"/usr/bin/python3", "-m", "aiosmtpd", "-n",
-                                      "-l", "127.0.0.1:" + std::to_string(port)};
+        std::vector<std::string> argv{
+            "/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + std::to_string(port)};
         if (smtputf8)
             argv.push_back("--smtputf8");
         for (const char* a : {"-c", "aiosmtpd.handlers.Mailbox"})
@@ -137,8 +137,12 @@ TEST(Delivery, AFailedDeliveryIsTriedAgainUntilTheMailServerTakesIt) {
 }
 
 TEST(Delivery, InternationalAddressesGoOutWhenTheMailServerCanCarryThem) {
-    const std::string utf8_local = "\xc3\xa9l\xc3\xa8ve@\xc3\xa9" "cole.example";  // élève@école
-    const std::string idn_domain = "friend@b\xc3\xbc" "cher.example";                // bücher
+    const std::string utf8_local =
+        "\xc3\xa9l\xc3\xa8ve@\xc3\xa9"
+        "cole.example";  // élève@école
+    const std::string idn_domain =
+        "friend@b\xc3\xbc"
+        "cher.example";  // bücher
     {
         // SMTPUTF8: the local part as typed, the domain in punycode.
         const int port = server_test::free_port();

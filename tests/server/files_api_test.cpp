@@ -84,12 +84,12 @@ TEST_F(FilesApi, SymbolicLinksAreNotFollowed) {
     fs::create_symlink("real.json", linked.root() / "documents" / kGame.key / "config.json");
     fs::create_symlink(kGame.key, linked.root() / "documents" / other.key);
     httplib::Client c(linked.url());
-    EXPECT_EQ(c.Get("/api/config", server_test::identity_headers(kGame, server_test::now_s()))
-                  ->status,
-              404);
-    EXPECT_EQ(c.Get("/api/config", server_test::identity_headers(other, server_test::now_s()))
-                  ->status,
-              404);
+    EXPECT_EQ(
+        c.Get("/api/config", server_test::identity_headers(kGame, server_test::now_s()))->status,
+        404);
+    EXPECT_EQ(
+        c.Get("/api/config", server_test::identity_headers(other, server_test::now_s()))->status,
+        404);
 }
 
 }  // namespace

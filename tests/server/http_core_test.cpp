@@ -16,12 +16,12 @@ TEST(HttpCore, RoutesMethodsAndPipelinedRequestsInOrder) {
     StudioServer server({kGame});
     server.write(kGame.key + "/config.json", "{}");
     const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
-    const auto reply = exchange(server.port(),
-                                health + "POST /healthz HTTP/1.1\r\nContent-Length: 0\r\n\r\n" +
-                                    "GET /nowhere HTTP/1.1\r\n\r\n" +
-                                    server_test::raw_config_request(kGame) + health +
-                                    "GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n",
-                                5);
+    const auto reply =
+        exchange(server.port(),
+                 health + "POST /healthz HTTP/1.1\r\nContent-Length: 0\r\n\r\n" +
+                     "GET /nowhere HTTP/1.1\r\n\r\n" + server_test::raw_config_request(kGame) +
+                     health + "GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n",
+                 5);
     EXPECT_EQ(reply.statuses(), (std::vector<int>{200, 405, 404, 200, 200, 200}));
     EXPECT_TRUE(reply.closed);
     EXPECT_NE(reply.bytes.find("\r\n\r\n{\"status\":\"ok\"}"), std::string::npos);

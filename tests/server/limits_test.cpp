@@ -41,13 +41,15 @@ TEST_F(Limits, ABodyOverTheLimitIs413AndIsNeverReadAsARequest) {
     std::string body;
     while (body.size() < 200 * 1024)
         body += "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
-    const std::string request = "GET /api/config HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string request =
+        "GET /api/config HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
     const auto reply = exchange(server.port(), request);
     EXPECT_EQ(reply.statuses(), std::vector<int>{413});
     EXPECT_TRUE(reply.closed);
     // Sent in pieces (chunked), the body is cut off as it passes the limit.
-    std::string chunked = "GET /api/config HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string chunked =
+        "GET /api/config HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (int i = 0; i < 20; ++i)
         chunked += "4000\r\n" + std::string(0x4000, 'c') + "\r\n";
     EXPECT_EQ(exchange(server.port(), chunked).statuses(), std::vector<int>{413});
@@ -81,15 +83,14 @@ TEST(RequestParser, LimitsAndFramingWithoutASocket) {
         {"half a header", "GET /a HTTP/1.1\r\nHost: x\r\n", 0, false},
         {"line at its limit", "GET /" + std::string(86, 'a') + " HTTP/1.1\r\n\r\n", 0, true},
         {"line past its limit", "GET /" + std::string(87, 'a') + " HTTP/1.1\r\n\r\n", 431, false},
-        {"header past its limit", "GET / HTTP/1.1\r\nA: " + std::string(300, 'a') + "\r\n\r\n",
-         431, false},
+        {"header past its limit", "GET / HTTP/1.1\r\nA: " + std::string(300, 'a') + "\r\n\r\n", 431,
+         false},
         {"too many fields", "GET / HTTP/1.1\r\nA: 1\r\nB: 1\r\nC: 1\r\nD: 1\r\nE: 1\r\n\r\n", 431,
          false},
         {"body at its limit", "GET / HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789", 0, true},
         {"body past its limit", "GET / HTTP/1.1\r\nContent-Length: 11\r\n\r\n", 413, false},
         {"chunked past it",
-         "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nb\r\n0123456789a\r\n", 413,
-         false},
+         "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nb\r\n0123456789a\r\n", 413, false},
         {"control character", "GET / HTTP/1.1\r\nA: a\x01z\r\n\r\n", 400, false},
         {"not UTF-8", "GET / HTTP/1.1\r\nA: \xff\r\n\r\n", 400, false},
         {"dot segment", "GET /files/../x HTTP/1.1\r\n\r\n", 400, false},

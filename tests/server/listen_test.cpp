@@ -36,11 +36,12 @@ TEST(Listen, ASecondServerOnATakenPortDoesNotStart) {
 
     // The executable: a non-zero exit and the same line.
     const fs::path settings = scratch.root() / "settings.json";
-    std::ofstream(settings) << nlohmann::json{
-        {"listen", {{"address", "127.0.0.1"}, {"port", first.port()}}},
-        {"documents", "documents"},
-        {"games", {{kGame.key, {{"secret", kGame.secret}}}}},
-        {"relay", {{"sender", "a@example.org"}, {"outbox", "third-outbox"}}}}.dump();
+    std::ofstream(settings)
+        << nlohmann::json{{"listen", {{"address", "127.0.0.1"}, {"port", first.port()}}},
+                          {"documents", "documents"},
+                          {"games", {{kGame.key, {{"secret", kGame.secret}}}}},
+                          {"relay", {{"sender", "a@example.org"}, {"outbox", "third-outbox"}}}}
+               .dump();
     server_test::Child server({MAKEOVER_SERVER_BIN, "--settings", settings.string()},
                               scratch.root() / "server.log");
     EXPECT_EQ(server.wait_exit(10), 1);

@@ -63,8 +63,8 @@ class Child {
     Child(const std::vector<std::string>& argv, const fs::path& output) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         std::vector<char*> args;
@@ -114,8 +114,8 @@ class RedisServer {
   public:
     explicit RedisServer(const fs::path& folder)
         : port_(free_port()),
-          child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                  "--save", "", "--appendonly", "no", "--dir", folder.string()},
+          child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
+                  "", "--appendonly", "no", "--dir", folder.string()},
                  folder / "redis.log") {
         if (!accepts(port_))
             throw std::runtime_error("redis-server did not start");

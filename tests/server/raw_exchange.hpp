@@ -28,8 +28,8 @@ struct RawReply {
 // Reads what arrives on `fd` until the server closes or `seconds` pass.
 inline RawReply read_reply(int fd, double seconds) {
     RawReply reply;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(int64_t(seconds * 1000));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
     char buffer[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

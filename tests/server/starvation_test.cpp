@@ -139,9 +139,9 @@ TEST(ConnectionCap, AtTheCapTheLongestIdleConnectionMakesRoom) {
     StudioServer server({kGame}, [](nlohmann::json& s) { s["limits"]["max_connections"] = 20; });
     server.write(kGame.key + "/config.json", "{}");
     std::vector<int> idle = open_connections(server.port(), 20);
-    ASSERT_TRUE(server_test::eventually(
-        [&] { return server.studio().http().open_connections() == 20; }))
-        << server.studio().http().open_connections();
+    ASSERT_TRUE(server_test::eventually([&] {
+        return server.studio().http().open_connections() == 20;
+    })) << server.studio().http().open_connections();
     EXPECT_LT(slowest_of(server, 1), 1.0);
     // The first idle connection was closed to make room.
     EXPECT_TRUE(server_test::read_reply(idle.front(), 1).closed);

@@ -27,13 +27,13 @@ class Cluster : public testing::Test {
         std::ofstream(root_ / "documents" / kGame.key / "config.json")
             << R"({"resources": {"icon.png": "/files/)" << kGame.key << R"(/icon.png"}})";
         std::ofstream(root_ / "documents" / kGame.key / "files" / "icon.png") << "icon";
-        std::ofstream(root_ / "settings.json")
-            << nlohmann::json{{"documents", "documents"},
-                              {"threads", 2},
-                              {"games", {{kGame.key, {{"secret", kGame.secret}}}}},
-                              {"relay", {{"sender", "invite@example.com"}, {"outbox", "x"}}},
-                              {"limits", {{"invitations_per_address", 3}}}}
-                   .dump();
+        std::ofstream(root_ / "settings.json") << nlohmann::json{
+            {"documents", "documents"},
+            {"threads", 2},
+            {"games", {{kGame.key, {{"secret", kGame.secret}}}}},
+            {"relay", {{"sender", "invite@example.com"}, {"outbox", "x"}}},
+            {"limits",
+             {{"invitations_per_address", 3}}}}.dump();
         script_ = std::make_unique<Child>(
             std::vector<std::string>{"bash", MAKEOVER_SOURCE_DIR "/scripts/cluster", "--port", "0",
                                      "--dir", (root_ / "cluster").string(), "--server-bin",
@@ -86,8 +86,8 @@ class Cluster : public testing::Test {
     size_t instances_that_logged(const std::string& fragment) const {
         size_t count = 0;
         for (int i = 0; i < 3; ++i)
-            count += server_test::read_file(root_ / "cluster" / ("instance-" + std::to_string(i) +
-                                                                  ".log"))
+            count += server_test::read_file(root_ / "cluster" /
+                                            ("instance-" + std::to_string(i) + ".log"))
                          .find(fragment) != std::string::npos;
         return count;
     }
@@ -101,9 +101,9 @@ TEST_F(Cluster, TheFourthInvitationToOneAddressIsRefusedWhicheverInstanceAnswers
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(invite("friend@example.org", "device-" + std::to_string(i)), "sent") << i;
     for (int i = 3; i < 6; ++i)
-        EXPECT_EQ(invite("Friend+" + std::to_string(i) + "@example.org",
-                         "device-" + std::to_string(i)),
-                  "refused:rate_limited")
+        EXPECT_EQ(
+            invite("Friend+" + std::to_string(i) + "@example.org", "device-" + std::to_string(i)),
+            "refused:rate_limited")
             << i;
     // Round robin spread them over the instances (whose logs are written every 200 ms).
     EXPECT_TRUE(server_test::eventually(
