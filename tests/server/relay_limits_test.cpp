@@ -22,21 +22,8 @@ struct Invite {
     std::string forwarded_for;  // none when empty
 };
 
-// The answer's "status" ("sent", "refused") with its reason, as "refused:rate_limited".
 std::string invite(StudioServer& server, const Invite& i) {
-    auto headers = identity_headers(kGame, now_s());
-    headers.erase("req_device_id");
-    headers.emplace("req_device_id", i.device);
-    headers.emplace("req_email_address", i.address);
-    if (!i.forwarded_for.empty())
-        headers.emplace("X-Forwarded-For", i.forwarded_for);
-    httplib::Client client(server.url());
-    auto res = client.Get("/api/emailer", headers);
-    if (!res)
-        return "no answer";
-    const auto body = nlohmann::json::parse(res->body, nullptr, false);
-    const std::string status = body.value("status", "");
-    return body.contains("reason") ? status + ":" + body.value("reason", "") : status;
+    return server_test::invitation_outcome(server.port(), i.address, i.device, i.forwarded_for);
 }
 
 std::function<void(nlohmann::json&)> limits(nlohmann::json values) {

@@ -246,4 +246,25 @@ inline httplib::Headers identity_headers(const GameKey& game, int64_t ticks,
             {"Expires", "Sat, 12 Oct 2005 05:00:00 GMT"}};
 }
 
+// An invitation to `address` sent to 127.0.0.1:`port` as the game sends it, from `device`
+// (through a proxy that forwarded `forwarded_for`, when given): its answer's status with the
+// reason, as "sent" or "refused:rate_limited".
+inline std::string invitation_outcome(int port, const std::string& address,
+                                      const std::string& device = "device-1",
+                                      const std::string& forwarded_for = "") {
+    auto headers = identity_headers(sample_game, now_s());
+    headers.erase("req_device_id");
+    headers.emplace("req_device_id", device);
+    headers.emplace("req_email_address", address);
+    if (!forwarded_for.empty())
+        headers.emplace("X-Forwarded-For", forwarded_for);
+    httplib::Client client("127.0.0.1", port);  // a new connection each time
+    auto res = client.Get("/api/emailer", headers);
+    if (!res)
+        return "no answer";
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    const std::string status = body.value("status", "");
+    return body.contains("reason") ? status + ":" + body.value("reason", "") : status;
+}
+
 }  // namespace server_test

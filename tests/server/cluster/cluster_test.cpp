@@ -64,19 +64,9 @@ class Cluster : public testing::Test {
             out.push_back(p);
         return out;
     }
-    // "sent", "refused:rate_limited", ...
+    // "sent", "refused:rate_limited", ... (a new connection: the next instance).
     std::string invite(const std::string& address, const std::string& device) const {
-        auto headers = identity_headers(kGame, now_s());
-        headers.erase("req_device_id");
-        headers.emplace("req_device_id", device);
-        headers.emplace("req_email_address", address);
-        httplib::Client client("127.0.0.1", front());  // a new connection: the next instance
-        auto res = client.Get("/api/emailer", headers);
-        if (!res)
-            return "no answer";
-        const auto body = nlohmann::json::parse(res->body, nullptr, false);
-        const std::string status = body.value("status", "");
-        return body.contains("reason") ? status + ":" + body.value("reason", "") : status;
+        return server_test::invitation_outcome(front(), address, device);
     }
     int config_status(httplib::Client& client) const {
         auto res = client.Get("/api/config", identity_headers(kGame, now_s()));
