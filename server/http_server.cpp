@@ -99,6 +99,9 @@ using Core = HttpServer::Core;
 
 // One event thread and the connections it serves.
 struct Worker {
+    // Connections wait for bytes without a buffer of their own and read them here, so an idle
+    // connection costs no read buffer.
+    std::array<char, read_chunk> buffer{};
     std::list<std::weak_ptr<Connection>> idle;  // longest idle first
     std::unordered_map<Connection*, std::weak_ptr<Connection>> open;
     asio::io_context context{1};
@@ -222,6 +225,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const auto endpoint = socket_.remote_endpoint(ec);
         peer_ = ec ? "-" : address_text(endpoint);
         socket_.set_option(tcp::no_delay(true), ec);  // answers go out whole, at once
+        socket_.non_blocking(true, ec);
         worker_.open[this] = weak_from_this();
         enter_idle();
         read();
@@ -289,15 +293,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
         close();
     }
 
+    // Waits for bytes without a buffer, then reads them into the worker's.
     void read() {
-        socket_.async_read_some(
-            asio::buffer(chunk_),
-            [self = shared_from_this()](error_code ec, size_t n) { self->on_read(ec, n); });
+        socket_.async_wait(tcp::socket::wait_read,
+                           [self = shared_from_this()](error_code ec) { self->on_readable(ec); });
     }
 
-    void on_read(error_code ec, size_t n) {
+    void on_readable(error_code ec) {
         if (phase_ == Phase::closed)
             return;
+        size_t n = 0;
+        if (!ec)
+            n = socket_.read_some(asio::buffer(worker_.buffer), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again)
+            return read();
         if (ec)
             return close();
         if (phase_ == Phase::lingering)
@@ -306,7 +315,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
             leave_idle();
             begin_request();
         }
-        in_.append(chunk_.data(), n);
+        in_.append(worker_.buffer.data(), n);
         process();
     }
 
@@ -377,6 +386,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
             begin_request();
             return process();
         }
+        if (in_.capacity() > 4096)
+            std::string().swap(in_);  // a large request's buffer is not kept while idle
         enter_idle();
         read();
     }
@@ -405,7 +416,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     tcp::socket socket_;
     asio::steady_timer timer_;
     RequestParser parser_;
-    std::array<char, read_chunk> chunk_{};
     std::string in_;  // bytes read and not yet taken by the parser
     std::string out_;
     std::string peer_;
