@@ -67,6 +67,7 @@ ConfigServer::ConfigServer(Settings settings, Clock clock)
                                                      [this](const std::string& l) { log(l); });
     add_routes();
     http_.on_answered = [this](const Request& req, const Response& res) { log_answer(req, res); };
+    http_.on_error = [this](const std::string& line) { log(printable(line)); };
 }
 
 ConfigServer::~ConfigServer() {

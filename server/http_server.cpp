@@ -173,6 +173,17 @@ class HttpServer::Core {
     const Route* find_route(const Request& request, bool& path_known) const;
     void dispatch(std::shared_ptr<Connection> connection, Request request, bool close);
     void connection_closed() { --open_; }
+    bool stopping() const { return stopping_; }
+    // The route's answer; a route that throws is answered 500 and reported.
+    Response answer_of(const Route& route, const Request& request) {
+        try {
+            return route.handler(request);
+        } catch (const std::exception& e) {
+            if (owner_.on_error)
+                owner_.on_error("error while serving " + route.path + ": " + e.what());
+        }
+        return error_answer(500);
+    }
     void answered(const Request& request, Response& response) {
         if (owner_.before_answer)
             owner_.before_answer(request, response);
@@ -378,7 +389,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
             return this->close();
         out_.clear();
         out_.shrink_to_fit();
-        if (close)
+        if (close || core_.stopping())
             return begin_linger();
         ++served_;
         parser_.reset();
@@ -589,13 +600,12 @@ void HttpServer::Core::dispatch(std::shared_ptr<Connection> connection, Request 
     if (!route)
         return connection->write_answer(request, error_answer(known ? 405 : 404), close);
     if (!route->options.blocking) {
-        Response response = route->handler(request);
+        Response response = answer_of(*route, request);
         return connection->write_answer(request, std::move(response), close);
     }
     auto shared = std::make_shared<Request>(std::move(request));
-    const auto* handler = &route->handler;
-    const bool queued = pool_.submit([handler, connection, shared] {
-        Response response = (*handler)(*shared);
+    const bool queued = pool_.submit([this, route, connection, shared] {
+        Response response = answer_of(*route, *shared);
         asio::post(connection->context(), [connection, shared, r = std::move(response)]() mutable {
             connection->answer(*shared, std::move(r));
         });

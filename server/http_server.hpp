@@ -69,8 +69,10 @@ class HttpServer {
 
     // Called with every answer before it is written (on an event or pool thread).
     std::function<void(const Request&, Response&)> before_answer;
-    // Called once a request has been answered, for the access log.
+    // Called with each answer just before it is written, for the access log.
     std::function<void(const Request&, const Response&)> on_answered;
+    // Called with a line about a route that failed (threw); its request is answered 500.
+    std::function<void(const std::string&)> on_error;
 
     size_t open_connections() const;
 

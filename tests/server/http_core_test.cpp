@@ -62,4 +62,38 @@ TEST(HttpCore, AnExpectedContinueIsGranted) {
     ::close(fd);
 }
 
+// A route of its own on the core alone, as a new endpoint is added: a blocking POST with a body
+// limit of its own, and a route that throws, which is answered 500 and reported.
+TEST(HttpCore, RoutesOfItsOwnWithTheirBodyLimitAndAFailingRoute) {
+    studio_server::HttpOptions options;
+    options.threads = 1;
+    options.blocking_threads = 1;
+    studio_server::HttpServer http(options);
+    http.add_route({"POST",
+                    "/collect",
+                    [](const studio_server::Request& req) {
+                        studio_server::Response res;
+                        res.set_content(std::to_string(req.body.size()), "text/plain");
+                        return res;
+                    },
+                    {.blocking = true, .max_body_bytes = 100000}});
+    http.add_route({"GET", "/broken", [](const studio_server::Request&) -> studio_server::Response {
+                        throw std::runtime_error("no luck");
+                    }});
+    std::vector<std::string> errors;
+    http.on_error = [&](const std::string& line) { errors.push_back(line); };
+    std::string error;
+    ASSERT_TRUE(http.bind(error)) << error;
+    http.start();
+    httplib::Client client("127.0.0.1", http.port());
+    auto posted = client.Post("/collect", std::string(90000, 'e'), "application/json");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->body, "90000");
+    EXPECT_EQ(client.Post("/collect", std::string(100001, 'e'), "application/json")->status, 413);
+    EXPECT_EQ(client.Get("/broken")->status, 500);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no luck"), std::string::npos);
+    http.stop();
+}
+
 }  // namespace
