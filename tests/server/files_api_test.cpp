@@ -29,7 +29,7 @@ TEST_F(FilesApi, StrongETagOfTheContentAnd304OnAMatch) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, "icon bytes");
     const std::string etag = res->get_header_value("ETag");
-    EXPECT_EQ(etag, "\"" + studio_server::sha256_hex("icon bytes") + "\"");
+    EXPECT_EQ(etag, std::string("\"").append(studio_server::sha256_hex("icon bytes")).append("\""));
 
     for (const std::string& match : {etag, "\"other\", " + etag, "W/" + etag, std::string("*")}) {
         auto again = client.Get(path.c_str(), {{"If-None-Match", match}});

@@ -34,7 +34,8 @@ std::function<void(nlohmann::json&)> limits(nlohmann::json values) {
 }
 
 std::string nth(const char* prefix, int i) {
-    return prefix + std::to_string(i);
+    std::string text = prefix;  // appended: GCC 12 warns falsely about "literal" + a temporary
+    return text += std::to_string(i);
 }
 
 TEST(RelayLimits, ANewDeviceIdForEveryInvitationDoesNotEscapeThePerCallerLimit) {

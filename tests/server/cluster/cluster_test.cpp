@@ -134,7 +134,8 @@ TEST_F(Cluster, WithoutRedisTheRelayRefusesAndTheConfigurationIsServed) {
     ASSERT_TRUE(server_test::eventually(
         [&] { return !server_test::accepts(std::stoi(env_.at("REDIS_PORT")), 0.01); }));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(invite("friend@example.org", "d" + std::to_string(i)), "refused:unavailable");
+        EXPECT_EQ(invite("friend@example.org", std::string{'d', char('0' + i)}),
+                  "refused:unavailable");
     httplib::Client client("127.0.0.1", front());
     EXPECT_EQ(config_status(client), 200);
     EXPECT_EQ(client.Get("/files/" + kGame.key + "/icon.png")->status, 200);
