@@ -3,88 +3,71 @@
 #include <curl/curl.h>
 
 #include <ctime>
-#include <iostream>
 
+#include "redis_counters.hpp"
 #include "text_checks.hpp"
 
 namespace studio_server {
 
 namespace {
 
-size_t worker_count(size_t configured) {
-    if (configured > 0)
-        return configured;
-    return std::max<size_t>(8, std::thread::hardware_concurrency());
+HttpOptions http_options(const Settings& s) {
+    const Limits& l = s.limits;
+    HttpOptions o;
+    o.address = s.address;
+    o.port = s.port;
+    o.threads = s.threads;
+    o.blocking_threads = s.blocking_threads;
+    o.limits = {l.max_request_line_bytes, l.max_header_bytes, l.max_headers, l.max_body_bytes};
+    o.request_timeout_s = l.request_timeout_s;
+    o.idle_timeout_s = l.keep_alive_timeout_s;
+    o.write_timeout_s = l.write_timeout_s;
+    o.keep_alive_requests = l.keep_alive_requests;
+    o.max_connections = l.max_connections;
+    o.backlog = l.backlog;
+    o.trusted_proxies = s.trusted_proxies;
+    return o;
 }
 
-// A path that could climb out of its folder or hide in an encoding.
-bool is_tricky_path(const std::string& path) {
-    if (!is_valid_utf8(path) || has_control_character(path) || path.find('\\') != std::string::npos)
-        return true;
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string_view segment(path.data() + start, end - start);
-        if (segment == "." || segment == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
+std::unique_ptr<CounterStore> counter_store(const Settings& s) {
+    if (s.redis)
+        return std::make_unique<RedisCounters>(*s.redis);
+    return std::make_unique<MemoryCounters>(s.limits.max_tracked);
+}
+
+InvitationLimits invitation_limits(const Limits& l) {
+    return {{l.invitations_per_device, l.device_window_s},
+            {l.invitations_per_address, l.address_window_s},
+            {l.invitations_per_peer, l.peer_window_s},
+            {l.invitations_per_game, l.game_window_s}};
+}
+
+// "http://address:port", as this instance is reached when no public address is set.
+std::string own_url(const std::string& address, int port) {
+    const bool v6 = address.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port);
 }
 
 }  // namespace
 
 ConfigServer::ConfigServer(Settings settings, Clock clock)
-    : on_log([](const std::string& line) { std::cerr << line << '\n'; }),
+    : on_log([this](const std::string& line) { standard_error_.write(line); }),
       settings_(std::move(settings)),
       clock_(clock ? std::move(clock) : [] { return int64_t(std::time(nullptr)); }),
-      documents_(settings_.documents, settings_.limits.max_file_bytes),
-      limiter_({settings_.limits.invitations_per_device, settings_.limits.device_window_s},
-               {settings_.limits.invitations_per_address, settings_.limits.address_window_s},
-               settings_.limits.max_tracked),
-      outbox_(settings_.outbox) {
+      documents_(settings_.documents, settings_.limits.max_file_bytes,
+                 std::chrono::milliseconds(settings_.limits.document_check_ms)),
+      limiter_(invitation_limits(settings_.limits), counter_store(settings_)),
+      outbox_(settings_.outbox),
+      http_(http_options(settings_)) {
     static std::once_flag curl_ready;
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    const auto& limits = settings_.limits;
-    const size_t workers = worker_count(settings_.threads);
-    // cpp-httplib takes ownership of the queue it is handed and deletes it when it stops.
-    http_.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    // Answers are small and written in pieces: without this, Nagle's algorithm holds each piece
-    // until the previous one is acknowledged.
-    http_.set_tcp_nodelay(true);
-    http_.set_keep_alive_max_count(limits.keep_alive_requests);
-    http_.set_keep_alive_timeout(limits.keep_alive_timeout_s);
-    http_.set_read_timeout(limits.read_timeout_s, 0);
-    http_.set_write_timeout(limits.write_timeout_s, 0);
-    http_.set_payload_max_length(64 * 1024);  // these are GET requests: no body is needed
-    http_.set_pre_routing_handler(
-        [this](const httplib::Request& req, httplib::Response& res) { return guard(req, res); });
-    http_.Get("/api/config", [this](const httplib::Request& req, httplib::Response& res) {
-        serve_config(req, res);
-    });
-    http_.Get("/api/emailer", [this](const httplib::Request& req, httplib::Response& res) {
-        serve_emailer(req, res);
-    });
-    http_.Get(
-        R"(/files/([^/]+)/([^/]+))",
-        [this](const httplib::Request& req, httplib::Response& res) { serve_file(req, res); });
-    http_.set_exception_handler(
-        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-            log("error while serving " + printable(req.path));
-            res.status = 500;
-            res.set_content(R"({"error":"internal"})", "application/json");
-        });
-    http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
-    });
-    http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        if (!on_log)
-            return;  // the line is not even made when nobody reads it
-        log(req.method + " " + printable(req.path) + " " + std::to_string(res.status) + " " +
-            req.remote_addr);
-    });
+    if (settings_.smtp)
+        delivery_ = std::make_unique<DeliveryWorker>(outbox_, *settings_.smtp, settings_.delivery,
+                                                     settings_.sender,
+                                                     [this](const std::string& l) { log(l); });
+    add_routes();
+    http_.on_answered = [this](const Request& req, const Response& res) { log_answer(req, res); };
+    http_.on_error = [this](const std::string& line) { log(printable(line)); };
 }
 
 ConfigServer::~ConfigServer() {
@@ -97,60 +80,80 @@ void ConfigServer::log(const std::string& line) {
         on_log(line);
 }
 
+void ConfigServer::log_answer(const Request& req, const Response& res) {
+    if (!on_log || (req.path == "/healthz" && res.status == 200))
+        return;  // the line is not even made when nobody reads it; health checks are noise
+    const std::string path = req.path.size() > 200 ? req.path.substr(0, 200) + "..." : req.path;
+    log((req.method.empty() ? "-" : printable(req.method)) + " " + printable(path) + " " +
+        std::to_string(res.status) + " " + (req.client.empty() ? "-" : req.client));
+}
+
+void ConfigServer::add_routes() {
+    const auto json = [](const char* body) {
+        return [body](const Request&) {
+            Response res;
+            res.headers.set("Cache-Control", "no-store");
+            res.set_content(body, "application/json");
+            return res;
+        };
+    };
+    http_.add_route({"GET", "/api/config", [this](const Request& r) { return serve_config(r); }});
+    http_.add_route({"GET", "/files/", [this](const Request& r) { return serve_file(r); }});
+    // Invitations wait on the outbox's disk and perhaps on Redis: off the event threads.
+    http_.add_route({"GET",
+                     "/api/emailer",
+                     [this](const Request& r) { return serve_emailer(r); },
+                     {.blocking = true}});
+    http_.add_route({"GET", "/healthz", json(R"({"status":"ok"})")});
+}
+
 bool ConfigServer::bind() {
-    if (!outbox_.prepare()) {
-        log("cannot prepare the outbox " + outbox_.folder().string());
+    std::string error;
+    if (!outbox_.prepare(error)) {
+        log(error);
         return false;
     }
-    if (settings_.port == 0) {
-        port_ = http_.bind_to_any_port(settings_.address);
-    } else if (http_.bind_to_port(settings_.address, settings_.port)) {
-        port_ = settings_.port;
-    }
-    if (port_ <= 0) {
-        log("cannot listen on " + settings_.address + ":" + std::to_string(settings_.port));
+    if (!http_.bind(error)) {
+        log(error);
         return false;
     }
+    documents_.set_public_url(settings_.public_url.empty()
+                                  ? own_url(settings_.address, http_.port())
+                                  : settings_.public_url);
     return true;
 }
 
-bool ConfigServer::listen() {
-    return port_ > 0 && http_.listen_after_bind();
+void ConfigServer::start() {
+    if (http_.port() <= 0)
+        return;
+    {
+        std::lock_guard lock(serving_mutex_);
+        if (serving_ || stopped_for_good_)
+            return;
+        serving_ = true;
+    }
+    if (delivery_)
+        delivery_->start();
+    http_.start();
 }
 
-void ConfigServer::start() {
-    if (port_ <= 0 || thread_.joinable())
-        return;
-    thread_ = std::thread([this] { http_.listen_after_bind(); });
-    while (!http_.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+bool ConfigServer::listen() {
+    if (http_.port() <= 0)
+        return false;
+    start();
+    std::unique_lock lock(serving_mutex_);
+    stopped_.wait(lock, [this] { return !serving_; });
+    return true;
 }
 
 void ConfigServer::stop() {
     http_.stop();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-httplib::Server::HandlerResponse ConfigServer::guard(const httplib::Request& req,
-                                                     httplib::Response& res) {
-    const auto& limits = settings_.limits;
-    size_t bytes = 0;
-    bool clean = true;
-    for (const auto& [name, value] : req.headers) {
-        bytes += name.size() + value.size();
-        clean = clean && is_valid_utf8(name) && is_valid_utf8(value) &&
-                !has_control_character(name) && !has_control_character(value);
-    }
-    if (req.headers.size() > limits.max_headers || bytes > limits.max_header_bytes) {
-        res.status = 431;
-        return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!clean || is_tricky_path(req.path)) {
-        res.status = 400;
-        return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+    if (delivery_)
+        delivery_->stop();
+    std::lock_guard lock(serving_mutex_);
+    serving_ = false;
+    stopped_for_good_ = true;
+    stopped_.notify_all();
 }
 
 }  // namespace studio_server

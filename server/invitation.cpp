@@ -17,26 +17,6 @@ bool is_ascii(std::string_view text) {
     return true;
 }
 
-bool is_domain(std::string_view domain) {
-    size_t labels = 0;
-    size_t start = 0;
-    while (start <= domain.size()) {
-        size_t end = domain.find('.', start);
-        if (end == std::string_view::npos)
-            end = domain.size();
-        const std::string_view label = domain.substr(start, end - start);
-        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
-            return false;
-        for (char c : label)
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '-'))
-                return false;
-        ++labels;
-        start = end + 1;
-    }
-    return labels >= 2;
-}
-
 std::string base64(std::string_view data) {
     static constexpr char table[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -110,8 +90,11 @@ std::vector<std::string> wrap(std::string_view paragraph) {
             lines.push_back(line);
             line.clear();
         }
-        if (!word.empty())
-            line += (line.empty() ? "" : " ") + std::string(word);
+        if (!word.empty()) {
+            if (!line.empty())
+                line += ' ';
+            line += word;
+        }
         start = end + 1;
     }
     if (!line.empty())
@@ -120,23 +103,6 @@ std::vector<std::string> wrap(std::string_view paragraph) {
 }
 
 }  // namespace
-
-bool is_valid_address(std::string_view address) {
-    if (address.size() < 3 || address.size() > 254)
-        return false;
-    for (unsigned char c : address)
-        if (c <= 0x20 || c >= 0x7f ||
-            std::string_view("<>()[]\\,;:\"").find(char(c)) != std::string_view::npos)
-            return false;
-    const size_t at = address.find('@');
-    if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)
-        return false;
-    const std::string_view local = address.substr(0, at);
-    if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.' ||
-        local.find("..") != std::string_view::npos)
-        return false;
-    return is_domain(address.substr(at + 1));
-}
 
 std::string rfc5322_date(int64_t now) {
     const std::time_t t = static_cast<std::time_t>(now);

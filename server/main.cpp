@@ -1,8 +1,10 @@
 // makeover-server --settings FILE: the studio's configuration server and e-mail relay. Only the
 // settings file's path is given on the command line; everything else, secrets included, is in it.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -12,9 +14,10 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: makeover-server --settings FILE\n"
+    "Usage: makeover-server --settings FILE [--port PORT]\n"
     "  --settings FILE   the server's settings (JSON): listen address, game keys and secrets,\n"
     "                    documents folder, relay sender, delivery and limits\n"
+    "  --port PORT       listen on this port instead of the settings' one\n"
     "  --help            this text\n";
 
 // Blocks SIGINT and SIGTERM in every thread and stops the server when one arrives.
@@ -26,13 +29,31 @@ std::thread stop_on_signal(studio_server::ConfigServer& server, sigset_t signals
     });
 }
 
+// Thousands of idle clients each hold a descriptor: take all the system allows.
+void raise_descriptor_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string settings_path;
+    int port = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
             settings_path = argv[++i];
+        } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 65535) {
+                std::fputs(usage, stderr);
+                return 2;
+            }
+            port = int(value);
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usage, stdout);
             return 0;
@@ -50,6 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makeover-server: %s\n", loaded.error.c_str());
         return 1;
     }
+    if (port >= 0)
+        loaded.settings->port = port;
     const std::string address = loaded.settings->address;
     sigset_t signals;
     sigemptyset(&signals);
@@ -57,9 +80,12 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
 
+    raise_descriptor_limit();
     studio_server::ConfigServer server(std::move(*loaded.settings));
+    // Another server on this port (or outbox) means this one must not start: its clients
+    // would be split between the two.
     if (!server.bind())
-        return 1;
+        return 1;  // the log says why
     std::fprintf(stderr, "makeover-server: listening on http://%s:%d\n", address.c_str(),
                  server.port());
     auto watcher = stop_on_signal(server, signals);

@@ -1,9 +1,11 @@
 #include "outbox.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -13,14 +15,52 @@ namespace studio_server {
 
 Outbox::Outbox(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-bool Outbox::prepare() const {
+Outbox::~Outbox() {
+    if (lock_fd_ >= 0)
+        ::close(lock_fd_);  // releases the lock
+}
+
+bool Outbox::prepare(std::string& error) {
     std::error_code ec;
-    for (const char* sub : {"tmp", "new", "cur"}) {
+    for (const char* sub : {"tmp", "new", "cur", "failed"}) {
         std::filesystem::create_directories(folder_ / sub, ec);
-        if (ec)
+        if (ec) {
+            error = "cannot prepare the outbox " + folder_.string() + ": " + ec.message();
             return false;
+        }
     }
+    if (lock_fd_ < 0) {
+        const auto lock = folder_ / ".lock";
+        lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_fd_ < 0 || ::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+            error = "the outbox " + folder_.string() +
+                    " is in use by another server (each instance needs its own)";
+            if (lock_fd_ >= 0)
+                ::close(lock_fd_);
+            lock_fd_ = -1;
+            return false;
+        }
+    }
+    // Only this process writes here, so whatever tmp/ holds was left by a writer that died.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "tmp", ec))
+        std::filesystem::remove(entry.path(), ec);
     return true;
+}
+
+std::vector<std::filesystem::path> Outbox::waiting() const {
+    std::vector<std::filesystem::path> messages;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "new", ec))
+        if (entry.is_regular_file(ec) && !entry.path().filename().string().starts_with('.'))
+            messages.push_back(entry.path());
+    // Maildir names start with the time they were written.
+    std::sort(messages.begin(), messages.end());
+    return messages;
+}
+
+bool Outbox::set_aside(const std::filesystem::path& message) const {
+    const auto target = folder_ / "failed" / message.filename();
+    return std::rename(message.c_str(), target.c_str()) == 0;
 }
 
 // Maildir's unique name: time, a per-process sequence with the process id, random bytes, host.

@@ -1,57 +1,67 @@
 #include "rate_limiter.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "digest.hpp"
 
 namespace studio_server {
 
-RateLimiter::RateLimiter(RateRule per_device, RateRule per_address, size_t max_tracked)
-    : per_device_(per_device), per_address_(per_address), max_tracked_(max_tracked) {}
-
-void RateLimiter::forget_expired(Table& table, const RateRule& rule, int64_t now) {
-    for (auto it = table.begin(); it != table.end();) {
-        Times& times = it->second;
-        while (!times.empty() && times.front() <= now - rule.window_s)
-            times.pop_front();
-        it = times.empty() ? table.erase(it) : std::next(it);
-    }
-}
-
-RateLimiter::Times* RateLimiter::window(Table& table, const std::string& key, const RateRule& rule,
-                                        int64_t now) {
-    auto it = table.find(key);
-    if (it == table.end()) {
-        if (table.size() >= max_tracked_)
-            forget_expired(table, rule, now);
-        if (table.size() >= max_tracked_)
-            return nullptr;
-        it = table.emplace(key, Times{}).first;
-    }
-    Times& times = it->second;
-    while (!times.empty() && times.front() <= now - rule.window_s)
-        times.pop_front();
-    return &times;
-}
-
-bool RateLimiter::try_count(const std::string& device, const std::string& address, int64_t now) {
-    std::string folded = address;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+size_t MemoryCounters::tracked() const {
     std::lock_guard lock(mutex_);
-    Times* by_device = window(devices_, device, per_device_, now);
-    Times* by_address = window(addresses_, folded, per_address_, now);
-    if (!by_device || !by_address || by_device->size() >= per_device_.max ||
-        by_address->size() >= per_address_.max) {
-        // An entry made just now for the check stays empty; drop it again.
-        if (by_device && by_device->empty())
-            devices_.erase(device);
-        if (by_address && by_address->empty())
-            addresses_.erase(folded);
-        return false;
+    return entries_.size();
+}
+
+void MemoryCounters::forget_until(int64_t now) {
+    while (!by_expiry_.empty() && by_expiry_.begin()->first <= now) {
+        entries_.erase(by_expiry_.begin()->second);
+        by_expiry_.erase(by_expiry_.begin());
     }
-    by_device->push_back(now);
-    by_address->push_back(now);
-    return true;
+}
+
+void MemoryCounters::make_room() {
+    while (entries_.size() >= max_tracked_ && !by_expiry_.empty()) {
+        entries_.erase(by_expiry_.begin()->second);
+        by_expiry_.erase(by_expiry_.begin());
+    }
+}
+
+Verdict MemoryCounters::try_count(const std::vector<Counter>& counters, int64_t now) {
+    std::lock_guard lock(mutex_);
+    forget_until(now);
+    for (const auto& c : counters) {
+        const auto found = entries_.find(c.key);
+        if (found != entries_.end() ? found->second.count >= c.max : c.max == 0)
+            return Verdict::limited;
+    }
+    for (const auto& c : counters) {
+        auto found = entries_.find(c.key);
+        if (found == entries_.end()) {
+            make_room();
+            found = entries_.emplace(c.key, Entry{}).first;
+            found->second.expiry = by_expiry_.emplace(c.expires_at, c.key);
+        }
+        ++found->second.count;
+    }
+    return Verdict::allowed;
+}
+
+RateLimiter::RateLimiter(InvitationLimits limits, std::unique_ptr<CounterStore> store)
+    : limits_(limits), store_(std::move(store)) {}
+
+Counter RateLimiter::counter(char rule, const std::string& subject, const RateRule& r,
+                             int64_t now) const {
+    const int64_t window = now / r.window_s;
+    // Half a digest is plenty to keep subjects apart, and keeps no address in the clear.
+    return {std::string(1, rule) + ":" + sha256_hex(subject).substr(0, 32) + ":" +
+                std::to_string(window),
+            r.max, (window + 1) * r.window_s};
+}
+
+Verdict RateLimiter::try_count(const Invitation& i, int64_t now) {
+    return store_->try_count(
+        {counter('d', i.game_key + "\n" + i.device_id, limits_.per_device, now),
+         counter('a', i.counted_address, limits_.per_address, now),
+         counter('p', i.client, limits_.per_peer, now),
+         counter('g', i.game_key, limits_.per_game, now)},
+        now);
 }
 
 }  // namespace studio_server

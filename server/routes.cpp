@@ -1,25 +1,34 @@
-// The three endpoints of the configuration server and relay.
+// The endpoints of the configuration server and relay.
 #include <nlohmann/json.hpp>
 
 #include "config_server.hpp"
 #include "digest.hpp"
 #include "identity.hpp"
 #include "invitation.hpp"
-#include "smtp_relay.hpp"
+#include "mail_address.hpp"
 #include "text_checks.hpp"
 
 namespace studio_server {
 
 namespace {
 
-void answer_json(httplib::Response& res, int status, const nlohmann::json& body) {
+Response answer_json(int status, const nlohmann::json& body) {
+    Response res;
     res.status = status;
-    res.set_header("Cache-Control", "no-store");
+    res.headers.set("Cache-Control", "no-store");
     res.set_content(body.dump(), "application/json");
+    return res;
 }
 
-void refuse(httplib::Response& res, int status, const std::string& reason) {
-    answer_json(res, status, {{"status", "refused"}, {"reason", reason}});
+Response refuse(int status, const std::string& reason) {
+    return answer_json(status, {{"status", "refused"}, {"reason", reason}});
+}
+
+Response status_only(int status) {
+    Response res;
+    res.status = status;
+    res.set_content("{\"error\":" + std::to_string(status) + "}", "application/json");
+    return res;
 }
 
 // Whether an If-None-Match header names this ETag (weak comparison, "*" for any).
@@ -54,85 +63,98 @@ const char* content_type_of(const std::string& name) {
 
 }  // namespace
 
-void ConfigServer::serve_config(const httplib::Request& req, httplib::Response& res) {
+Response ConfigServer::serve_config(const Request& req) {
     const int64_t now = clock_();
     const auto identity = check_identity(req, settings_, now);
     if (!identity)
-        return answer_json(res, 403, {{"error", "forbidden"}});
+        return answer_json(403, {{"error", "forbidden"}});
     if (!is_store_name(identity->store))
-        return answer_json(res, 400, {{"error", "bad store"}});
+        return answer_json(400, {{"error", "bad store"}});
     const auto found = documents_.document(identity->game_key, identity->store);
     if (!found.value) {
         if (!found.missing)
             log(found.error);
-        return answer_json(res, found.missing ? 404 : 500, {{"error", "no document"}});
+        return answer_json(found.missing ? 404 : 500, {{"error", "no document"}});
     }
     const std::string ticks = std::to_string(now);
-    res.set_header("resp_config_hash", found.value->hash);
-    res.set_header("resp_ticks", ticks);
-    res.set_header("resp_security_hash",
-                   security_hash(ticks, identity->game->secret, found.value->hash));
-    res.set_header("Cache-Control", "no-store");
+    Response res;
+    res.headers.add("resp_config_hash", found.value->hash);
+    res.headers.add("resp_ticks", ticks);
+    res.headers.add("resp_security_hash",
+                    security_hash(ticks, identity->game->secret, found.value->hash));
+    res.headers.add("Cache-Control", "no-store");
     res.set_content(found.value->body, "application/json");
+    return res;
 }
 
-void ConfigServer::serve_file(const httplib::Request& req, httplib::Response& res) {
-    const std::string game_key = req.matches[1];
-    const std::string name = req.matches[2];
-    if (!is_plain_file_name(game_key) || !is_plain_file_name(name)) {
-        res.status = 400;
-        return;
-    }
-    if (!settings_.games.contains(game_key)) {
-        res.status = 404;
-        return;
-    }
+// /files/<game_key>/<name>. A Range header is ignored: the files are small, and one answer
+// whole costs less than many pieces of it.
+Response ConfigServer::serve_file(const Request& req) {
+    const std::string rest = req.path.substr(std::string("/files/").size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return status_only(404);
+    const std::string game_key = rest.substr(0, slash);
+    const std::string name = rest.substr(slash + 1);
+    if (!is_plain_file_name(game_key) || !is_plain_file_name(name))
+        return status_only(400);
+    if (!settings_.games.contains(game_key))
+        return status_only(404);
     const auto found = documents_.file(game_key, name);
     if (!found.value) {
         if (!found.missing)
             log(found.error);
-        res.status = found.missing ? 404 : 500;
-        return;
+        return status_only(found.missing ? 404 : 500);
     }
-    res.set_header("ETag", found.value->etag);
-    res.set_header("Cache-Control", "no-cache");
-    if (matches_etag(req.get_header_value("If-None-Match"), found.value->etag)) {
+    Response res;
+    res.headers.add("ETag", found.value->etag);
+    res.headers.add("Cache-Control", "no-cache");
+    if (matches_etag(req.headers.joined("If-None-Match"), found.value->etag)) {
         res.status = 304;
-        return;
+        return res;
     }
     res.set_content(found.value->content, content_type_of(name));
+    return res;
 }
 
-void ConfigServer::serve_emailer(const httplib::Request& req, httplib::Response& res) {
+Response ConfigServer::serve_emailer(const Request& req) {
     const int64_t now = clock_();
     const auto identity = check_identity(req, settings_, now, {"req_email_address"});
     if (!identity)
-        return refuse(res, 403, "forbidden");
-    const std::string address = req.get_header_value("req_email_address");
-    if (!is_valid_address(address))
-        return refuse(res, 400, "invalid_address");
-    if (!limiter_.try_count(identity->game_key + "\n" + identity->device_id, address, now))
-        return refuse(res, 429, "rate_limited");
+        return refuse(403, "forbidden");
+    const auto mailbox = read_mailbox(req.headers.value("req_email_address"));
+    if (!mailbox)
+        return refuse(400, "invalid_address");
+    if (mailbox->utf8_local_part && !(settings_.smtp && settings_.smtp->smtputf8)) {
+        log("an address with a local part outside ASCII is refused: the mail server is not "
+            "set to take SMTPUTF8 (relay.smtp.smtputf8)");
+        return refuse(400, "invalid_address");
+    }
+    if (identity->device_id.size() > settings_.limits.max_device_id_bytes)
+        return refuse(400, "invalid_device");
+    switch (limiter_.try_count(
+        {identity->game_key, identity->device_id, mailbox->counted, req.client}, now)) {
+        case Verdict::allowed:
+            break;
+        case Verdict::limited:
+            return refuse(429, "rate_limited");
+        case Verdict::unavailable:
+            log("the rate-limit counters in Redis cannot be reached: invitations are refused");
+            return refuse(503, "unavailable");
+    }
     const std::string domain = settings_.sender.substr(settings_.sender.find('@') + 1);
     const std::string message =
         compose_invitation({identity->game->name, identity->game->url, settings_.sender,
-                            settings_.sender_name, address},
+                            settings_.sender_name, mailbox->address},
                            now, random_hex(16) + "@" + domain);
-    const auto stored = outbox_.store(message);
-    if (!stored) {
+    if (!outbox_.store(message)) {
         log("cannot write to the outbox " + outbox_.folder().string());
-        return refuse(res, 503, "unavailable");
+        return refuse(503, "unavailable");
     }
-    if (!settings_.smtp)
-        return answer_json(res, 200, {{"status", "sent"}});
-    const SmtpResult result = deliver_by_smtp(*settings_.smtp, settings_.sender, address, message);
-    if (!result.delivered) {
-        log("SMTP delivery failed, the message stays in the outbox: " + printable(result.error));
-        return answer_json(res, 200, {{"status", "queued"}});
-    }
-    std::error_code ec;
-    std::filesystem::remove(*stored, ec);
-    answer_json(res, 200, {{"status", "sent"}});
+    if (!delivery_)
+        return answer_json(200, {{"status", "sent"}});  // the outbox is where it goes
+    delivery_->wake();
+    return answer_json(200, {{"status", "queued"}});
 }
 
 }  // namespace studio_server

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "invitation.hpp"
+#include "mail_address.hpp"
 #include "text_checks.hpp"
 
 namespace studio_server {
@@ -96,8 +96,55 @@ void read_relay(const Json& json, Settings& s, const std::filesystem::path& base
     m.username = text_at(smtp, "username", "relay.smtp.");
     m.password = text_at(smtp, "password", "relay.smtp.");
     m.require_tls = value_at(smtp, "require_tls", m.require_tls, "relay.smtp.");
+    m.smtputf8 = value_at(smtp, "smtputf8", m.smtputf8, "relay.smtp.");
     m.timeout_s = value_at(smtp, "timeout_s", m.timeout_s, "relay.smtp.");
+    if (m.timeout_s <= 0)
+        throw Invalid("relay.smtp.timeout_s must be positive");
     s.smtp = std::move(m);
+    const Json& delivery = object_at(relay, "delivery", "relay.");
+    auto& d = s.delivery;
+    const char* w = "relay.delivery.";
+    d.retry_initial_s = value_at(delivery, "retry_initial_s", d.retry_initial_s, w);
+    d.retry_max_s = value_at(delivery, "retry_max_s", d.retry_max_s, w);
+    d.give_up_after_s = value_at(delivery, "give_up_after_s", d.give_up_after_s, w);
+    if (d.retry_initial_s <= 0 || d.retry_max_s < d.retry_initial_s || d.give_up_after_s <= 0)
+        throw Invalid("relay.delivery: retry times must be positive and in order");
+}
+
+void read_redis(const Json& json, Settings& s) {
+    if (!json.contains("redis"))
+        return;
+    const Json& redis = object_at(json, "redis", "");
+    RedisSettings r;
+    r.address = text_at(redis, "address", "redis.", r.address);
+    r.port = value_at(redis, "port", r.port, "redis.");
+    r.password = text_at(redis, "password", "redis.");
+    r.timeout_ms = value_at(redis, "timeout_ms", r.timeout_ms, "redis.");
+    r.prefix = text_at(redis, "prefix", "redis.", r.prefix);
+    if (r.address.empty() || r.port <= 0 || r.port > 65535 || r.timeout_ms <= 0)
+        throw Invalid("redis: an address, a port of 1 to 65535 and a positive time-out are needed");
+    s.redis = std::move(r);
+}
+
+void read_network(const Json& json, Settings& s) {
+    s.public_url = text_at(json, "public_url", "");
+    while (s.public_url.ends_with('/'))
+        s.public_url.pop_back();
+    if (!s.public_url.empty() && !s.public_url.starts_with("http://") &&
+        !s.public_url.starts_with("https://"))
+        throw Invalid("public_url must start with http:// or https://");
+    const auto found = json.find("trusted_proxies");
+    if (found == json.end())
+        return;
+    if (!found->is_array())
+        throw Invalid("trusted_proxies must be a list of addresses or networks");
+    for (const auto& item : *found) {
+        const auto network =
+            item.is_string() ? parse_network(item.get<std::string>()) : std::optional<Network>();
+        if (!network)
+            throw Invalid("trusted_proxies: an entry is not an address or network");
+        s.trusted_proxies.push_back(*network);
+    }
 }
 
 void read_limits(const Json& json, Limits& l) {
@@ -110,16 +157,31 @@ void read_limits(const Json& json, Limits& l) {
     l.invitations_per_address =
         value_at(limits, "invitations_per_address", l.invitations_per_address, w);
     l.address_window_s = value_at(limits, "address_window_s", l.address_window_s, w);
+    l.invitations_per_peer = value_at(limits, "invitations_per_peer", l.invitations_per_peer, w);
+    l.peer_window_s = value_at(limits, "peer_window_s", l.peer_window_s, w);
+    l.invitations_per_game = value_at(limits, "invitations_per_game", l.invitations_per_game, w);
+    l.game_window_s = value_at(limits, "game_window_s", l.game_window_s, w);
+    l.max_device_id_bytes = value_at(limits, "max_device_id_bytes", l.max_device_id_bytes, w);
     l.max_tracked = value_at(limits, "max_tracked", l.max_tracked, w);
+    l.max_request_line_bytes =
+        value_at(limits, "max_request_line_bytes", l.max_request_line_bytes, w);
     l.max_header_bytes = value_at(limits, "max_header_bytes", l.max_header_bytes, w);
     l.max_headers = value_at(limits, "max_headers", l.max_headers, w);
-    l.max_file_bytes = value_at(limits, "max_file_bytes", l.max_file_bytes, w);
-    l.keep_alive_requests = value_at(limits, "keep_alive_requests", l.keep_alive_requests, w);
+    l.max_body_bytes = value_at(limits, "max_body_bytes", l.max_body_bytes, w);
+    l.request_timeout_s = value_at(limits, "request_timeout_s", l.request_timeout_s, w);
     l.keep_alive_timeout_s = value_at(limits, "keep_alive_timeout_s", l.keep_alive_timeout_s, w);
-    l.read_timeout_s = value_at(limits, "read_timeout_s", l.read_timeout_s, w);
     l.write_timeout_s = value_at(limits, "write_timeout_s", l.write_timeout_s, w);
+    l.keep_alive_requests = value_at(limits, "keep_alive_requests", l.keep_alive_requests, w);
+    l.max_connections = value_at(limits, "max_connections", l.max_connections, w);
+    l.backlog = value_at(limits, "backlog", l.backlog, w);
+    l.max_file_bytes = value_at(limits, "max_file_bytes", l.max_file_bytes, w);
+    l.document_check_ms = value_at(limits, "document_check_ms", l.document_check_ms, w);
     if (l.ticks_window_s < 0 || l.device_window_s <= 0 || l.address_window_s <= 0 ||
-        l.max_tracked == 0 || l.max_headers == 0 || l.max_header_bytes == 0)
+        l.peer_window_s <= 0 || l.game_window_s <= 0 || l.max_tracked == 0 || l.max_headers == 0 ||
+        l.max_header_bytes == 0 || l.max_request_line_bytes < 64 || l.max_device_id_bytes == 0 ||
+        l.request_timeout_s <= 0 || l.keep_alive_timeout_s <= 0 || l.write_timeout_s <= 0 ||
+        l.keep_alive_requests == 0 || l.max_connections == 0 || l.backlog <= 0 ||
+        l.document_check_ms < 0)
         throw Invalid("limits: windows and sizes must be positive");
 }
 
@@ -137,7 +199,12 @@ SettingsLoad parse_settings(const std::string& text, const std::filesystem::path
         if (s.port < 0 || s.port > 65535)
             throw Invalid("listen.port must be 0 to 65535");
         s.threads = value_at(json, "threads", s.threads, "");
+        s.blocking_threads = value_at(json, "blocking_threads", s.blocking_threads, "");
+        if (s.threads > 256 || s.blocking_threads == 0 || s.blocking_threads > 256)
+            throw Invalid("threads and blocking_threads must be 0 to 256 and 1 to 256");
         s.documents = folder_at(json, "documents", "", base_dir);
+        read_network(json, s);
+        read_redis(json, s);
         read_games(json, s);
         read_relay(json, s, base_dir);
         read_limits(json, s.limits);

@@ -23,6 +23,11 @@ size_t read_message(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Ends the transfer when the server is stopping.
+int check_stop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -33,15 +38,16 @@ struct ListCleanup {
 }  // namespace
 
 SmtpResult deliver_by_smtp(const SmtpSettings& smtp, const std::string& sender,
-                           const std::string& recipient, const std::string& message) {
+                           const std::string& recipient, const std::string& message,
+                           const std::atomic<bool>& stop) {
     std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
     if (!easy)
-        return {false, "cannot start libcurl"};
+        return {false, false, "cannot start libcurl"};
     const std::string recipient_path = "<" + recipient + ">";
     std::unique_ptr<curl_slist, ListCleanup> recipients(
         curl_slist_append(nullptr, recipient_path.c_str()));
     if (!recipients)
-        return {false, "out of memory"};
+        return {false, false, "out of memory"};
     const std::string from = "<" + sender + ">";
     Upload upload{message};
     char error[CURL_ERROR_SIZE] = {};
@@ -56,6 +62,9 @@ SmtpResult deliver_by_smtp(const SmtpSettings& smtp, const std::string& sender,
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, smtp.timeout_s);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &check_stop);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
     if (smtp.url.starts_with("smtp://"))
         curl_easy_setopt(e, CURLOPT_USE_SSL,
                          long(smtp.require_tls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
@@ -65,8 +74,14 @@ SmtpResult deliver_by_smtp(const SmtpSettings& smtp, const std::string& sender,
     }
     const CURLcode result = curl_easy_perform(e);
     if (result == CURLE_OK)
-        return {true, {}};
-    return {false, error[0] ? error : curl_easy_strerror(result)};
+        return {true, false, {}};
+    long reply = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &reply);
+    // A 5xx reply to the message itself; a refused login or TLS is the settings' fault and
+    // is retried once they are mended.
+    const bool refused = reply >= 500 && reply < 600 && result != CURLE_LOGIN_DENIED &&
+                         result != CURLE_USE_SSL_FAILED;
+    return {false, refused, error[0] ? error : curl_easy_strerror(result)};
 }
 
 }  // namespace studio_server

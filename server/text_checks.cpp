@@ -54,6 +54,21 @@ bool is_plain_file_name(std::string_view name) {
     return true;
 }
 
+bool is_plain_path(std::string_view path) {
+    if (path.find('\\') != std::string_view::npos)
+        return false;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool is_store_name(std::string_view name) {
     if (name.empty() || name.size() > 64)
         return false;

@@ -14,6 +14,8 @@ bool has_control_character(std::string_view text);
 // One path component that stays where it is put: not empty, not "." or "..", no "/" or "\\",
 // no control character, at most 255 bytes.
 bool is_plain_file_name(std::string_view name);
+// A request path that stays where it is put: no "." or ".." segment and no "\\".
+bool is_plain_path(std::string_view path);
 // A store key as the game sends it: 1 to 64 of a-z, 0-9, "_" and "-".
 bool is_store_name(std::string_view name);
 // Only decimal digits, 1 to 18 of them (fits a 64-bit number).

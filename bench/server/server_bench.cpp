@@ -1,16 +1,24 @@
-// The configuration server's throughput beside the framework's ceiling, and the game's cost of
-// handling one answer.
+// The studio's server beside its peers, in one run, and the game's cost of handling one answer.
 //
-// - Requests/ConfigServer: GET /api/config with the identity headers, answered with a signed
-//   document of the sample's size; Requests/BareHttplib: the same path on a bare cpp-httplib
-//   server that answers the same body from a fixed string. Both run with the same worker pool
-//   and keep-alive, with 8 client threads that each keep one connection open. After the run the
-//   ratio of the medians is printed (run with --benchmark_repetitions=5).
+// - Config/<peer>/<connections>/<crowd>: GET /api/config with the identity headers (a document
+//   of the sample's size), from closed-loop client connections, for a few seconds each. Peers:
+//   HAProxy in front of three instances (scripts/cluster, as deployed), one instance direct, and
+//   a bare Boost.Beast handler that answers the same body from a fixed string. Crowd "hostile"
+//   holds 1,000 idle and 500 slow (a byte a second) connections open to the same port
+//   meanwhile. Counters: p50_ms and p99_ms latency, req_per_s, failed. A summary with the ratio
+//   of one instance to the bare handler follows the run.
 // - ClientUnchangedAnswer: the game's handling of one accepted answer whose document it already
 //   has: the proof, the comparison and the revalidation of the document's four files (started on
 //   a network that answers at once), with the analytics events built but not sent.
+//
+// Run the Release build (build/bench/bench_server); haproxy and redis-server must be installed.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -18,8 +26,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "bare_beast.hpp"
+#include "buffered_log.hpp"
 #include "config_server.hpp"
 #include "digest.hpp"
 #include "engine/engine.hpp"
@@ -30,14 +42,18 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/helper_library.hpp"
+#include "load_client.hpp"
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using makeover::Table;
 
-constexpr size_t kWorkers = 16;
-constexpr int kClients = 8;
+constexpr size_t kServerThreads = 4;  // each instance's event threads, and the bare handler's
+constexpr size_t kClientThreads = 4;
+constexpr double kSeconds = 3;
 
 const makeover::AdRecord& google_record() {
     static const auto records = makeover::make_ad_config();
@@ -56,101 +72,178 @@ Table sample_document() {
             {"description", std::string(100, 'd')},
             {"url", "https://example.com/games/" + std::to_string(i)},
             {"file_name", file}};
-        document["resources"][file] = "http://127.0.0.1:1/files/key/" + file;
+        document["resources"][file] = "/files/key/" + file;
     }
     return document;
 }
 
-struct Servers {
-    Servers() {
+nlohmann::json server_settings(int port) {
+    const auto& record = google_record();
+    return {{"listen", {{"address", "127.0.0.1"}, {"port", port}}},
+            {"threads", kServerThreads},
+            {"documents", "documents"},
+            {"games", {{record.game_key, {{"secret", record.secret}}}}},
+            {"relay", {{"sender", "invite@example.com"}, {"outbox", "outbox"}}},
+            {"limits", {{"keep_alive_requests", 1000000}}}};
+}
+
+// The request the game sends, signed now (good for ten minutes).
+std::string config_request() {
+    const auto& record = google_record();
+    const std::string ticks = std::to_string(std::time(nullptr));
+    return "GET /api/config HTTP/1.1\r\nHost: 127.0.0.1\r\nreq_game_key: " + record.game_key +
+           "\r\nreq_game_version: 1.0.0-paid\r\nreq_ticks: " + ticks +
+           "\r\nreq_build: paid\r\nreq_store: google\r\nreq_device_id: bench\r\n"
+           "req_security_hash: " +
+           studio_server::security_hash(ticks, record.secret, record.game_key) +
+           "\r\nCache-Control: no-cache, no-store, must-revalidate\r\nPragma: no-cache\r\n"
+           "Expires: Sat, 12 Oct 2005 05:00:00 GMT\r\n\r\n";
+}
+
+// scripts/cluster in a folder of the run, stopped with it.
+class Cluster {
+  public:
+    explicit Cluster(const fs::path& root) {
+        std::ofstream(root / "cluster-settings.json") << server_settings(0).dump();
+        const std::string dir = (root / "cluster").string();
+        const std::string settings = (root / "cluster-settings.json").string();
+        const std::string log = (root / "cluster.log").string();
+        std::vector<std::string> argv{"bash",         MAKEOVER_SOURCE_DIR "/scripts/cluster",
+                                      "--port",       "0",
+                                      "--dir",        dir,
+                                      "--server-bin", MAKEOVER_SERVER_BIN,
+                                      settings};
+        std::vector<char*> args;
+        for (auto& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawnp(&pid_, "bash", &actions, nullptr, args.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 300 && pid_ > 0 && !fs::exists(dir + "/cluster.env"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream env(dir + "/cluster.env");
+        for (std::string line; std::getline(env, line);)
+            if (line.starts_with("FRONT_PORT="))
+                port_ = std::stoi(line.substr(11));
+        if (port_ == 0)
+            std::fprintf(stderr, "the cluster did not start (haproxy, redis-server?): see %s\n",
+                         log.c_str());
+    }
+    ~Cluster() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    int port() const { return port_; }
+
+  private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct Peers {
+    Peers() {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         std::string pattern = (fs::temp_directory_path() / "server-bench-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
         const auto& record = google_record();
         fs::create_directories(root / "documents" / record.game_key);
         std::ofstream(root / "documents" / record.game_key / "config.json")
             << sample_document().dump();
-        const nlohmann::json settings{
-            {"listen", {{"address", "127.0.0.1"}, {"port", 0}}},
-            {"threads", kWorkers},
-            {"documents", "documents"},
-            {"games", {{record.game_key, {{"secret", record.secret}}}}},
-            {"relay", {{"sender", "invite@example.com"}, {"outbox", "outbox"}}},
-            {"limits", {{"keep_alive_requests", 1000000}}}};
-        auto loaded = studio_server::parse_settings(settings.dump(), root);
-        studio = std::make_unique<studio_server::ConfigServer>(std::move(*loaded.settings));
-        studio->on_log = {};
-        studio->bind();
-        studio->start();
-
-        body = sample_document().dump();
-        bare.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-        bare.set_keep_alive_max_count(1000000);
-        bare.set_tcp_nodelay(true);
-        bare.Get("/api/config", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(body, "application/json");
-        });
-        bare_port = bare.bind_to_any_port("127.0.0.1");
-        bare_thread = std::thread([this] { bare.listen_after_bind(); });
-        while (!bare.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto loaded = studio_server::parse_settings(server_settings(0).dump(), root);
+        direct = std::make_unique<studio_server::ConfigServer>(std::move(*loaded.settings));
+        // The access log as in service, buffered, into nothing.
+        log = std::make_unique<studio_server::BufferedLog>(::open("/dev/null", O_WRONLY));
+        direct->on_log = [this](const std::string& line) { log->write(line); };
+        direct->bind();
+        direct->start();
+        // The bare handler answers the very bytes the server sends.
+        body = direct_body();
+        bare = std::make_unique<server_bench::BareBeast>(body, kServerThreads);
+        cluster = std::make_unique<Cluster>(root);
     }
-    ~Servers() {
-        studio.reset();
-        bare.stop();
-        bare_thread.join();
+    ~Peers() {
+        cluster.reset();
+        bare.reset();
+        direct.reset();
         fs::remove_all(root);
     }
+    std::string direct_body() const {
+        auto document = sample_document();
+        for (auto& [name, url] : document["resources"].items())
+            url = "http://127.0.0.1:" + std::to_string(direct->port()) + url.get<std::string>();
+        return document.dump();
+    }
+    int port(const std::string& peer) const {
+        if (peer == "HAProxy3")
+            return cluster->port();
+        return peer == "Direct" ? direct->port() : bare->port();
+    }
+
     fs::path root;
-    std::unique_ptr<studio_server::ConfigServer> studio;
+    std::unique_ptr<studio_server::BufferedLog> log;
+    std::unique_ptr<studio_server::ConfigServer> direct;
     std::string body;
-    httplib::Server bare;
-    int bare_port = 0;
-    std::thread bare_thread;
+    std::unique_ptr<server_bench::BareBeast> bare;
+    std::unique_ptr<Cluster> cluster;
 };
 
-Servers* servers = nullptr;
+Peers* peers = nullptr;
 
-httplib::Headers identity_headers() {
-    const auto& record = google_record();
-    const std::string ticks = std::to_string(std::time(nullptr));
-    return {
-        {"req_game_key", record.game_key},
-        {"req_game_version", "1.0.0-paid"},
-        {"req_ticks", ticks},
-        {"req_build", "paid"},
-        {"req_store", "google"},
-        {"req_device_id", "bench"},
-        {"req_security_hash", studio_server::security_hash(ticks, record.secret, record.game_key)},
-        {"Cache-Control", "no-cache, no-store, must-revalidate"},
-        {"Pragma", "no-cache"},
-        {"Expires", "Sat, 12 Oct 2005 05:00:00 GMT"}};
-}
+struct Figures {
+    double p50_ms, p99_ms, per_second;
+    size_t failed;
+};
+std::map<std::string, Figures>* figures = nullptr;
 
-void requests(benchmark::State& state, bool bare) {
-    const int port = bare ? servers->bare_port : servers->studio->port();
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    const auto headers = identity_headers();
-    for (auto _ : state) {
-        auto res = client.Get("/api/config", headers);
-        if (!res || res->status != 200) {
-            state.SkipWithError("request failed");
-            break;
-        }
-        benchmark::DoNotOptimize(res->body.data());
+void BM_Config(benchmark::State& state, const std::string& peer, size_t connections, bool hostile) {
+    const int port = peers->port(peer);
+    if (port == 0) {
+        state.SkipWithError("this peer did not start");
+        return;
     }
-    state.SetItemsProcessed(state.iterations());
+    const std::string request = config_request();
+    for (auto _ : state) {
+        std::unique_ptr<server_bench::HostileCrowd> crowd;
+        if (hostile) {
+            crowd = std::make_unique<server_bench::HostileCrowd>(port, 1000, 500);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        const auto result =
+            server_bench::run_load(port, request, connections, kSeconds, kClientThreads);
+        state.SetIterationTime(result.seconds);
+        state.counters["p50_ms"] = result.p50_ms;
+        state.counters["p99_ms"] = result.p99_ms;
+        state.counters["req_per_s"] = result.per_second();
+        state.counters["failed"] = double(result.failed);
+        (*figures)[peer + "/" + std::to_string(connections) + (hostile ? "/hostile" : "/plain")] = {
+            result.p50_ms, result.p99_ms, result.per_second(), result.failed};
+    }
 }
 
-void BM_Requests_ConfigServer(benchmark::State& state) {
-    requests(state, false);
+void register_config_benchmarks() {
+    for (const char* peer : {"HAProxy3", "Direct", "BareBeast"})
+        for (size_t connections : {8, 256})
+            for (bool hostile : {false, true})
+                benchmark::RegisterBenchmark(
+                    ("Config/" + std::string(peer) + "/" + std::to_string(connections) +
+                     (hostile ? "/hostile" : "/plain"))
+                        .c_str(),
+                    [=](benchmark::State& s) { BM_Config(s, peer, connections, hostile); })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kSecond);
 }
-void BM_Requests_BareHttplib(benchmark::State& state) {
-    requests(state, true);
-}
-BENCHMARK(BM_Requests_ConfigServer)->Threads(kClients)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Requests_BareHttplib)->Threads(kClients)->UseRealTime()->MinTime(2);
 
 // Builds every label and sends nothing.
 class QuietAnalytics : public makeover::AnalyticsService {
@@ -212,36 +305,38 @@ void BM_ClientUnchangedAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientUnchangedAnswer);
 
-// Keeps the median throughput of both servers and prints their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            auto rate = run.counters.find("items_per_second");
-            if ((median || single) && rate != run.counters.end())
-                rates[run.run_name.function_name] = rate->second.value;
-        }
+void print_summary() {
+    if (figures->empty())
+        return;
+    std::printf("\n%-28s %9s %9s %11s %7s\n", "peer/connections/crowd", "p50 ms", "p99 ms",
+                "requests/s", "failed");
+    for (const auto& [name, f] : *figures)
+        std::printf("%-28s %9.2f %9.2f %11.0f %7zu\n", name.c_str(), f.p50_ms, f.p99_ms,
+                    f.per_second, f.failed);
+    for (const char* run : {"8/plain", "256/plain", "8/hostile", "256/hostile"}) {
+        const auto direct = figures->find(std::string("Direct/") + run);
+        const auto bare = figures->find(std::string("BareBeast/") + run);
+        if (direct != figures->end() && bare != figures->end() && bare->second.per_second > 0)
+            std::printf("one instance / bare Beast handler, %s: %.2f\n", run,
+                        direct->second.per_second / bare->second.per_second);
     }
-    std::map<std::string, double> rates;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Servers running;
-    servers = &running;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto studio = reporter.rates.find("BM_Requests_ConfigServer");
-    const auto bare = reporter.rates.find("BM_Requests_BareHttplib");
-    if (studio != reporter.rates.end() && bare != reporter.rates.end() && bare->second > 0)
-        std::printf("ConfigServer / bare cpp-httplib: %.0f / %.0f requests per second = %.2f\n",
-                    studio->second, bare->second, studio->second / bare->second);
+    std::map<std::string, Figures> measured;
+    figures = &measured;
+    {
+        Peers running;
+        peers = &running;
+        register_config_benchmarks();
+        benchmark::RunSpecifiedBenchmarks();
+        peers = nullptr;
+    }
+    print_summary();
     benchmark::Shutdown();
-    servers = nullptr;
+    figures = nullptr;
     return 0;
 }

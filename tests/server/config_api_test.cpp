@@ -117,4 +117,53 @@ TEST_F(ConfigApi, MissingBrokenOrOddlyNamedDocumentsAreNotServed) {
         EXPECT_EQ(get(identity_headers(kGame, now_s(), store))->status, 400) << store;
 }
 
+// A header that is present with an empty value is present: an empty version (whose flavour is
+// then free) or device id passes the check like any other value.
+TEST_F(ConfigApi, EmptyIdentityValuesArePresentValues) {
+    for (const char* name : {"req_game_version", "req_device_id", "req_build", "Pragma"}) {
+        auto headers = identity_headers(kGame, now_s());
+        headers.erase(name);
+        headers.emplace(name, "");
+        auto res = get(headers);
+        ASSERT_TRUE(res) << name;
+        EXPECT_EQ(res->status, 200) << name;
+    }
+}
+
+// A resource named by its path alone is served under the address the game reaches the server
+// at: the instance's own, or the public address in the settings (a balancer's).
+TEST(ConfigDocuments, BarePathResourcesAreServedUnderTheServersAddress) {
+    const std::string document = R"({"resources": {"a.png": "/files/k/a.png",
+        "b.png": "https://cdn.example.com/b.png", "c.png": "//elsewhere/c.png"}})";
+    for (const std::string public_url : {"", "https://config.example.com"}) {
+        StudioServer server({kGame}, [&](nlohmann::json& s) { s["public_url"] = public_url; });
+        server.write(kGame.key + "/config.json", document);
+        httplib::Client client(server.url());
+        auto res = client.Get("/api/config", identity_headers(kGame, now_s()));
+        ASSERT_TRUE(res);
+        const auto resources = nlohmann::json::parse(res->body).at("resources");
+        EXPECT_EQ(resources.at("a.png"),
+                  (public_url.empty() ? server.url() : public_url) + "/files/k/a.png");
+        EXPECT_EQ(resources.at("b.png"), "https://cdn.example.com/b.png");
+        EXPECT_EQ(resources.at("c.png"), "//elsewhere/c.png");
+        EXPECT_EQ(res->get_header_value("resp_config_hash"), studio_server::sha256_hex(res->body));
+    }
+}
+
+// With the usual check interval an edit is served within it, without a look at the disk for
+// every request.
+TEST(ConfigDocuments, DocumentsAreCheckedForAChangeAtMostOncePerInterval) {
+    StudioServer server({kGame}, [](nlohmann::json& s) { s["limits"]["document_check_ms"] = 500; });
+    server.write(kGame.key + "/config.json", R"({"v": 1})");
+    httplib::Client client(server.url());
+    auto version = [&] {
+        auto res = client.Get("/api/config", identity_headers(kGame, now_s()));
+        return res ? nlohmann::json::parse(res->body).value("v", 0) : -1;
+    };
+    EXPECT_EQ(version(), 1);
+    server.write(kGame.key + "/config.json", R"({"v": 2})");
+    EXPECT_EQ(version(), 1);  // within the interval: the copy in memory
+    EXPECT_TRUE(server_test::eventually([&] { return version() == 2; }, 2));
+}
+
 }  // namespace

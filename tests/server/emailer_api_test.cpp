@@ -46,6 +46,7 @@ void PrintTo(const Answer& a, std::ostream* out) {
 }
 
 const nlohmann::json kSent{{"status", "sent"}};
+const nlohmann::json kQueued{{"status", "queued"}};
 
 nlohmann::json refused(const std::string& reason) {
     return {{"status", "refused"}, {"reason", reason}};
@@ -223,24 +224,28 @@ TEST(EmailerApi, WithAMailServerTheInvitationIsHandedOverBySmtp) {
     StudioServer server({kGame}, [&](nlohmann::json& s) {
         s["relay"]["smtp"] = {{"url", mail.url()}, {"require_tls", false}, {"timeout_s", 10}};
     });
-    EXPECT_EQ(invite(server, "friend@example.org").body, kSent);
+    // Delivery happens after the answer, off the request's path.
+    EXPECT_EQ(invite(server, "friend@example.org").body, kQueued);
     const std::string session = mail.received();
     EXPECT_NE(session.find("MAIL FROM:<invite@studio.example.com>"), std::string::npos) << session;
     EXPECT_NE(session.find("RCPT TO:<friend@example.org>"), std::string::npos);
     EXPECT_NE(session.find("\r\nTo: <friend@example.org>\r\n"), std::string::npos);
     EXPECT_NE(session.find("Subject: You are invited to play Princess Makeover\r\n"),
               std::string::npos);
-    EXPECT_TRUE(server.outbox_messages().empty());  // delivered, so not kept
+    // Delivered, so not kept.
+    EXPECT_TRUE(server_test::eventually([&] { return server.outbox_messages().empty(); }));
 }
 
-TEST(EmailerApi, AFailedSmtpDeliveryKeepsTheMessageInTheOutbox) {
+TEST(EmailerApi, AMessageTheMailServerRefusesIsKeptInTheOutboxFailedFolder) {
     SmtpListener mail(true);
     StudioServer server({kGame}, [&](nlohmann::json& s) {
         s["relay"]["smtp"] = {{"url", mail.url()}, {"require_tls", false}, {"timeout_s", 10}};
     });
-    EXPECT_EQ(invite(server, "friend@example.org").body, (nlohmann::json{{"status", "queued"}}));
-    const auto kept = server.outbox_messages();
+    EXPECT_EQ(invite(server, "friend@example.org").body, kQueued);
+    ASSERT_TRUE(server_test::eventually([&] { return server.outbox_messages("failed").size(); }));
+    const auto kept = server.outbox_messages("failed");
     ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(server.outbox_messages().empty());
     EXPECT_NE(kept[0].find("To: <friend@example.org>\r\n"), std::string::npos);
     EXPECT_EQ(server.count_log("SMTP delivery failed"), 1u);
 }

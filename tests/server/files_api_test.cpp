@@ -5,6 +5,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using server_test::GameKey;
 using server_test::StudioServer;
 
@@ -27,7 +29,7 @@ TEST_F(FilesApi, StrongETagOfTheContentAnd304OnAMatch) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, "icon bytes");
     const std::string etag = res->get_header_value("ETag");
-    EXPECT_EQ(etag, "\"" + studio_server::sha256_hex("icon bytes") + "\"");
+    EXPECT_EQ(etag, std::string("\"").append(studio_server::sha256_hex("icon bytes")).append("\""));
 
     for (const std::string& match : {etag, "\"other\", " + etag, "W/" + etag, std::string("*")}) {
         auto again = client.Get(path.c_str(), {{"If-None-Match", match}});
@@ -58,6 +60,36 @@ TEST_F(FilesApi, PathsLeavingTheFilesFolderAreRefused) {
         EXPECT_LT(res->status, 500) << bad;
         EXPECT_EQ(res->body.find("outside"), std::string::npos) << bad;
     }
+}
+
+// No symbolic link below the documents folder is followed: not to the settings with their
+// secrets, not to a system file, not even to another document.
+TEST_F(FilesApi, SymbolicLinksAreNotFollowed) {
+    std::ofstream(server.root() / "settings.json") << R"({"secret": "TOPSECRET"})";
+    const fs::path files = server.root() / "documents" / kGame.key / "files";
+    fs::create_symlink("../../../settings.json", files / "l");
+    fs::create_symlink("/etc/passwd", files / "passwd");
+    fs::create_symlink("icon.png", files / "alias.png");
+    for (const char* name : {"l", "passwd", "alias.png"}) {
+        auto res = client.Get("/files/" + kGame.key + "/" + name);
+        ASSERT_TRUE(res) << name;
+        EXPECT_EQ(res->status, 404) << name;
+        EXPECT_EQ(res->body.find("SECRET"), std::string::npos) << name;
+        EXPECT_EQ(res->body.find("root:"), std::string::npos) << name;
+    }
+    // A linked game folder or document is no document either.
+    const GameKey other{"8508def7-c8e3-471e-8cc5-12d3ceaf1f03", "08hb82d0Do6NKi6IYRgU43vXrxX99Mto"};
+    StudioServer linked({kGame, other});
+    linked.write(kGame.key + "/real.json", R"({"a": 1})");
+    fs::create_symlink("real.json", linked.root() / "documents" / kGame.key / "config.json");
+    fs::create_symlink(kGame.key, linked.root() / "documents" / other.key);
+    httplib::Client c(linked.url());
+    EXPECT_EQ(
+        c.Get("/api/config", server_test::identity_headers(kGame, server_test::now_s()))->status,
+        404);
+    EXPECT_EQ(
+        c.Get("/api/config", server_test::identity_headers(other, server_test::now_s()))->status,
+        404);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The studio's server on an ephemeral loopback port for one test: settings, documents and
 // outbox in a fresh folder, the log kept line by line, and signed identity headers for
-// requests made by hand.
+// requests made by hand. Tests talk to it through cpp-httplib's client.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,19 @@ inline int connect_loopback(int port) {
     return fd;
 }
 
+// Whether `done` holds within `seconds`, asked every 10 ms.
+inline bool eventually(const std::function<bool()>& done, double seconds = 5) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 inline int64_t now_s() {
     return int64_t(std::time(nullptr));
 }
@@ -64,6 +78,63 @@ inline std::string read_file(const fs::path& path) {
     return text.str();
 }
 
+// Answers changed on their way out, in the types of cpp-httplib (the client the tests use):
+// the server's before_answer hook handed to a handler of cpp-httplib's post-routing form.
+class AnswerHook {
+  public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit AnswerHook(studio_server::HttpServer& http) {
+        http.before_answer = [this](const studio_server::Request& req,
+                                    studio_server::Response& res) { call(req, res); };
+    }
+    void set_post_routing_handler(Handler handler) {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
+  private:
+    void call(const studio_server::Request& req, studio_server::Response& res) {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = handler_;
+        }
+        if (!handler)
+            return;
+        httplib::Request request;
+        request.method = req.method;
+        request.path = req.path;
+        request.body = req.body;
+        request.remote_addr = req.peer;
+        for (const auto& [name, value] : req.headers)
+            request.headers.emplace(name, value);
+        httplib::Response response;
+        response.status = res.status;
+        response.body = res.body;
+        for (const auto& [name, value] : res.headers)
+            response.headers.emplace(name, value);
+        handler(request, response);
+        res.status = response.status;
+        res.body = std::move(response.body);
+        res.headers = {};
+        for (const auto& [name, value] : response.headers)
+            res.headers.add(name, value);
+    }
+    std::mutex mutex_;
+    Handler handler_;
+};
+
+// What a test reaches through StudioServer::server(): the hook on answers, as http().
+class ServerAccess {
+  public:
+    explicit ServerAccess(studio_server::ConfigServer& server) : hook_(server.http()) {}
+    AnswerHook& http() { return hook_; }
+
+  private:
+    AnswerHook hook_;
+};
+
 class StudioServer {
   public:
     // `adjust` may change the settings before they are read (relay, limits, ...).
@@ -74,7 +145,8 @@ class StudioServer {
             throw std::runtime_error("no scratch folder");
         root_ = pattern;
         nlohmann::json settings{{"listen", {{"address", "127.0.0.1"}, {"port", 0}}},
-                                {"threads", 8},
+                                {"threads", 2},
+                                {"blocking_threads", 4},
                                 {"documents", "documents"},
                                 {"relay",
                                  {{"sender", "invite@studio.example.com"},
@@ -86,6 +158,10 @@ class StudioServer {
                                         {"url", "https://example.com/pm"}};
         if (adjust)
             adjust(settings);
+        // Documents are checked on every request unless a test says otherwise: tests edit
+        // them between requests and expect the edit at once.
+        if (!settings["limits"].contains("document_check_ms"))
+            settings["limits"]["document_check_ms"] = 0;
         auto loaded = studio_server::parse_settings(settings.dump(), root_);
         if (!loaded.settings)
             throw std::runtime_error(loaded.error);
@@ -94,12 +170,14 @@ class StudioServer {
             std::lock_guard lock(mutex_);
             log_.push_back(line);
         };
+        access_ = std::make_unique<ServerAccess>(*server_);
         if (!server_->bind())
             throw std::runtime_error("the server cannot bind");
         server_->start();
     }
     ~StudioServer() {
         server_.reset();
+        access_.reset();
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -108,6 +186,7 @@ class StudioServer {
 
     const fs::path& root() const { return root_; }
     fs::path outbox_new() const { return root_ / "outbox" / "new"; }
+    fs::path outbox_failed() const { return root_ / "outbox" / "failed"; }
     // A file under documents/, its folders made as needed.
     void write(const std::string& relative, const std::string& text) const {
         const auto path = root_ / "documents" / relative;
@@ -119,7 +198,12 @@ class StudioServer {
         return "http://127.0.0.1:" + std::to_string(server_->port()) + path;
     }
     int port() const { return server_->port(); }
-    studio_server::ConfigServer& server() { return *server_; }
+    ServerAccess& server() { return *access_; }
+    studio_server::ConfigServer& studio() { return *server_; }
+    std::vector<std::string> log_lines() const {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
     // The number of log lines so far that contain `fragment`.
     size_t count_log(const std::string& fragment) const {
         std::lock_guard lock(mutex_);
@@ -127,17 +211,21 @@ class StudioServer {
             return line.find(fragment) != std::string::npos;
         }));
     }
-    std::vector<std::string> outbox_messages() const {
+    // The messages waiting in new/ (or another folder of the outbox).
+    std::vector<std::string> outbox_messages(const std::string& folder = "new") const {
         std::vector<std::string> messages;
-        if (fs::exists(outbox_new()))
-            for (const auto& entry : fs::directory_iterator(outbox_new()))
-                messages.push_back(read_file(entry.path()));
+        const fs::path path = root_ / "outbox" / folder;
+        if (fs::exists(path))
+            for (const auto& entry : fs::directory_iterator(path))
+                if (!entry.path().filename().string().starts_with('.'))
+                    messages.push_back(read_file(entry.path()));
         return messages;
     }
 
   private:
     fs::path root_;
     std::unique_ptr<studio_server::ConfigServer> server_;
+    std::unique_ptr<ServerAccess> access_;
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
 };
@@ -156,6 +244,27 @@ inline httplib::Headers identity_headers(const GameKey& game, int64_t ticks,
             {"Cache-Control", "no-cache, no-store, must-revalidate"},
             {"Pragma", "no-cache"},
             {"Expires", "Sat, 12 Oct 2005 05:00:00 GMT"}};
+}
+
+// An invitation to `address` sent to 127.0.0.1:`port` as the game sends it, from `device`
+// (through a proxy that forwarded `forwarded_for`, when given): its answer's status with the
+// reason, as "sent" or "refused:rate_limited".
+inline std::string invitation_outcome(int port, const std::string& address,
+                                      const std::string& device = "device-1",
+                                      const std::string& forwarded_for = "") {
+    auto headers = identity_headers(sample_game, now_s());
+    headers.erase("req_device_id");
+    headers.emplace("req_device_id", device);
+    headers.emplace("req_email_address", address);
+    if (!forwarded_for.empty())
+        headers.emplace("X-Forwarded-For", forwarded_for);
+    httplib::Client client("127.0.0.1", port);  // a new connection each time
+    auto res = client.Get("/api/emailer", headers);
+    if (!res)
+        return "no answer";
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    const std::string status = body.value("status", "");
+    return body.contains("reason") ? status + ":" + body.value("reason", "") : status;
 }
 
 }  // namespace server_test
