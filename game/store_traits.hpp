@@ -1,24 +1,16 @@
 // The stores the game is built for, one row each: everything the game does differently per store
-// reads this table (identity, app-store records, the store page, the rating request, where the
-// more-games entry sits, how a listed game opens, the configuration document's identifiers).
-// Adding a store is one row here plus its build settings (game/CMakeLists.txt and
-// build_settings.hpp.in: its service record and app-store identifiers).
+// reads this table (identity, app-store records, the rating request, where the more-games entry
+// sits, how a listed game opens, the configuration document's identifiers). Adding a store is
+// one row here plus its build settings (game/CMakeLists.txt and build_settings.hpp.in: its
+// service record and app-store identifiers). The page of a store's listing is the platform's to
+// open (the desktop's stand-in knows the web pages: engine/src/platform/store_page.cpp).
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace makeover {
-
-// How the store's listing of an edition is addressed.
-enum class StoreListing {
-    none,     // no store page (desktop testing)
-    app_id,   // by the edition's numeric store id (IOS_AppID)
-    ean,      // by the edition's EAN (nook_EAN)
-    package,  // by the Android package name
-};
 
 // Where the more-games entry of the menus sits.
 enum class MoreGamesPlacement {
@@ -37,10 +29,6 @@ struct StoreTraits {
     const char* key;  // the store key: "google", "apple", ...
     // Rated through the Android rating intent: listed in the rating request's android_stores.
     bool android;
-    StoreListing listing;
-    // The page of a listing: prefix, the identifier, suffix.
-    const char* page_prefix;
-    const char* page_suffix;
     // The editions that have an app-store record ("<key>_free", "<key>_paid").
     bool free_record, paid_record;
     bool offers_email;  // the record's enable_email
@@ -52,26 +40,21 @@ struct StoreTraits {
 
 // In the order the identity matches them and the rating request lists the Android stores.
 inline constexpr StoreTraits store_table[] = {
-    {"google", true, StoreListing::package, "https://play.google.com/store/apps/details?id=", "",
-     true, true, true, MoreGamesPlacement::menu_item, false, DocumentIds::none},
-    {"amazon", true, StoreListing::package, "https://www.amazon.com/gp/mas/dl/android?p=", "", true,
-     true, true, MoreGamesPlacement::rotating_button, false, DocumentIds::none},
-    {"apple", false, StoreListing::app_id, "https://apps.apple.com/app/id", "?action=write-review",
-     true, true, true, MoreGamesPlacement::rotating_button, false, DocumentIds::app_ids},
-    {"nook", true, StoreListing::ean, "https://www.barnesandnoble.com/w/?ean=", "", false, true,
-     true, MoreGamesPlacement::rotating_button, true, DocumentIds::paid_ean},
-    {"none", false, StoreListing::none, "", "", false, true, false,
-     MoreGamesPlacement::rotating_button, false, DocumentIds::none},
+    // key, android, free and paid records, e-mail, more-games entry, games by EAN, document ids
+    {"google", true, true, true, true, MoreGamesPlacement::menu_item, false, DocumentIds::none},
+    {"amazon", true, true, true, true, MoreGamesPlacement::rotating_button, false,
+     DocumentIds::none},
+    {"apple", false, true, true, true, MoreGamesPlacement::rotating_button, false,
+     DocumentIds::app_ids},
+    {"nook", true, false, true, true, MoreGamesPlacement::rotating_button, true,
+     DocumentIds::paid_ean},
+    {"none", false, false, true, false, MoreGamesPlacement::rotating_button, false,
+     DocumentIds::none},
 };
 
 // The row of a store key; none for a key the table does not know.
 const StoreTraits* store_traits(std::string_view key);
 // The row of a store key, or that of "none" for a key the table does not know.
 const StoreTraits& store_traits_or_none(std::string_view key);
-
-// The page of an edition's listing: its identifier (store id, EAN or package name, checked for
-// its form) between the row's prefix and suffix; none when the store has no page or the
-// identifier is missing or not of its form.
-std::optional<std::string> store_page(const StoreTraits& store, const std::string& identifier);
 
 }  // namespace makeover

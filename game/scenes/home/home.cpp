@@ -91,7 +91,8 @@ void Home::choose_model(const std::string& model) {
 }
 
 void Home::add_more_games_entry(engine::Group& view) {
-    if (ctx_.helper_library.store == "google") {
+    // Where the menus carry it as an item, the home scene shows the rotating button instead.
+    if (ctx_.helper_library.store_traits().more_games == MoreGamesPlacement::menu_item) {
         add_more_games_button(view);
         return;
     }
