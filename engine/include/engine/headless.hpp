@@ -26,6 +26,8 @@ class HeadlessPlatform : public Platform {
     void show_alert(AlertRequest request, std::function<void(int)> on_answer) override;
     bool alert_open() const override { return !alerts_.empty(); }
     const AlertRequest* open_alert() const;
+    // The open alert and those waiting behind it.
+    size_t waiting_alerts() const { return alerts_.size(); }
     // Closes the open alert and hands `button` (1-based) to its callback; false, changing
     // nothing, when no alert is open or the alert has no such button.
     bool answer_alert(int button);

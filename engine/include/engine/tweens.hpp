@@ -57,10 +57,14 @@ class Tweens {
     void set_now(double now_ms) { now_ = now_ms; }
     double now() const { return now_; }
     size_t active_count() const;
+    // Tweens stopped because their object died while they still drove it (its owner destroyed
+    // it without cancelling them), since the start: the automation driver's check.
+    size_t orphaned_count() const { return orphaned_; }
     std::function<void(std::exception_ptr)> on_error;
 
   private:
     void step(Tween& tween);
+    size_t orphaned_ = 0;
     double now_ = 0;
     std::vector<std::unique_ptr<Tween>> tweens_;
 };

@@ -119,13 +119,16 @@ void Tweens::update(double now_ms) {
 }
 
 void Tweens::step(Tween& t) {
-    if (t.cancelled() || t.done_ || now_ < t.start_)
+    if (t.cancelled() || t.done_)
         return;
     DisplayObject* target = t.target_.get();
     if (!target) {
+        ++orphaned_;
         t.cancel();
         return;
     }
+    if (now_ < t.start_)
+        return;
     if (!t.started_) {
         t.started_ = true;
         for_each_property(t.to_, [&](auto m) { t.from_.*m = read(*target, m); });

@@ -1,0 +1,54 @@
+// What must hold after every event of the automation driver, whatever the player did: one game
+// scene at a time, no tween left driving a destroyed object, timers and tweens bounded, the
+// temporary directory bounded and holding no torn or stray temporary file, memory bounded, an
+// open alert answerable, the frame's damage inside the screen, the platform's records bounded,
+// and the game's own checks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#include "engine/monkey_world.hpp"
+
+namespace engine {
+
+struct InvariantLimits {
+    size_t temp_files = 200;
+    uintmax_t temp_bytes = uintmax_t(256) << 20;
+    size_t resident_mb = 3072;  // the sanitizers' shadow memory included
+    size_t timers = 1000, tweens = 1000;
+    size_t waiting_alerts = 8;
+    size_t platform_records = 1000;  // opened pages, rating popups, photos remembered
+};
+
+class Invariants {
+  public:
+    Invariants(Engine& engine, HeadlessPlatform& platform, const MonkeyWorld& world,
+               InvariantLimits limits = {});
+    // Empty when everything holds, else what does not (the first failure found). Draws the
+    // frame, to check its damage.
+    std::string check();
+
+  private:
+    std::string check_scenes() const;
+    std::string check_timing() const;
+    std::string check_temp_dir();
+    std::string check_memory() const;
+    std::string check_platform() const;
+    std::string check_frame();
+    // Whether a finished file of the temporary directory is whole, by its kind.
+    static bool whole_file(const std::string& path);
+
+    Engine& engine_;
+    HeadlessPlatform& platform_;
+    const MonkeyWorld& world_;
+    InvariantLimits limits_;
+    size_t orphaned_tweens_;
+    // Files already found whole, by path: their size and change time when checked.
+    std::map<std::string, std::pair<uintmax_t, int64_t>> checked_files_;
+};
+
+}  // namespace engine
