@@ -111,7 +111,8 @@ std::string records_check(const makeover::App& app) {
     if (const auto& plugin = ads["plugin"]; plugin.is_object())
         for (const auto& [name, record] : plugin.items())
             if (record.is_array() && record.size() > most)
-                return std::to_string(record.size()) + " " + name + " of the ad network are remembered";
+                return std::to_string(record.size()) + " " + name +
+                       " of the ad network are remembered";
     return {};
 }
 
@@ -147,12 +148,15 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     driver->monkey_world.ad_closable = [&app] {
         return app.ads_library().test_interstitial_closable();
     };
-    driver->monkey_world.invariants = [&app] { return records_check(app); };
+    // Reading the records means copying them: every 50th check is enough to see one grow.
+    driver->monkey_world.invariants = [&app, checks = uint64_t(0)]() mutable {
+        return checks++ % 50 == 0 ? records_check(app) : std::string();
+    };
     return driver;
 }
 
-int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
-        bool parental_gate, const std::string& run_line) {
+int run(const engine::LaunchOptions& options, const DeveloperOptions& developer, bool parental_gate,
+        const std::string& run_line) {
     auto build = makeover::BuildConfig::compiled();
     build.parental_gate = build.parental_gate || parental_gate;
     if (options.server)

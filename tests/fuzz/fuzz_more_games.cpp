@@ -26,7 +26,8 @@ std::vector<std::string> fuzz::extra_seeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& g = fuzz::game();
-    auto document = engine::parse_json<makeover::Table>({reinterpret_cast<const char*>(data), size});
+    auto document =
+        engine::parse_json<makeover::Table>({reinterpret_cast<const char*>(data), size});
     if (!document)
         return 0;
     g.app->dynamic_config().config = std::move(*document);

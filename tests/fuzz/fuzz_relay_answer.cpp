@@ -27,10 +27,9 @@ engine::HttpResponse answer_from(std::string_view input) {
         if (line.empty())
             break;
         const size_t colon = line.find(':');
-        response.headers.emplace_back(std::string(line.substr(0, colon)),
-                                      colon == std::string_view::npos
-                                          ? std::string()
-                                          : std::string(line.substr(colon + 1)));
+        response.headers.emplace_back(
+            std::string(line.substr(0, colon)),
+            colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 1)));
     }
     response.body = std::string(input);
     return response;
@@ -46,8 +45,7 @@ std::vector<std::string> fuzz::extra_seeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& g = fuzz::game();
-    const engine::HttpResponse response =
-        answer_from({reinterpret_cast<const char*>(data), size});
+    const engine::HttpResponse response = answer_from({reinterpret_cast<const char*>(data), size});
     g.engine->guarded([&] { g.app->emailer().server_response(response); });
     return 0;
 }

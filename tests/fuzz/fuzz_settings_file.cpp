@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fuzz_game.hpp"
-#include "game/lib/local_settings.hpp"
 #include "fuzz_loop.hpp"
+#include "game/lib/local_settings.hpp"
 
 std::vector<std::string> fuzz::extra_seeds() {
     return {R"({"rating": {"game_sessions": 7, "rate_shown": 1, "dont_show": false}})",

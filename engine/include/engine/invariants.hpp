@@ -1,5 +1,5 @@
 // What must hold after every event of the automation driver, whatever the player did: one game
-// scene at a time, no tween left driving a destroyed object, timers and tweens bounded, the
+// scene at a time, no tween ever left driving a destroyed object, timers and tweens bounded, the
 // temporary directory bounded and holding no torn or stray temporary file, memory bounded, an
 // open alert answerable, the frame's damage inside the screen, the platform's records bounded,
 // and the game's own checks.
@@ -46,7 +46,6 @@ class Invariants {
     HeadlessPlatform& platform_;
     const MonkeyWorld& world_;
     InvariantLimits limits_;
-    size_t orphaned_tweens_;
     // Files already found whole, by path: their size and change time when checked.
     std::map<std::string, std::pair<uintmax_t, int64_t>> checked_files_;
 };

@@ -15,7 +15,7 @@ struct LaunchOptions {
     int screen_width = 720, screen_height = 1280;  // device pixels
     std::string script;                            // empty: no driver
     uint64_t monkey_events = 0;  // random events the driver plays (headless, after the script)
-    std::string resource_dir, temp_dir;            // empty: the build's defaults
+    std::string resource_dir, temp_dir;  // empty: the build's defaults
     uint64_t seed = 0;
     bool seed_given = false;
     // Simulator settings overriding the build's defaults for this run.

@@ -85,10 +85,10 @@ std::string Driver::monkey(uint64_t events) {
     Monkey player(engine_, platform_, monkey_world, seed);
     Invariants invariants(engine_, platform_, monkey_world);
     std::vector<std::string> played;
-    PlayingRun run{seed, 0, reproduction(command_line, events, seed),
-                   monkey_script.empty() ? "monkey-" + std::to_string(seed) + ".script"
-                                         : monkey_script,
-                   &played};
+    PlayingRun run{
+        seed, 0, reproduction(command_line, events, seed),
+        monkey_script.empty() ? "monkey-" + std::to_string(seed) + ".script" : monkey_script,
+        &played};
     PlayingRunScope scope(run);
     uint64_t done = 0;
     for (uint64_t n = 1; n <= events && !quit_; ++n) {
@@ -97,8 +97,8 @@ std::string Driver::monkey(uint64_t events) {
         for (const DriverCommand& command : player.next()) {
             played.push_back(command.text);
             if (auto why = execute(command); !why.empty()) {
-                failure = "the random player chose \"" + command.text + "\", which cannot be run: " +
-                          why;
+                failure =
+                    "the random player chose \"" + command.text + "\", which cannot be run: " + why;
                 break;
             }
         }

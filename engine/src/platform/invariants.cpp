@@ -23,8 +23,7 @@ std::string count_text(size_t n, const char* what) {
 
 bool ends_with(const std::string& s, const char* tail) {
     return s.size() >= std::char_traits<char>::length(tail) &&
-           s.compare(s.size() - std::char_traits<char>::length(tail), std::string::npos, tail) ==
-               0;
+           s.compare(s.size() - std::char_traits<char>::length(tail), std::string::npos, tail) == 0;
 }
 
 // A PNG file ends with its IEND chunk (type, then its four CRC bytes).
@@ -44,11 +43,7 @@ bool whole_png(const std::string& path) {
 
 Invariants::Invariants(Engine& engine, HeadlessPlatform& platform, const MonkeyWorld& world,
                        InvariantLimits limits)
-    : engine_(engine),
-      platform_(platform),
-      world_(world),
-      limits_(limits),
-      orphaned_tweens_(engine.tweens().orphaned_count()) {}
+    : engine_(engine), platform_(platform), world_(world), limits_(limits) {}
 
 std::string Invariants::check() {
     for (auto part : {&Invariants::check_scenes, &Invariants::check_timing})
@@ -85,11 +80,11 @@ std::string Invariants::check_scenes() const {
 }
 
 std::string Invariants::check_timing() const {
-    const size_t orphaned = engine_.tweens().orphaned_count();
-    if (orphaned != orphaned_tweens_)
-        return count_text(orphaned - orphaned_tweens_,
-                          "tweens lost their object while they still drove it (it was destroyed "
-                          "without stopping them)");
+    if (const size_t orphaned = engine_.tweens().orphaned_count(); orphaned > 0)
+        return std::to_string(orphaned) +
+               " tweens lost their object while they still drove it (it was destroyed without "
+               "stopping them; the last drove \"" +
+               engine_.tweens().last_orphan() + "\")";
     if (engine_.timers().active_count() > limits_.timers)
         return count_text(engine_.timers().active_count(), "timers are running");
     if (engine_.tweens().active_count() > limits_.tweens)

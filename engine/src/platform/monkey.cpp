@@ -181,8 +181,8 @@ std::vector<DriverCommand> Monkey::drag_object(const std::vector<Target>& all, b
     steps.push_back(command("drag-suspend", "touch began " + num(from.x) + " " + num(from.y)));
     for (const char* line : {"wait 17", "wait 17"})
         steps.push_back(parse_driver_script(line).commands.front());
-    steps.push_back(parse_driver_script("touch moved " + num(half.x) + " " + num(half.y))
-                        .commands.front());
+    steps.push_back(
+        parse_driver_script("touch moved " + num(half.x) + " " + num(half.y)).commands.front());
     for (const char* line : {"suspend", "wait 500", "resume", "wait 17"})
         steps.push_back(parse_driver_script(line).commands.front());
     steps.push_back(
@@ -209,8 +209,20 @@ std::vector<DriverCommand> Monkey::next() {
         double weight;
         int kind;
     };
-    enum { tap, drag, drag_suspend, tap_anywhere, wait, back, sleep, alert_button, type,
-           close_ad, settle, jump };
+    enum {
+        tap,
+        drag,
+        drag_suspend,
+        tap_anywhere,
+        wait,
+        back,
+        sleep,
+        alert_button,
+        type,
+        close_ad,
+        settle,
+        jump
+    };
     std::vector<Choice> choices{{4, tap_anywhere}, {10, wait}, {3, back}, {1.5, sleep}};
     if (!targets.empty())
         choices.insert(choices.end(), {{34, tap}, {22, drag}, {1.5, drag_suspend}});

@@ -29,8 +29,9 @@ class Playground : public Scene {
     void create(Group& view, const SceneParams&) override {
         auto* platform = headless_platform(engine_);
         button(view, "hello", 100, 100, [this] { log_.push_back("hello"); });
-        button(view, "field", 300, 100,
-               [platform] { platform->show_text_field({200, 500, 300, 40, 16, true}); });
+        button(view, "field", 300, 100, [platform] {
+            platform->show_text_field({200, 500, 300, 40, 16, true});
+        });
         button(view, "close_field", 300, 200, [platform] { platform->hide_text_field(); });
         button(view, "ask", 100, 200, [this, platform] {
             platform->show_alert({"Sure?", "", {"Yes", "No"}},
@@ -70,7 +71,7 @@ class Playground : public Scene {
 };
 
 class MonkeyTest : public ::testing::Test {
-  protected:
+  public:
     void start(bool plant_fault = false, uint64_t seed = 5) {
         driver_.reset();
         engine_ = testing::headless_engine(temp_.path());
@@ -139,8 +140,7 @@ TEST_F(MonkeyTest, APlantedFaultIsCaughtWithItsSeedAndItsScriptPlaysItAgain) {
     EXPECT_NE(message.find("tweens lost their object"), std::string::npos) << message;
     const auto event = message.substr(message.find("event ") + 6);
     const std::string events = event.substr(0, event.find(' '));
-    EXPECT_NE(message.find("game --headless --monkey " + events + " --seed 21"),
-              std::string::npos)
+    EXPECT_NE(message.find("game --headless --monkey " + events + " --seed 21"), std::string::npos)
         << message;
     EXPECT_NE(message.find(script_path()), std::string::npos) << message;
     // The written events lead to the same failure, at the script's final check.
@@ -160,9 +160,7 @@ TEST_F(MonkeyTest, EachInvariantNamesWhatIsWrong) {
     };
     const std::vector<Case> cases{
         {[](MonkeyTest&) {}, ""},
-        {[](MonkeyTest& t) {
-             std::ofstream(t.temp_.file("user_info.json.part-1-abcdef")) << "{";
-         },
+        {[](MonkeyTest& t) { std::ofstream(t.temp_.file("user_info.json.part-1-abcdef")) << "{"; },
          "a stray temporary file in the temporary directory"},
         {[](MonkeyTest& t) { std::ofstream(t.temp_.file("user_info.json")) << "{\"rating\":"; },
          "a torn file in the temporary directory"},
@@ -173,7 +171,9 @@ TEST_F(MonkeyTest, EachInvariantNamesWhatIsWrong) {
                  headless_platform(*t.engine_)->show_alert({"A", "", {"OK"}}, {});
          },
          "9 alerts wait to be answered"},
-        {[](MonkeyTest& t) { headless_platform(*t.engine_)->show_alert({"Mute", "", {}}, {}); },
+        {[](MonkeyTest& t) {
+             headless_platform(*t.engine_)->show_alert({"Mute", "", {}}, {});
+         },
          "the open alert \"Mute\" has no button to answer it"},
         {[](MonkeyTest& t) {
              for (int i = 0; i < 1001; ++i)
@@ -213,8 +213,8 @@ TEST_F(MonkeyTest, EachInvariantNamesWhatIsWrong) {
 
 TEST(MonkeyCommand, CountsAreWholeAndPositive) {
     EXPECT_TRUE(parse_driver_script("monkey 3000\ninvariants\n").error.empty());
-    for (const char* bad : {"monkey", "monkey 0", "monkey -5", "monkey 2.5", "monkey 1e12",
-                            "invariants now"})
+    for (const char* bad :
+         {"monkey", "monkey 0", "monkey -5", "monkey 2.5", "monkey 1e12", "invariants now"})
         EXPECT_FALSE(parse_driver_script(bad).error.empty()) << bad;
 }
 
