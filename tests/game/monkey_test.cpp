@@ -2,8 +2,8 @@
 // on loopback (the sample documents, their more-games icons and the relay), in every flavour,
 // with and without the parental gate, on a phone's and a tablet's screen. Each run keeps the
 // invariants after every event. A few thousand events each here; MAKEOVER_MONKEY_EVENTS sets
-// more (the soak runs). A failing run leaves the line that plays it again, and the script of
-// its events, under tests/monkey/ in the build tree.
+// more (the soak runs). A failing run leaves the line that plays it again, the script of its
+// events and that script shortened, under tests/monkey/ in the build tree.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,18 +72,27 @@ TEST_P(MonkeyRuns, KeepTheInvariantsAfterEveryEvent) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const uint64_t events = events_to_play();
-    const std::string command = "cd " + quoted(dir.string()) + " && " + quoted(MAKEOVER_GAME_BIN) +
-                                " --headless --screen " + run.screen + " --store " + run.store +
-                                " --version " + run.version + (run.gate ? " --parental-gate" : "") +
-                                " --server " + server.url() + " --monkey " +
-                                std::to_string(events) + " --seed " + std::to_string(run.seed) +
-                                " > run.txt 2>&1";
+    const std::string game = quoted(MAKEOVER_GAME_BIN) + " --headless --screen " + run.screen +
+                             " --store " + run.store + " --version " + run.version +
+                             (run.gate ? " --parental-gate" : "") + " --server " + server.url() +
+                             " --seed " + std::to_string(run.seed);
+    const std::string command = "cd " + quoted(dir.string()) + " && " + game + " --monkey " +
+                                std::to_string(events) + " > run.txt 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = server_test::read_file(dir / "run.txt");
     std::string lines;  // the random player's own lines: coverage, or the failure
     for (size_t at = output.find("monkey:"); at != std::string::npos;
          at = output.find("monkey:", at + 1))
         lines += output.substr(at, output.find('\n', at) - at) + "\n";
+    if (status != 0) {
+        // The events that led to the failure, shortened for a while (monkey-SEED.short.script).
+        const std::string script = "monkey-" + std::to_string(run.seed) + ".script";
+        const std::string shrink = "cd " + quoted(dir.string()) + " && " +
+                                   quoted(MAKEOVER_SOURCE_DIR "/scripts/monkey-shrink") + " " +
+                                   script + " --seconds 120 -- " + game + " > shrink.txt 2>&1";
+        if (fs::exists(dir / script) && std::system(shrink.c_str()) == 0)
+            lines += server_test::read_file(dir / "shrink.txt");
+    }
     ASSERT_EQ(status, 0) << lines << "(the whole output is in " << (dir / "run.txt") << ")";
     const std::string coverage = "monkey: " + std::to_string(events) + " events, seed " +
                                  std::to_string(run.seed) + "; scenes ";
