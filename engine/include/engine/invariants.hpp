@@ -33,12 +33,14 @@ class Invariants {
     std::string check();
 
   private:
-    std::string check_scenes() const;
-    std::string check_timing() const;
+    // Each part: empty when it holds, else what does not.
+    std::string check_scenes();
+    std::string check_timing();
     std::string check_temp_dir();
-    std::string check_memory() const;
-    std::string check_platform() const;
     std::string check_frame();
+    std::string check_memory();
+    std::string check_platform();
+    std::string check_game();
     // Whether a finished file of the temporary directory is whole, by its kind.
     static bool whole_file(const std::string& path);
 

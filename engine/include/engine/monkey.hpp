@@ -54,7 +54,8 @@ class Monkey {
     std::vector<DriverCommand> tap_object(const std::vector<Target>& targets);
     std::vector<DriverCommand> drag_object(const std::vector<Target>& targets, bool suspend);
     std::vector<DriverCommand> type_text();
-    DriverCommand command(const std::string& kind, std::string line);
+    // A command of the given kind (counted for the coverage line) from its script line.
+    DriverCommand command(const std::string& kind, const std::string& text);
 
     Engine& engine_;
     HeadlessPlatform& platform_;

@@ -46,25 +46,23 @@ Invariants::Invariants(Engine& engine, HeadlessPlatform& platform, const MonkeyW
     : engine_(engine), platform_(platform), world_(world), limits_(limits) {}
 
 std::string Invariants::check() {
-    for (auto part : {&Invariants::check_scenes, &Invariants::check_timing})
-        if (auto failure = (this->*part)(); !failure.empty())
-            return failure;
-    for (auto part : {&Invariants::check_temp_dir, &Invariants::check_frame})
-        if (auto failure = (this->*part)(); !failure.empty())
-            return failure;
-    if (auto failure = check_memory(); !failure.empty())
-        return failure;
-    if (auto failure = check_platform(); !failure.empty())
-        return failure;
-    if (world_.invariants) {
-        std::string failure;
-        engine_.guarded([&] { failure = world_.invariants(); });
-        return failure;
-    }
-    return {};
+    std::string failure = check_scenes();
+    for (auto next :
+         {&Invariants::check_timing, &Invariants::check_temp_dir, &Invariants::check_frame,
+          &Invariants::check_memory, &Invariants::check_platform, &Invariants::check_game})
+        if (failure.empty())
+            failure = (this->*next)();
+    return failure;
 }
 
-std::string Invariants::check_scenes() const {
+std::string Invariants::check_game() {
+    std::string failure;
+    if (world_.invariants)
+        engine_.guarded([&] { failure = world_.invariants(); });
+    return failure;
+}
+
+std::string Invariants::check_scenes() {
     std::string alive;
     size_t count = 0;
     for (const std::string& name : world_.scenes) {
@@ -79,7 +77,7 @@ std::string Invariants::check_scenes() const {
     return {};
 }
 
-std::string Invariants::check_timing() const {
+std::string Invariants::check_timing() {
     if (const size_t orphaned = engine_.tweens().orphaned_count(); orphaned > 0)
         return std::to_string(orphaned) +
                " tweens lost their object while they still drove it (it was destroyed without "
@@ -141,7 +139,7 @@ std::string Invariants::check_temp_dir() {
     return {};
 }
 
-std::string Invariants::check_memory() const {
+std::string Invariants::check_memory() {
     long pages = 0, resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
@@ -154,7 +152,7 @@ std::string Invariants::check_memory() const {
     return {};
 }
 
-std::string Invariants::check_platform() const {
+std::string Invariants::check_platform() {
     if (const AlertRequest* alert = platform_.open_alert(); alert && alert->buttons.empty())
         return "the open alert \"" + alert->title + "\" has no button to answer it";
     if (platform_.waiting_alerts() > limits_.waiting_alerts)

@@ -14,11 +14,22 @@ std::string num(double v) {
     return text;
 }
 
-bool shown(const DisplayObject& object) {
+// Shown, or a hidden object that takes touches all the same (its parents shown).
+bool touchable_now(const DisplayObject& object) {
     for (const DisplayObject* o = &object; o; o = o->parent())
-        if (!o->visible() || o->alpha() <= 0)
-            return o->hit_testable() && o == &object;
+        if ((!o->visible() || o->alpha() <= 0) && !(o == &object && o->hit_testable()))
+            return false;
     return true;
+}
+
+bool shown(const DisplayObject& object) {
+    return touchable_now(object) && object.visible() && object.alpha() > 0;
+}
+
+// A script line of the random player's own making, as the driver reads it.
+DriverCommand line(const std::string& text) {
+    DriverParse parsed = parse_driver_script(text);
+    return parsed.commands.empty() ? DriverCommand{} : std::move(parsed.commands.front());
 }
 
 const std::string& key_of(const DisplayObject& object) {
@@ -94,7 +105,7 @@ std::vector<Monkey::Target> Monkey::touchable() const {
     const Bounds screen = screen_box();
     std::vector<Target> targets;
     for (DisplayObject* object : descendants(*root)) {
-        if ((!object->on_touch && !object->on_tap) || !shown(*object))
+        if ((!object->on_touch && !object->on_tap) || !touchable_now(*object))
             continue;
         const Bounds box = object->content_bounds().intersected(screen);
         if (box.empty() || box.width() < 1 || box.height() < 1)
@@ -134,12 +145,9 @@ Point Monkey::anywhere() {
     return inside(screen_box());
 }
 
-DriverCommand Monkey::command(const std::string& kind, std::string line) {
+DriverCommand Monkey::command(const std::string& kind, const std::string& text) {
     ++coverage_.events[kind];
-    DriverParse parsed = parse_driver_script(line);
-    if (parsed.commands.size() != 1)
-        return parse_driver_script("wait 17").commands.front();  // never: the lines are ours
-    return std::move(parsed.commands.front());
+    return line(text);
 }
 
 std::vector<DriverCommand> Monkey::tap_object(const std::vector<Target>& targets) {
@@ -262,10 +270,7 @@ std::vector<DriverCommand> Monkey::next() {
         case back:
             return {command("back", "key back")};
         case sleep: {
-            std::vector<DriverCommand> steps{command("suspend", "suspend")};
-            for (const char* line : {"wait 1000", "resume"})
-                steps.push_back(parse_driver_script(line).commands.front());
-            return steps;
+            return {command("suspend", "suspend"), line("wait 1000"), line("resume")};
         }
         case alert_button:
             return {command("alert", "alert " + std::to_string(1 + pick(alert->buttons.size())))};
