@@ -176,10 +176,11 @@ TEST_F(MonkeyTest, EachInvariantNamesWhatIsWrong) {
          },
          "the open alert \"Mute\" has no button to answer it"},
         {[](MonkeyTest& t) {
+             auto* dot = t.engine_->stage().add<Circle>(2);
              for (int i = 0; i < 1001; ++i)
-                 headless_platform(*t.engine_)->open_url("https://example.com");
+                 t.engine_->tweens().to(*dot, {.alpha = 0.5}, {.time = 1000});
          },
-         "1001 opened pages are remembered by the platform"},
+         "1001 tweens are running"},
         {[](MonkeyTest& t) {
              t.driver_->monkey_world.scenes.push_back("second");
              t.engine_->scenes().register_scene("second", [&t] {
