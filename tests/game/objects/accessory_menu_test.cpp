@@ -400,8 +400,7 @@ TEST_F(SideMenuTest, ItemsThatGoStopTheirPulses) {
         load("hair");
         ASSERT_GT(list().child_count(), 0u);
         engine::DisplayObject* item = list().child_at(0);
-        const auto pulse =
-            game.engine->tweens().to(*item, {.x_scale = 1.2}, {.time = 300});
+        const auto pulse = game.engine->tweens().to(*item, {.x_scale = 1.2}, {.time = 300});
         game.engine->advance(50);
         clear ? menu.clear_accessories() : load("necklace");
         game.engine->advance(400);
