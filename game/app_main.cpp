@@ -19,7 +19,10 @@
 #include "game/config.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_library.hpp"
+#include "game/lib/analytics_library.hpp"
+#include "game/lib/audio_library.hpp"
 #include "game/lib/render_debug.hpp"
+#include "game/names.hpp"
 
 // Developer options exist only in developer builds; a shipped build (MAKEOVER_SHIPPING) compiles
 // them out, so there they are unknown options.
@@ -97,6 +100,40 @@ class FreshTempDir {
     std::string path_;
 };
 
+// The game's records that a long run must not grow without end: what the driver's dump lists.
+std::string records_check(const makeover::App& app) {
+    constexpr size_t most = 1000;
+    if (const size_t n = app.audio_library().started().size(); n > most)
+        return std::to_string(n) + " sound starts are remembered";
+    if (const size_t n = app.analytics_library().dump().size(); n > most)
+        return std::to_string(n) + " analytics hits are remembered";
+    const auto ads = app.ads_library().dump();
+    if (const auto& plugin = ads["plugin"]; plugin.is_object())
+        for (const auto& [name, record] : plugin.items())
+            if (record.is_array() && record.size() > most)
+                return std::to_string(record.size()) + " " + name +
+                       " of the ad network are remembered";
+    return {};
+}
+
+// The run's options for the line that plays a random run again: all but --monkey, --seed and
+// --script, which that line gives itself.
+std::string command_line(const char* program, const std::vector<std::string>& args) {
+    std::string line = program;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool skipped = a == "--monkey" || a == "--seed" || a == "--script";
+        if (skipped) {
+            ++i;
+            continue;
+        }
+        if (a.starts_with("--monkey=") || a.starts_with("--seed=") || a.starts_with("--script="))
+            continue;
+        line += " " + a;
+    }
+    return line;
+}
+
 std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::App& app) {
     auto* platform = engine::headless_platform(engine);
     if (!platform)
@@ -105,11 +142,21 @@ std::unique_ptr<engine::Driver> make_driver(engine::Engine& engine, makeover::Ap
     driver->on_goto = [&app](const std::string& scene) { app.go_to(scene); };
     driver->on_dump = [&app](nlohmann::ordered_json& dump) { app.fill_dump(dump); };
     driver->on_close_ad = [&app] { return app.ads_library().close_test_interstitial(); };
+    namespace scenes = makeover::scene_names;
+    driver->monkey_world.scenes = {scenes::home, scenes::spa, scenes::makeup, scenes::dressup,
+                                   scenes::show};
+    driver->monkey_world.ad_closable = [&app] {
+        return app.ads_library().test_interstitial_closable();
+    };
+    // Reading the records means copying them: every 50th check is enough to see one grow.
+    driver->monkey_world.invariants = [&app, checks = uint64_t(0)]() mutable {
+        return checks++ % 50 == 0 ? records_check(app) : std::string();
+    };
     return driver;
 }
 
-int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
-        bool parental_gate) {
+int run(const engine::LaunchOptions& options, const DeveloperOptions& developer, bool parental_gate,
+        const std::string& run_line) {
     auto build = makeover::BuildConfig::compiled();
     build.parental_gate = build.parental_gate || parental_gate;
     if (options.server)
@@ -146,7 +193,12 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
     makeover::App app(engine, build);
     if (developer.layout_debug)
         app.render_debug().attach_to_scenes();
-    auto driver = options.script.empty() ? nullptr : make_driver(engine, app);
+    const bool driven = !options.script.empty() || options.monkey_events > 0;
+    auto driver = driven ? make_driver(engine, app) : nullptr;
+    if (driver) {
+        driver->seed = options.seed;
+        driver->command_line = run_line;
+    }
     app.start();
 
     if (desktop) {
@@ -154,8 +206,12 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
         run_options.title = build.app_name;
         return engine::run_desktop(engine, *desktop, run_options, driver.get(), options.script);
     }
-    if (driver)
-        return driver->run_file(options.script);
+    if (driver) {
+        int result = options.script.empty() ? 0 : driver->run_file(options.script);
+        if (result == 0 && options.monkey_events > 0 && !driver->quit())
+            result = driver->run_monkey(options.monkey_events);
+        return result;
+    }
     engine.step_frame(false);
     return 0;
 }
@@ -175,5 +231,10 @@ int main(int argc, char** argv) {
         std::fputs(usage(argv[0]).c_str(), stdout);
         return 0;
     }
-    return run(*parsed.options, developer, parental_gate);
+    if (parsed.options->monkey_events > 0 && !parsed.options->headless) {
+        std::fprintf(stderr, "--monkey plays headless runs only (add --headless)\n");
+        return 2;
+    }
+    return run(*parsed.options, developer, parental_gate,
+               command_line(argv[0], std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,7 @@ void write_dot(const std::string& path, int size, double r, double g, double b) 
 }
 
 nlohmann::json table(int particles, bool additive, const char* texture, double lifespan,
-                     double lifespan_variance) {
+                     double lifespan_variance, double size) {
     return {{"maxParticles", particles},
             {"particleLifespan", lifespan},
             {"particleLifespanVariance", lifespan_variance},
@@ -55,7 +56,7 @@ nlohmann::json table(int particles, bool additive, const char* texture, double l
             {"startColorBlue", 0.4},
             {"startColorVarianceBlue", 0.3},
             {"finishColorAlpha", 0},
-            {"startParticleSize", 24},
+            {"startParticleSize", size},
             {"startParticleSizeVariance", 8},
             {"finishParticleSize", 8},
             {"rotationEnd", 180},
@@ -66,8 +67,10 @@ nlohmann::json table(int particles, bool additive, const char* texture, double l
 
 class Scene {
   public:
+    // `budgeted`: within the engine's particle budget; else as many as the files ask for.
     Scene(int emitters, int particles, bool additive, const char* texture = "dot.png",
-          double lifespan = 2, double lifespan_variance = 0)
+          double lifespan = 2, double lifespan_variance = 0, bool budgeted = false,
+          double size = 24)
         : dir_(std::filesystem::temp_directory_path() /
                ("particles_bench_" + std::to_string(getpid()))),
           assets_(screen_, dir_.string(), dir_.string()),
@@ -76,9 +79,11 @@ class Scene {
         std::filesystem::create_directories(dir_);
         write_dot((dir_ / "dot.png").string(), 32, 1, 1, 1);
         write_dot((dir_ / "drop.png").string(), 32, 0.82, 0.92, 1);
+        if (!budgeted)
+            particles_.budget = {SIZE_MAX, 1e300};
         for (int i = 0; i < emitters; ++i) {
             auto emitter = particles_.create(
-                table(particles, additive, texture, lifespan, lifespan_variance), "");
+                table(particles, additive, texture, lifespan, lifespan_variance, size), "");
             emitter->set_position(60 + (i % 3) * 165, 80 + (i / 3) * 180);
             emitters_.push_back(emitter.get());
             stage_.insert(std::move(emitter));
@@ -163,6 +168,25 @@ BENCHMARK(BM_NearZeroLifespanUpdate)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("variance")
+    ->Unit(benchmark::kMillisecond);
+
+// Dress-up's two emitters (the sky's stars and the item sparkle) both made from a file at the
+// parser's extreme clamp (the largest pool) with long lives: one frame of particle work (moving
+// them on and drawing them) once the pools are as full as they get, without and within the
+// budget, and within it with particles ten times the usual size (the budget's area share).
+void BM_ExtremeFileFrame(benchmark::State& state) {
+    Scene scene(2, 100000, true, "dot.png", 5, 0, state.range(0) != 0, state.range(1) ? 240 : 24);
+    for (auto _ : state) {
+        scene.update();
+        scene.draw();
+    }
+    state.counters["particles"] = double(scene.live());
+}
+BENCHMARK(BM_ExtremeFileFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"budget", "big"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -249,6 +249,10 @@ std::string AdsLibrary::close_test_interstitial() {
     return plugin_->close_test_interstitial();
 }
 
+bool AdsLibrary::test_interstitial_closable() const {
+    return plugin_ && plugin_->test_interstitial_closable();
+}
+
 nlohmann::ordered_json AdsLibrary::dump() const {
     nlohmann::ordered_json background = nullptr;
     if (const engine::Group* group = bg_group.get()) {

@@ -70,6 +70,8 @@ class AdsService : public Plugin {
     // A test network's close button pressed from the driver: empty when the interstitial went,
     // else why it could not. A phone's SDK draws its own button and answers that it has none.
     virtual std::string close_test_interstitial() { return "this ad plug-in has no test controls"; }
+    // Whether close_test_interstitial would close an interstitial now.
+    virtual bool test_interstitial_closable() const { return false; }
 };
 
 // The strip behind the banner, for the dump and the social panel's captures.
@@ -150,6 +152,7 @@ class AdsLibrary {
 
     // The driver's close-ad command, answered by the plug-in.
     std::string close_test_interstitial();
+    bool test_interstitial_closable() const;
     // State, strip and plug-in record for the driver's dump.
     nlohmann::ordered_json dump() const;
 

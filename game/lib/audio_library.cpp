@@ -89,8 +89,11 @@ void AudioLibrary::start(SoundRecord& record) {
     const bool started = record.is_repeating
                              ? audio.play(channel, record.audio_handle, -1, repeat_fade_in_ms)
                              : audio.play(channel, record.audio_handle, 0);
-    if (started)
+    if (started) {
         started_.push_back({record.audio_key, clock_(), channel, record.is_repeating});
+        if (started_.size() > recorded_starts)
+            started_.pop_front();
+    }
 }
 
 void AudioLibrary::play_audio(const std::string& key, bool force) {

@@ -2,6 +2,7 @@
 // sound's last play so that a sound still sounding is only started again when forced.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,8 +63,10 @@ class AudioLibrary {
     void pause_audio_admob(const std::string& key);
     void resume_audio_admob(const std::string& key);
 
-    // Every start, in order (the driver's dump reads it).
-    const std::vector<SoundStart>& started() const { return started_; }
+    // The latest starts, in order (the driver's dump reads it): a long run keeps the last
+    // thousand.
+    static constexpr size_t recorded_starts = 1000;
+    const std::deque<SoundStart>& started() const { return started_; }
 
   private:
     void load_records();
@@ -79,7 +82,7 @@ class AudioLibrary {
     const engine::Console& console_;
     bool records_loaded_ = false;
     std::map<std::string, SoundRecord> records_;
-    std::vector<SoundStart> started_;
+    std::deque<SoundStart> started_;
     engine::Lifeline life_;  // delayed plays stop quietly once this module is gone
 };
 

@@ -179,6 +179,8 @@ void AccessoryMenu::clear_accessories() {
     if (!list)
         return;
     cancel_if_moving(*list);
+    // The items' pulses end with them.
+    s_.tweens.cancel_all_under(*list);
     Render::clear_display_group(list);
 }
 
@@ -191,6 +193,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
     if (engine::Group* old = item_list()) {
         cancel_if_moving(*old);
         fresh.accessory_menu_frame = list_state(*old)->accessory_menu_frame;
+        s_.tweens.cancel_all_under(*old);
         frame->destroy_child(old);
     }
     engine::Group& list = *frame->insert_at(0, std::make_unique<engine::Group>());

@@ -4,12 +4,19 @@
 //   wait MS | touch PHASE X Y | tap X Y | drag X1 Y1 X2 Y2 MS | tap-key KEY
 //   drag-key KEY X2 Y2 MS | goto SCENE | key NAME | suspend | resume | exit | alert N
 //   type TEXT | type-json "TEXT" | network-settle MS | close-ad | screenshot FILE | dump FILE |
-//   quit
+//   quit | monkey EVENTS | invariants
 //
 // `type` takes the rest of the line as it stands; `type-json` one JSON string, for control
 // characters. Blank lines and lines starting with # are skipped. The whole script is read
 // before anything runs, so a malformed line stops it before its first command.
+//
+// `monkey EVENTS` plays that many seeded random events (monkey.hpp), checking the invariants
+// (invariants.hpp) after each; `invariants` checks them once. A run that breaks one stops with
+// the event, the seed and a line that plays it again, and writes the events it played as a
+// script that leads to the failure.
 #pragma once
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
@@ -20,6 +27,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
+#include "engine/monkey_world.hpp"
 
 namespace engine {
 
@@ -46,6 +54,8 @@ class Driver {
     // (message through on_message, also kept in error()).
     int run_file(const std::string& path);
     int run_script(std::string_view script);
+    // `monkey EVENTS` as a whole run: 0 when every event kept the invariants.
+    int run_monkey(uint64_t events);
     const std::string& error() const { return error_; }
     bool quit() const { return quit_; }
     // Ends the run after the command being run (the window was closed).
@@ -66,6 +76,17 @@ class Driver {
     std::function<void()> on_frame;
     // Error messages; the default writes them to standard error.
     std::function<void(const std::string&)> on_message;
+    // Reports of a random run (its coverage line); the default writes them to standard output.
+    std::function<void(const std::string&)> on_report;
+
+    // What the random player and the checks know of the game.
+    MonkeyWorld monkey_world;
+    // The random player's seed, and the run's options less --monkey, --seed and --script, for
+    // the line that plays a failing run again.
+    uint64_t seed = 1;
+    std::string command_line = "makeover --headless";
+    // Where a failing random run writes the events it played (empty: "monkey-SEED.script").
+    std::string monkey_script;
 
   private:
     int fail(const DriverCommand& command, const std::string& reason);
@@ -73,6 +94,8 @@ class Driver {
     std::string execute(const DriverCommand& command);
     std::string touch_key(const DriverCommand& command);
     std::string settle_network(double ms);
+    std::string monkey(uint64_t events);
+    std::string check_invariants();
     void frame();
     void advance(double ms);
     void send_touch(TouchPhase phase, double x, double y);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ class HeadlessPlatform : public Platform {
     void show_alert(AlertRequest request, std::function<void(int)> on_answer) override;
     bool alert_open() const override { return !alerts_.empty(); }
     const AlertRequest* open_alert() const;
+    // The open alert and those waiting behind it.
+    size_t waiting_alerts() const { return alerts_.size(); }
     // Closes the open alert and hands `button` (1-based) to its callback; false, changing
     // nothing, when no alert is open or the alert has no such button.
     bool answer_alert(int button);
@@ -45,6 +48,8 @@ class HeadlessPlatform : public Platform {
     void request_exit() override { exit_requested_ = true; }
     bool exit_requested() const override { return exit_requested_; }
 
+    // The latest requests of each kind, oldest first: a long run keeps the last thousand.
+    static constexpr size_t recorded_requests = 1000;
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     const std::vector<RatingRequest>& rating_popups() const { return rating_popups_; }
     const std::vector<std::string>& photo_library() const { return photo_library_; }
@@ -52,7 +57,7 @@ class HeadlessPlatform : public Platform {
   protected:
     // Called after the open alert or the text field appeared, changed or went away.
     virtual void native_ui_changed() {}
-    void record_photo(std::string name) { photo_library_.push_back(std::move(name)); }
+    void record_photo(std::string name);
     // The name a photo of `file_path` starts from: the app's name, else the file's own stem.
     std::string photo_stem(const std::string& file_path) const;
 
@@ -68,6 +73,8 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> opened_urls_;
     std::vector<RatingRequest> rating_popups_;
     std::vector<std::string> photo_library_;
+    // The last number given to a photo, by its stem and extension.
+    std::map<std::string, int> photo_numbers_;
     bool exit_requested_ = false;
 };
 

@@ -14,7 +14,8 @@ struct LaunchOptions {
     bool help = false;
     int screen_width = 720, screen_height = 1280;  // device pixels
     std::string script;                            // empty: no driver
-    std::string resource_dir, temp_dir;            // empty: the build's defaults
+    uint64_t monkey_events = 0;  // random events the driver plays (headless, after the script)
+    std::string resource_dir, temp_dir;  // empty: the build's defaults
     uint64_t seed = 0;
     bool seed_given = false;
     // Simulator settings overriding the build's defaults for this run.

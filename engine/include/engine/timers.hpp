@@ -56,6 +56,8 @@ class Timers {
     void update(double now_ms);
     double now() const { return now_; }
     size_t active_count() const;
+    // Timers bound to an owner that stopped because the owner died first, since the start.
+    size_t orphaned_count() const { return orphaned_; }
     // Exceptions escaping a callback go here (the runtime's unhandled-error hook).
     std::function<void(std::exception_ptr)> on_error;
 
@@ -63,6 +65,7 @@ class Timers {
     void bind(const Handle<Timer>& timer, Handle<void> owner);
     void fire(Timer& timer);
     double now_ = 0;
+    size_t orphaned_ = 0;
     std::vector<std::unique_ptr<Timer>> timers_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/display.hpp"
@@ -28,6 +29,7 @@ class Tween {
   private:
     friend class Tweens;
     Handle<DisplayObject> target_;
+    std::string target_name_;  // its catalogue key or file name, to name it once it is gone
     TweenTo to_, from_;
     double start_ = 0, duration_ = 0, delay_ = 0;
     bool started_ = false, cancelled_ = false, done_ = false, survives_cancel_all_ = false;
@@ -50,6 +52,8 @@ class Tweens {
     Handle<Tween> to(DisplayObject& target, TweenTo values, TweenOptions options);
     void cancel(const Handle<Tween>& tween);
     void cancel_all(const DisplayObject& target);
+    // Every tween of `root` and of the objects under it (a view about to be destroyed).
+    void cancel_all_under(const DisplayObject& root);
     void cancel_all();
     void update(double now_ms);
     // Sets the time new tweens start from without moving running ones: the frame loop sets it
@@ -57,10 +61,17 @@ class Tweens {
     void set_now(double now_ms) { now_ = now_ms; }
     double now() const { return now_; }
     size_t active_count() const;
+    // Tweens stopped because their object died while they still drove it (its owner destroyed
+    // it without cancelling them), since the start: the automation driver's check.
+    size_t orphaned_count() const { return orphaned_; }
+    // The key or file name of the object the last of them drove ("" for one without).
+    const std::string& last_orphan() const { return last_orphan_; }
     std::function<void(std::exception_ptr)> on_error;
 
   private:
     void step(Tween& tween);
+    size_t orphaned_ = 0;
+    std::string last_orphan_;
     double now_ = 0;
     std::vector<std::unique_ptr<Tween>> tweens_;
 };

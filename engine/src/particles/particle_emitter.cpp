@@ -33,11 +33,12 @@ ParticleEmitter::ParticleEmitter(EmitterParams params, std::shared_ptr<const Ras
     set_blend_mode(system_.params().additive ? BlendMode::additive : BlendMode::normal);
 }
 
-void ParticleEmitter::update(double dt_ms) {
+void ParticleEmitter::advance(double dt_ms, size_t pool) {
+    first_drawn_ = 0;
     if (dt_ms <= 0)
         return;
     const bool had_particles = !system_.particles().empty();
-    system_.advance(dt_ms / 1000.0, local_transform());
+    system_.advance(dt_ms / 1000.0, local_transform(), pool);
     if (had_particles || !system_.particles().empty()) {
         parent_box_ = particles_box();
         mark_changed();
@@ -55,6 +56,32 @@ Bounds ParticleEmitter::particles_box() const {
         box = box.united(Bounds::of(c.x - reach, c.y - reach, c.x + reach, c.y + reach));
     }
     return box;
+}
+
+// A particle is drawn size x size * aspect, stretched by its birth transform.
+static double drawn_area(const Particle& p, double aspect) {
+    const double side = p.size * largest_scale(p.birth);
+    return side * side * aspect;
+}
+
+double ParticleEmitter::particle_area() const {
+    const double aspect = double(texture_.height()) / texture_.width();
+    double area = 0;
+    for (const Particle& p : system_.particles())
+        area += drawn_area(p, aspect);
+    return area;
+}
+
+void ParticleEmitter::limit_drawn_area(double area) {
+    const auto& particles = system_.particles();
+    const double aspect = double(texture_.height()) / texture_.width();
+    size_t first = particles.size();
+    for (double covered = 0; first > 0; --first) {
+        covered += drawn_area(particles[first - 1], aspect);
+        if (!(covered <= area))
+            break;
+    }
+    first_drawn_ = first;
 }
 
 Bounds ParticleEmitter::local_bounds() const {
@@ -75,7 +102,9 @@ void ParticleEmitter::draw(void* context, double alpha) const {
     cairo_get_matrix(cr, &device);
     const Affine parent = from_cairo(device) * *to_local;
     const double tw = texture_.width(), th = texture_.height();
-    for (const Particle& p : system_.particles()) {
+    const auto& particles = system_.particles();
+    for (size_t i = std::min(first_drawn_, particles.size()); i < particles.size(); ++i) {
+        const Particle& p = particles[i];
         if (p.size <= 0 || p.a <= 0)
             continue;
         const Point c = p.local_position();

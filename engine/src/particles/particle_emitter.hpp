@@ -2,6 +2,7 @@
 // live in the coordinates of the emitter's parent.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/particles.hpp"
@@ -18,7 +19,10 @@ class ParticleEmitter : public Emitter {
     void stop() override { system_.stop(); }
     bool running() const override { return system_.active(); }
     size_t live_particles() const override { return system_.particles().size(); }
-    void update(double dt_ms) override;
+    size_t pool_size() const override { return size_t(system_.params().max_particles); }
+    void advance(double dt_ms, size_t pool) override;
+    double particle_area() const override;
+    void limit_drawn_area(double area) override;
     void draw(void* cr, double alpha) const override;
     // Box of the live particles in the emitter's units; empty when there are none.
     Bounds local_bounds() const override;
@@ -26,6 +30,10 @@ class ParticleEmitter : public Emitter {
     bool hit(Point) const override { return false; }
 
     const ParticleSystem& system() const { return system_; }
+    // How many of the live particles this frame draws (the newest ones).
+    size_t drawn_particles() const {
+        return system_.particles().size() - std::min(first_drawn_, system_.particles().size());
+    }
 
   private:
     // Box of the live particles in the parent's units.
@@ -33,7 +41,8 @@ class ParticleEmitter : public Emitter {
 
     ParticleSystem system_;
     ParticleTexture texture_;
-    Bounds parent_box_;  // particles_box() as of the last update
+    Bounds parent_box_;       // particles_box() as of the last update
+    size_t first_drawn_ = 0;  // particles before it (the oldest) are not drawn this frame
 };
 
 }  // namespace engine

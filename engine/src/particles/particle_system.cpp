@@ -27,20 +27,23 @@ void ParticleSystem::start() {
     emit_counter_ = 1;
 }
 
-void ParticleSystem::advance(double dt, const Affine& emitter_transform) {
+void ParticleSystem::advance(double dt, const Affine& emitter_transform, size_t pool) {
     births_ = 0;
     if (dt <= 0)
         return;
     for (Particle& p : particles_)
         move(p, dt);
     std::erase_if(particles_, [](const Particle& p) { return p.time_left <= 0; });
+    // Over a pool that shrank (the budget is shared with more emitters now): the oldest go.
+    if (particles_.size() > pool)
+        particles_.erase(particles_.begin(), particles_.end() - std::ptrdiff_t(pool));
     if (active_)
-        emit(dt, emitter_transform);
+        emit(dt, emitter_transform, std::min(pool, size_t(params_.max_particles)));
 }
 
 // Particles are owed at the emission rate; each is born at its own moment inside the step and
 // moved on by its age, so the result does not depend on how the time is cut into frames.
-void ParticleSystem::emit(double dt, const Affine& emitter_transform) {
+void ParticleSystem::emit(double dt, const Affine& emitter_transform, size_t pool) {
     double emit_time = dt;
     if (params_.duration >= 0) {
         emit_time = std::clamp(params_.duration - elapsed_, 0.0, dt);
@@ -60,8 +63,8 @@ void ParticleSystem::emit(double dt, const Affine& emitter_transform) {
         emit_counter_ = worth_emitting;
     // Births are bounded by the free places of the pool: the oldest of the particles owed beyond
     // them are dropped unmade (they would have the least life left).
-    const size_t live = std::min(particles_.size(), size_t(params_.max_particles));
-    const double free_places = double(size_t(params_.max_particles) - live);
+    const size_t live = std::min(particles_.size(), pool);
+    const double free_places = double(pool - live);
     if (const double owed = std::floor(emit_counter_); owed > free_places)
         emit_counter_ -= owed - free_places;
     while (emit_counter_ >= 1) {

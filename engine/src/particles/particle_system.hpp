@@ -3,6 +3,7 @@
 // the emitter moves afterwards.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "emitter_params.hpp"
@@ -42,11 +43,12 @@ class ParticleSystem {
     size_t births_last_step() const { return births_; }
 
     // Moves every particle on by `dt` seconds, removes the dead and emits the new ones with
-    // `emitter_transform` (the emitter's units -> its parent's) as their birth transform.
-    void advance(double dt, const Affine& emitter_transform);
+    // `emitter_transform` (the emitter's units -> its parent's) as their birth transform, as
+    // long as fewer than `pool` live (the smaller of maxParticles and the budget's share).
+    void advance(double dt, const Affine& emitter_transform, size_t pool = SIZE_MAX);
 
   private:
-    void emit(double dt, const Affine& emitter_transform);
+    void emit(double dt, const Affine& emitter_transform, size_t pool);
     Particle spawn(const Affine& emitter_transform);
     void move(Particle& p, double dt) const;
     double draw(const Spread& s) { return s.value + s.variance * random_.real(-1, 1); }

@@ -18,6 +18,24 @@ bool is_plain_relative(const std::string& name) {
     return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
 }
 
+// Max-min fair shares of `budget`: taken in order of what they ask, each gets what it asks or an
+// equal part of what is left, whichever is smaller.
+std::vector<size_t> fair_shares(const std::vector<size_t>& wanted, size_t budget) {
+    std::vector<size_t> order(wanted.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
+    std::vector<size_t> shares(wanted.size());
+    size_t left = budget;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t share = std::min(wanted[order[k]], left / (order.size() - k));
+        shares[order[k]] = share;
+        left -= share;
+    }
+    return shares;
+}
+
 }  // namespace
 
 struct Particles::Impl {
@@ -80,9 +98,26 @@ std::unique_ptr<Emitter> Particles::load(const std::string& relative_path) {
 void Particles::update(double dt_ms) {
     std::erase_if(impl_->emitters, [](const Handle<Emitter>& h) { return h.expired(); });
     // An emitter's update cannot create or destroy emitters, so the list holds still meanwhile.
+    std::vector<Emitter*> live;
+    std::vector<size_t> wanted;
     for (const Handle<Emitter>& h : impl_->emitters)
-        if (Emitter* emitter = h.get())
-            emitter->update(dt_ms);
+        if (Emitter* emitter = h.get()) {
+            live.push_back(emitter);
+            // A stopped emitter asks only to keep what it has until it dies out.
+            wanted.push_back(emitter->running() ? emitter->pool_size() : emitter->live_particles());
+        }
+    const std::vector<size_t> pools = fair_shares(wanted, budget.particles);
+    std::vector<double> areas(live.size());
+    double total_area = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        live[i]->advance(dt_ms, pools[i]);
+        total_area += areas[i] = live[i]->particle_area();
+    }
+    if (!(total_area > budget.area))
+        return;
+    const double part = budget.area / total_area;
+    for (size_t i = 0; i < live.size(); ++i)
+        live[i]->limit_drawn_area(areas[i] * part);
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ const std::string& catalogue_key(const DisplayObject& object) {
 
 Driver::Driver(Engine& engine, HeadlessPlatform& platform)
     : on_message([](const std::string& m) { std::cerr << m << '\n'; }),
+      on_report([](const std::string& m) { std::cout << m << std::endl; }),
       engine_(engine),
       platform_(platform) {}
 
@@ -223,6 +224,10 @@ std::string Driver::execute(const DriverCommand& c) {
             return "cannot write the dump " + c.word;
     } else if (c.name == "quit") {
         quit_ = true;
+    } else if (c.name == "monkey") {
+        return monkey(uint64_t(n[0]));
+    } else if (c.name == "invariants") {
+        return check_invariants();
     }
     return {};
 }

@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 
-// Argument shapes: n number, d duration (>= 0), i button (whole, >= 1), w word,
+// Argument shapes: n number, d duration (>= 0), i button (whole, >= 1), c count (whole, >= 1),
+// w word,
 // f the rest of the line without surrounding blanks (non-empty), r the rest verbatim,
 // j the rest as one JSON string (so that control characters can be written).
 struct CommandShape {
@@ -17,6 +18,7 @@ struct CommandShape {
 
 constexpr double max_time_ms = 86'400'000;
 constexpr double max_button = 1000;
+constexpr double max_count = 1e9;
 
 constexpr CommandShape shapes[] = {
     {"wait", "d", "wait MS"},
@@ -38,6 +40,8 @@ constexpr CommandShape shapes[] = {
     {"screenshot", "f", "screenshot FILE"},
     {"dump", "f", "dump FILE"},
     {"quit", "", "quit"},
+    {"monkey", "c", "monkey EVENTS"},
+    {"invariants", "", "invariants"},
 };
 
 bool is_blank(char c) {
@@ -109,6 +113,8 @@ std::string read_arguments(const CommandShape& shape, std::string_view rest, Dri
             return "a time is at most a day (86400000 ms)";
         if (kind == 'i' && (*number < 1 || *number > max_button || *number != std::floor(*number)))
             return "a button number is a whole number from 1 to 1000";
+        if (kind == 'c' && (*number < 1 || *number > max_count || *number != std::floor(*number)))
+            return "a count is a whole number from 1 to 1000000000";
         out.numbers.push_back(*number);
     }
     if (!trim(rest).empty())

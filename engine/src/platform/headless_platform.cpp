@@ -12,6 +12,13 @@ namespace {
 
 constexpr const char* headless_device_id = "00000000-0000-4000-8000-000000000000";
 
+template <class T>
+void remember(std::vector<T>& record, T entry) {
+    record.push_back(std::move(entry));
+    if (record.size() > HeadlessPlatform::recorded_requests)
+        record.erase(record.begin());
+}
+
 }  // namespace
 
 std::string real_platform_name() {
@@ -67,11 +74,11 @@ void HeadlessPlatform::set_text_field_text(std::string text) {
 }
 
 void HeadlessPlatform::open_url(const std::string& url) {
-    opened_urls_.push_back(url);
+    remember(opened_urls_, url);
 }
 
 void HeadlessPlatform::show_rating_popup(const RatingRequest& request) {
-    rating_popups_.push_back(request);
+    remember(rating_popups_, request);
 }
 
 std::string HeadlessPlatform::photo_stem(const std::string& file_path) const {
@@ -84,11 +91,17 @@ bool HeadlessPlatform::save_to_photo_library(const std::string& file_path) {
         return false;
     const std::string stem = photo_stem(file_path);
     const std::string extension = std::filesystem::path(file_path).extension().string();
+    // Numbers go on from the last one given, so that no name comes back once it is forgotten.
+    int& last = photo_numbers_[stem + extension];
     std::string name;
-    for (int n = 1; name.empty() || std::ranges::count(photo_library_, name); ++n)
-        name = platform_files::numbered_name(stem, extension, n);
+    while (name.empty() || std::ranges::count(photo_library_, name))
+        name = platform_files::numbered_name(stem, extension, ++last);
     record_photo(std::move(name));
     return true;
+}
+
+void HeadlessPlatform::record_photo(std::string name) {
+    remember(photo_library_, std::move(name));
 }
 
 HeadlessPlatform* headless_platform(Engine& engine) {

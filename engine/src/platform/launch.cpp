@@ -52,6 +52,10 @@ std::map<std::string, Setter, std::less<>> valued_options() {
          }},
         {"--script",
          [](LaunchOptions& o, const std::string& v) { return !(o.script = v).empty(); }},
+        {"--monkey",
+         [](LaunchOptions& o, const std::string& v) {
+             return parse_uint(v, o.monkey_events) && o.monkey_events > 0;
+         }},
         {"--resource-dir",
          [](LaunchOptions& o, const std::string& v) { return !(o.resource_dir = v).empty(); }},
         {"--temp-dir",
@@ -125,6 +129,8 @@ std::string launch_usage(std::string_view program) {
         "  --headless           run without a window; time moves only as the script says\n"
         "  --screen WxH         screen size in device pixels (default 720x1280)\n"
         "  --script FILE        run an automation script; the run ends at its end\n"
+        "  --monkey EVENTS      (headless) then play EVENTS seeded random events, checking the\n"
+        "                       game's invariants after each\n"
         "  --resource-dir DIR   where the game's pictures, sounds and catalogues are\n"
         "  --temp-dir DIR       the temporary directory (settings, pictures, caches)\n"
         "  --seed N             seed of the random generator (default: the current time)\n"

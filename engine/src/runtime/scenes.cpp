@@ -75,6 +75,8 @@ void Scenes::Impl::destroy_view(const std::string& name) {
     Group* v = view(name);
     if (!s || !v)
         return;
+    // What the scene set moving in its view ends with it.
+    tweens.cancel_all_under(*v);
     run([&] { s->destroy(*v); });
     if (Group* still = view(name))
         still->remove_self();

@@ -49,8 +49,10 @@ void Timers::update(double now_ms) {
                      [](const Timer* a, const Timer* b) { return a->next_due_ < b->next_due_; });
 
     for (Timer* t : due) {
-        if (t->has_owner_ && t->owner_.expired())
+        if (t->has_owner_ && t->owner_.expired()) {
+            ++orphaned_;
             t->cancel();
+        }
         if (t->cancelled())
             continue;
         fire(*t);

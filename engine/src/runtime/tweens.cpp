@@ -75,6 +75,7 @@ void write(DisplayObject& o, std::optional<double> TweenTo::*m, double v) {
 Handle<Tween> Tweens::to(DisplayObject& target, TweenTo values, TweenOptions options) {
     auto tween = std::make_unique<Tween>();
     tween->target_ = target.handle();
+    tween->target_name_ = target.key.empty() ? target.file_name : target.key;
     tween->to_ = values;
     tween->duration_ = std::max(0.0, options.time);
     tween->delay_ = std::max(0.0, options.delay);
@@ -95,6 +96,18 @@ void Tweens::cancel_all(const DisplayObject& target) {
     for (auto& t : tweens_)
         if (t->target_.same(&target) && !t->survives_cancel_all_)
             t->cancel();
+}
+
+void Tweens::cancel_all_under(const DisplayObject& root) {
+    for (auto& t : tweens_) {
+        if (t->survives_cancel_all_)
+            continue;
+        for (const DisplayObject* o = t->target_.get(); o; o = o->parent())
+            if (o == &root) {
+                t->cancel();
+                break;
+            }
+    }
 }
 
 void Tweens::cancel_all() {
@@ -119,13 +132,17 @@ void Tweens::update(double now_ms) {
 }
 
 void Tweens::step(Tween& t) {
-    if (t.cancelled() || t.done_ || now_ < t.start_)
+    if (t.cancelled() || t.done_)
         return;
     DisplayObject* target = t.target_.get();
     if (!target) {
+        ++orphaned_;
+        last_orphan_ = t.target_name_;
         t.cancel();
         return;
     }
+    if (now_ < t.start_)
+        return;
     if (!t.started_) {
         t.started_ = true;
         for_each_property(t.to_, [&](auto m) { t.from_.*m = read(*target, m); });

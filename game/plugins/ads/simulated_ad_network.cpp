@@ -213,6 +213,10 @@ std::string SimulatedAdNetwork::close_test_interstitial() {
     return {};
 }
 
+bool SimulatedAdNetwork::test_interstitial_closable() const {
+    return interstitial_.on_screen && interstitial_.countdown_left <= 0;
+}
+
 Json SimulatedAdNetwork::recorded() const {
     Json banner = nullptr;
     if (banner_)

@@ -75,6 +75,7 @@ class SimulatedAdNetwork : public AdsService {
     double display_density() override;
     nlohmann::ordered_json recorded() const override;
     std::string close_test_interstitial() override;
+    bool test_interstitial_closable() const override;
 
     // A device squarer than 3:2 is a tablet; its density is the pixels across its short side
     // per density-independent pixel of a typical such device, rounded to a standard density.

@@ -121,6 +121,8 @@ void Makeup::get_open_mascara_set_for_color(engine::DisplayObject& closed_mascar
 }
 
 void Makeup::show_open_mascara_set(engine::Group& open_group, int color) {
+    // A mascara of the old set may still be on its way back to the desk.
+    ctx_.tweens.cancel_all_under(open_group);
     while (open_group.child_count() > 0)
         open_group.destroy_child(open_group.child_at(0));
     auto set = std::make_unique<engine::Group>();

@@ -1,4 +1,5 @@
 #include "engine/engine.hpp"
+#include "engine/monkey_world.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/render.hpp"
@@ -27,6 +28,8 @@ std::unique_ptr<engine::Group> Makeup::draw_model() {
 
     auto* heads = model->add<engine::Group>();
     head_group = heads->handle_as<engine::Group>();
+    // The driver's random player drags the brushes to the face more often than elsewhere.
+    heads->attach<engine::MonkeyHint>().drop_target = true;
     head.reset();
     if (auto picture = ctx_.render.new_positioned_image(catalogues::makeup, "head_" + model_))
         head = heads->insert(std::move(picture))->handle();

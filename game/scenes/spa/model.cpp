@@ -1,4 +1,5 @@
 #include "engine/engine.hpp"
+#include "engine/monkey_world.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -34,7 +35,10 @@ std::unique_ptr<engine::Group> Spa::draw_model() {
     insert_image(ctx_, *group, "model_" + model_);
     eyelids_group = group->add<engine::Group>()->handle_as<engine::Group>();
     draw_frame(1);
-    face_issues_group = group->insert(draw_face_issues())->handle_as<engine::Group>();
+    engine::Group* issues = group->insert(draw_face_issues());
+    // The driver's random player drags the tools to the face more often than elsewhere.
+    issues->attach<engine::MonkeyHint>().drop_target = true;
+    face_issues_group = issues->handle_as<engine::Group>();
     face_mask_group = group->add<engine::Group>()->handle_as<engine::Group>();
     current_makeup.reset();
     return group;

@@ -128,8 +128,8 @@ void Spa::cucumbers_off() {
         to.alpha = 0;
         to.y = cucumber->y() + cover_fall_distance;
         engine::TweenOptions options{cover_fall_ms};
-        options.on_complete =
-            while_alive([this, side](engine::DisplayObject& off) { cucumber_back(off, side); });
+        options.on_complete = while_alive(
+            [this, side = side](engine::DisplayObject& off) { cucumber_back(off, side); });
         ctx_.tweens.to(*cucumber, to, std::move(options));
     }
 }

@@ -100,6 +100,28 @@ TEST(HeadlessPlatform, EveryPhotoIsRecordedUnderANameOfItsOwn) {
     }
 }
 
+// A long run keeps the latest thousand requests of each kind; a photo's name never comes back,
+// even once the record has forgotten it.
+TEST(HeadlessPlatform, RecordsKeepTheLatestThousand) {
+    testing::TempDir dir;
+    std::ofstream(dir.file("shot.png")) << "png";
+    SystemInfo info;
+    info.app_name = "Game";
+    HeadlessPlatform p(info);
+    const size_t most = HeadlessPlatform::recorded_requests;
+    for (size_t i = 1; i <= most + 20; ++i) {
+        p.open_url("https://example.com/" + std::to_string(i));
+        p.show_rating_popup({});
+        ASSERT_TRUE(p.save_to_photo_library(dir.file("shot.png")));
+    }
+    EXPECT_EQ(p.opened_urls().size(), most);
+    EXPECT_EQ(p.opened_urls().front(), "https://example.com/21");
+    EXPECT_EQ(p.rating_popups().size(), most);
+    ASSERT_EQ(p.photo_library().size(), most);
+    EXPECT_EQ(p.photo_library().front(), "Game-21.png");
+    EXPECT_EQ(p.photo_library().back(), "Game-1020.png");
+}
+
 TEST(HeadlessHttp, HoldsAnswersBackUntilDelivered) {
     HeadlessHttp http(std::make_unique<testing::FakeHttp>());
     int answers = 0;

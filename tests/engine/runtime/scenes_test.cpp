@@ -381,5 +381,26 @@ TEST_F(ScenesTest, CancellingEveryTweenDoesNotStrandATransition) {
     EXPECT_EQ(scene("b")->view()->alpha(), 1);
 }
 
+// What a scene set moving in its view ends with the view, whichever way the view goes; tweens
+// of objects elsewhere (a timing tween, the stage's own objects) go on.
+TEST_F(ScenesTest, RemovingAViewStopsTheTweensOfItsObjects) {
+    for (const bool whole_scene : {true, false}) {
+        ASSERT_TRUE(scenes.go_to("a", SceneEffect::none));
+        Group* view = scene("a")->view();
+        auto* inner = view->add<Group>()->add<Rect>(5, 5);
+        auto* outside = stage.add<Rect>(5, 5);
+        const Handle<Tween> moving = tweens.to(*inner, {.x = 100.0}, {.time = 1000});
+        const Handle<Tween> elsewhere = tweens.to(*outside, {.x = 100.0}, {.time = 1000});
+        advance(100);
+        whole_scene ? scenes.remove("a") : scenes.remove_view("a");
+        advance(100);
+        EXPECT_FALSE(moving) << whole_scene;
+        EXPECT_TRUE(elsewhere) << whole_scene;
+        EXPECT_EQ(tweens.orphaned_count(), 0u) << whole_scene;
+        outside->remove_self();
+        tweens.cancel(elsewhere);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -50,6 +50,20 @@ TEST_F(Sounds, ForcedPlaysOverlapNormalPlaysDoNot) {
     EXPECT_EQ(starts_of("picture"), 2u);
 }
 
+// A long run of taps keeps the latest thousand starts, not every one since the launch.
+TEST_F(Sounds, TheRecordOfStartsKeepsTheLatestThousand) {
+    const size_t most = makeover::AudioLibrary::recorded_starts;
+    for (size_t i = 0; i < most + 5; ++i) {
+        game.engine->advance(20);
+        audio().play_audio(i % 2 ? "top_menu_open" : "voice_time", true);
+    }
+    const auto& s = audio().started();
+    ASSERT_EQ(s.size(), most);
+    EXPECT_EQ(s.back().key, "voice_time");
+    EXPECT_EQ(s.front().key, "top_menu_open");  // the sixth start: the first five are gone
+    EXPECT_LT(s.front().time, s.back().time);
+}
+
 TEST_F(Sounds, ChannelMappingFollowsTheLastStart) {
     audio().play_audio("picture");
     const int channel = audio().get_audio_record("picture")->channel;

@@ -392,3 +392,19 @@ TEST(SideMenuOnScreen, FrameAndItemsStayInsideTheVisibleWidth) {
 }
 
 }  // namespace
+
+// An item tapped pulses; loading another category or clearing the list while it pulses stops
+// the pulse with the item, so no tween is left driving an item that is gone.
+TEST_F(SideMenuTest, ItemsThatGoStopTheirPulses) {
+    for (const bool clear : {false, true}) {
+        load("hair");
+        ASSERT_GT(list().child_count(), 0u);
+        engine::DisplayObject* item = list().child_at(0);
+        const auto pulse = game.engine->tweens().to(*item, {.x_scale = 1.2}, {.time = 300});
+        game.engine->advance(50);
+        clear ? menu.clear_accessories() : load("necklace");
+        game.engine->advance(400);
+        EXPECT_FALSE(pulse) << clear;
+        EXPECT_EQ(game.engine->tweens().orphaned_count(), 0u) << clear;
+    }
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -147,6 +148,8 @@ struct GameOptions {
     BuildConfig build = BuildConfig::compiled();
     // The desktop platform, whose native layer draws alerts and the text field into the stage.
     bool desktop_platform = false;
+    // Makes the HTTP client in place of curl (held back by the headless one as always).
+    std::function<std::unique_ptr<engine::Http>()> make_http;
 };
 
 // `options` on a screen of the given pixel size.
@@ -173,7 +176,8 @@ class TestGame {
         eo.resource_dir = options.resource_dir.empty() ? resources.str() : options.resource_dir;
         eo.temp_dir = temp.str();
         eo.seed = options.seed;
-        auto services = engine::make_headless_services(options.info);
+        auto services = engine::make_headless_services(
+            options.info, options.make_http ? options.make_http() : nullptr);
         if (options.desktop_platform)
             services.platform =
                 std::make_unique<engine::DesktopPlatform>(options.info, temp.str() + "/photos");

@@ -304,5 +304,17 @@ TEST(MakeupDesk, TapOnAClosedMascaraIsNotConsumed) {
     EXPECT_EQ(run.makeup().open_mascara_group->child_at(0)->key, "open_mascara_color_2");
 }
 
+// A mascara let go on its way back to the desk when another colour's set replaces its own: its
+// return ends with it.
+TEST(MakeupDesk, ANewMascaraSetStopsTheReturnOfTheOldOnesMascara) {
+    MakeupRun run;
+    run.go_to_page(4);
+    run.run(
+        "drag-key mascara_table_color_1_type_2 200 300 200\ntap-key mascara_table_closed_2.png\n"
+        "wait 500\n");
+    EXPECT_EQ(run.makeup().open_mascara_group->child_at(0)->key, "open_mascara_color_2");
+    EXPECT_EQ(run.game.engine->tweens().orphaned_count(), 0u);
+}
+
 }  // namespace
 }  // namespace makeover::testing
