@@ -89,6 +89,8 @@ class Makeup : public GameScene {
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
     bool tray_touch(const std::string& handler, const engine::TouchEvent& e);
 
+    // The group that shows a slot's picture (null for none and for the painted sides).
+    engine::Handle<engine::Group>* item_group(MakeupPlace place);
     // The group of a painted layer, and the canvas of one of its sides (null when none).
     engine::Handle<engine::Group>& layer_group(Layer layer);
     PaintCanvas* canvas(Layer layer, Side side);
