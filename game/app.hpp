@@ -32,6 +32,7 @@ class HandoverFiles;
 class HelperLibrary;
 class ImgButton;
 class LocalSettings;
+class Main;
 class MoreGamesButton;
 class MoreGamesScene;
 class NetLibrary;
@@ -150,6 +151,7 @@ class App {
     std::unique_ptr<MoreGamesScene> more_games_scene_;
     std::unique_ptr<TopMenu> top_menu_;
     std::unique_ptr<RenderDebug> render_debug_;
+    std::unique_ptr<Main> main_;
     std::unique_ptr<SceneContext> scene_context_;
 };
 
