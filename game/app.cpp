@@ -60,7 +60,11 @@ void App::make_shell() {
     const auto& console = e.console();
     render_setup_ = std::make_unique<RenderSetup>(e.screen());
     way_out_ = std::make_unique<WayOut>();
-    helper_library_ = std::make_unique<HelperLibrary>(e, build_config_, *way_out_);
+    process_handlers_ = std::make_unique<ProcessHandlers>(e);
+    plugin_loader_ = std::make_unique<PluginLoader>(PluginContext{e, build_config_});
+    helper_library_ = std::make_unique<HelperLibrary>(e.platform(), e.screen(), e.assets(),
+                                                      e.random(), console, build_config_, *way_out_,
+                                                      *process_handlers_, *plugin_loader_);
     auto& catalogues = helper_library_->catalogues();
     scene_flow_ = std::make_unique<SceneFlow>(e.scenes(), GameConstants::scene_fade_ms, console);
     render_ = std::make_unique<Render>(e.screen(), e.assets(), e.stage(), catalogues, console);

@@ -37,6 +37,8 @@ class MoreGamesButton;
 class MoreGamesScene;
 class NetLibrary;
 class PaintedImage;
+class PluginLoader;
+class ProcessHandlers;
 class ParentalGate;
 class ParticleEffects;
 class Render;
@@ -123,6 +125,8 @@ class App {
     // Made in this order, freed in the reverse one.
     std::unique_ptr<RenderSetup> render_setup_;
     std::unique_ptr<WayOut> way_out_;
+    std::unique_ptr<ProcessHandlers> process_handlers_;
+    std::unique_ptr<PluginLoader> plugin_loader_;
     std::unique_ptr<HelperLibrary> helper_library_;
     std::unique_ptr<SceneFlow> scene_flow_;
     std::unique_ptr<Render> render_;
