@@ -30,6 +30,10 @@ struct EngineOptions {
     // that writers killed mid-way left behind (engine/files.hpp).
     std::string resource_dir{}, temp_dir{};
     uint64_t seed = 1;
+    // Pictures are decoded on worker threads ahead of the frame that first draws them, as a
+    // device must to keep its frames on time; off, each is decoded where it is asked for.
+    // Either way an object shows the same pixels.
+    bool decode_ahead = false;
 };
 
 struct EngineServices {

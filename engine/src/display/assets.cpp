@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+
+#include "decode_pool.hpp"
 
 namespace engine {
 
@@ -43,6 +47,8 @@ struct Assets::Cache {
         FileStamp stamp;
         std::weak_ptr<const Raster> raster;
         int file_width = 0, file_height = 0;
+        // Decoding ahead: the decode under way and the fit it was asked for.
+        std::weak_ptr<detail::DecodeJob> pending;
         // Whether the raster holds at least the detail a decode for `fit` would give.
         bool serves(const Raster& raster, DecodeFit fit) const {
             const int k = decode_factor(file_width, file_height, fit);
@@ -51,6 +57,7 @@ struct Assets::Cache {
         }
     };
     std::unordered_map<std::string, Entry> entries;
+    std::vector<std::string> failures;  // decodes that failed, for the next log lines
 };
 
 namespace {
@@ -63,13 +70,33 @@ int device_pixels(double units, double scale) {
     return int(std::min(pixels, double(max_picture_side)));
 }
 
+// Whether a decode for `have` gives at least the detail of one for `want` (0: the full size).
+bool fit_covers(DecodeFit have, DecodeFit want) {
+    if (have.width <= 0 || have.height <= 0)
+        return true;
+    return want.width > 0 && want.height > 0 && have.width >= want.width &&
+           have.height >= want.height;
+}
+
+// Decoders: enough to decode a scene's pictures side by side, one core left to the event thread.
+int decoder_threads() {
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
+
 }  // namespace
 
-Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir)
+Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
+               bool decode_ahead)
     : screen_(screen),
       resource_dir_(std::move(resource_dir)),
       temp_dir_(std::move(temp_dir)),
-      cache_(std::make_shared<Cache>()) {}
+      decode_ahead_(decode_ahead),
+      cache_(std::make_shared<Cache>()),
+      decoders_(std::make_unique<detail::DecodePool>(decoder_threads())) {}
+
+Assets::~Assets() = default;
+Assets::Assets(Assets&&) noexcept = default;
 
 std::string Assets::full_path(const std::string& relative, Dir dir) const {
     const std::string& base = dir == Dir::resource ? resource_dir_ : temp_dir_;
@@ -80,27 +107,77 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
 
 // Serves the cached raster only while the file is unchanged since it was read, and only when it
 // is at least as detailed as `fit` asks.
-std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what,
-                                                DecodeFit fit) {
+Assets::Found Assets::read_file(const std::string& path, const char* what, DecodeFit fit,
+                                bool defer) {
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
             on_log(std::string("Missing ") + what + " file: " + path);
-        return nullptr;
+        return {};
     }
     auto& entry = cache_->entries[path];
-    if (entry.stamp == *stamp)
+    if (entry.stamp == *stamp) {
         if (auto raster = entry.raster.lock(); raster && entry.serves(*raster, fit))
-            return raster;
+            return {raster, nullptr};
+        if (auto job = entry.pending.lock(); job && fit_covers(job->fit(), fit)) {
+            if (defer)
+                return {nullptr, job};
+            // Settles the entry (a failure is logged and erases it).
+            return {job->take(), nullptr};
+        }
+    }
+    if (defer) {
+        auto job = start_decode(path, fit);
+        entry = {*stamp, {}, 0, 0, job};
+        return {nullptr, job};
+    }
     DecodeResult decoded = decode_image_file(path, fit);
     if (!decoded.raster) {
         cache_->entries.erase(path);
         if (on_log)
             on_log(std::string("Unable to read ") + what + ": " + decoded.error);
-        return nullptr;
+        return {};
     }
-    entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height};
-    return decoded.raster;
+    entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height, {}};
+    return {decoded.raster, nullptr};
+}
+
+// The job settles the cache entry it was started for, unless a later read replaced it.
+std::shared_ptr<detail::DecodeJob> Assets::start_decode(const std::string& path, DecodeFit fit) {
+    std::weak_ptr<Cache> weak_cache = cache_;
+    auto settle = [weak_cache, path](const detail::DecodeJob& job, const DecodeResult& decoded) {
+        const auto cache = weak_cache.lock();
+        if (!cache)
+            return;
+        const auto it = cache->entries.find(path);
+        const bool current = it != cache->entries.end() && it->second.pending.lock().get() == &job;
+        if (!decoded.raster) {
+            if (current)
+                cache->entries.erase(it);
+            cache->failures.push_back("Unable to read picture: " + decoded.error);
+            return;
+        }
+        if (!current)
+            return;
+        it->second.raster = decoded.raster;
+        it->second.file_width = decoded.file_width;
+        it->second.file_height = decoded.file_height;
+        it->second.pending.reset();
+    };
+    auto job = std::make_shared<detail::DecodeJob>(path, fit, std::move(settle));
+    decoders_->submit(job);
+    decoding_.push_back(job);
+    return job;
+}
+
+void Assets::poll() {
+    std::erase_if(decoding_, [](const std::weak_ptr<detail::DecodeJob>& weak) {
+        const auto job = weak.lock();
+        return !job || job->settle_if_done();
+    });
+    for (const std::string& line : std::exchange(cache_->failures, {}))
+        if (on_log)
+            on_log(line);
 }
 
 std::string Assets::variant_path(const std::string& relative, Dir dir) const {
@@ -114,31 +191,44 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
 }
 
 std::shared_ptr<const Raster> Assets::load_raster(const std::string& relative, Dir dir) {
-    return read_file(variant_path(relative, dir), "picture", {});
+    return read_file(variant_path(relative, dir), "picture", {}, false).raster;
 }
 
 std::unique_ptr<Image> Assets::new_image(const std::string& relative, double width, double height,
                                          Dir dir) {
     const double scale = screen_.pixel_scale();
     const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
-    auto raster = read_file(variant_path(relative, dir), "picture", fit);
-    if (!raster)
+    Found found = read_file(variant_path(relative, dir), "picture", fit, decode_ahead_);
+    std::unique_ptr<Image> image;
+    if (found.pending)
+        image = std::make_unique<Image>(std::move(found.pending), width, height,
+                                        full_path(relative, dir));
+    else if (found.raster)
+        image = std::make_unique<Image>(std::move(found.raster), width, height,
+                                        full_path(relative, dir));
+    else
         return nullptr;
-    auto image =
-        std::make_unique<Image>(std::move(raster), width, height, full_path(relative, dir));
     image->file_name = relative;
     return image;
 }
 
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
     const std::string path = full_path(relative, dir);
-    auto raster = read_file(path, "mask", {});
+    auto raster = read_file(path, "mask", {}, false).raster;
     if (!raster)
         return std::nullopt;
     Mask mask;
     mask.raster = std::move(raster);
     mask.path = path;
     return mask;
+}
+
+size_t Assets::held_bytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : cache_->entries)
+        if (auto raster = entry.raster.lock())
+            bytes += size_t(raster->stride()) * size_t(raster->height());
+    return bytes;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ bool PaintShared::holds_still(const DisplayObject& object, const Affine& placeme
 void PaintShared::prune() {
     std::lock_guard lock(steady_lock_);
     std::erase_if(seen_, [](const auto& item) { return !item.second.owner; });
+    std::erase_if(texts, [](const auto& item) { return !item.second.owner; });
 }
 
 }  // namespace engine::detail

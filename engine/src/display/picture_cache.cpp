@@ -48,39 +48,63 @@ PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Co
 
 Prepared PictureCache::picture(const std::shared_ptr<const Raster>& raster, const Affine& linear,
                                Color tint, Point phase) {
-    std::lock_guard lock(lock_);
     return lookup_or_build(raster, key_of(raster.get(), linear, tint, false, phase));
 }
 
-bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint,
-                               Point phase) const {
-    std::lock_guard lock(lock_);
-    auto it = entries_.find(key_of(&raster, linear, tint, false, phase));
-    return it != entries_.end() && it->second.source.lock().get() == &raster;
+Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+    return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
 }
 
-Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+std::optional<Prepared> PictureCache::find(const std::shared_ptr<const Raster>& raster,
+                                           const Affine& linear, Color tint, Point phase,
+                                           bool mask) {
+    const Key key = mask ? key_of(raster.get(), linear, Color{}, true)
+                         : key_of(raster.get(), linear, tint, false, phase);
     std::lock_guard lock(lock_);
-    return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
+    if (Entry* entry = present(raster, key))
+        return use(*entry);
+    return std::nullopt;
+}
+
+PictureCache::Entry* PictureCache::present(const std::shared_ptr<const Raster>& raster,
+                                           const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    // A raster freed and another made at the same address must not find the old copy.
+    if (it->second.source.lock() != raster) {
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+Prepared PictureCache::use(Entry& entry) {
+    entry.last_use = ++clock_;
+    entry.last_frame = frame_;
+    return {entry.surface.get(), entry.ox, entry.oy};
 }
 
 Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& raster,
                                        const Key& key) {
-    auto it = entries_.find(key);
-    // A raster freed and another made at the same address must not find the old copy.
-    if (it != entries_.end() && it->second.source.lock() != raster) {
-        bytes_ -= it->second.bytes;
-        entries_.erase(it);
-        it = entries_.end();
+    std::unique_lock lock(lock_);
+    for (;;) {
+        if (Entry* entry = present(raster, key))
+            return use(*entry);
+        if (!making_.count(key))
+            break;
+        made_.wait(lock);
     }
-    if (it == entries_.end()) {
-        Entry entry = build(raster, key);
-        bytes_ += entry.bytes;
-        it = entries_.emplace(key, std::move(entry)).first;
-    }
-    it->second.last_use = ++clock_;
-    it->second.last_frame = frame_;
-    return {it->second.surface.get(), it->second.ox, it->second.oy};
+    making_.insert(key);
+    lock.unlock();
+    Entry entry = build(raster, key);
+    lock.lock();
+    making_.erase(key);
+    bytes_ += entry.bytes;
+    Entry& kept = entries_.insert_or_assign(key, std::move(entry)).first->second;
+    made_.notify_all();
+    return use(kept);
 }
 
 namespace {
@@ -166,14 +190,18 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
 }
 
 bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
-    std::lock_guard lock(lock_);
-    Opacity& known = opacity_[raster.get()];
-    if (known.source.lock() != raster) {
-        const uint32_t* p = raster->data();
-        const size_t n = size_t(raster->width()) * raster->height();
-        known = {raster, std::all_of(p, p + n, [](uint32_t v) { return v >> 24 == 0xff; })};
+    {
+        std::lock_guard lock(lock_);
+        if (auto it = opacity_.find(raster.get());
+            it != opacity_.end() && it->second.source.lock() == raster)
+            return it->second.opaque;
     }
-    return known.opaque;
+    const uint32_t* p = raster->data();
+    const size_t n = size_t(raster->width()) * raster->height();
+    const bool opaque = std::all_of(p, p + n, [](uint32_t v) { return v >> 24 == 0xff; });
+    std::lock_guard lock(lock_);
+    opacity_[raster.get()] = {raster, opaque};
+    return opaque;
 }
 
 void PictureCache::end_frame() {

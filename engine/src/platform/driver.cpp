@@ -66,9 +66,13 @@ int Driver::run_script(std::string_view script) {
             on_message(error_);
         return 1;
     }
+    restart_step_clock();
     for (const auto& command : parsed.commands) {
         if (auto reason = execute(command); !reason.empty())
             return fail(command, reason);
+        if (command.name == "screenshot" || command.name == "dump" ||
+            command.name == "network-settle")
+            restart_step_clock();
         if (quit_)
             break;
         if (platform_.exit_requested()) {
@@ -88,7 +92,15 @@ int Driver::fail(const DriverCommand& command, const std::string& reason) {
 }
 
 void Driver::frame() {
-    engine_.step_frame(bool(on_frame));
+    engine_.step_frame(draw_frames_ || on_frame);
+    if (draw_frames_) {
+        const auto now = std::chrono::steady_clock::now();
+        const Renderer& renderer = engine_.renderer();
+        frame_stats_.add(std::chrono::duration<double, std::milli>(now - step_start_).count(),
+                         renderer.last_render_ms(),
+                         engine_.assets().held_bytes() + renderer.prepared_bytes());
+        step_start_ = now;
+    }
     if (on_frame)
         on_frame();
 }

@@ -1,0 +1,91 @@
+#include "decode_pool.hpp"
+
+#include <utility>
+
+namespace engine::detail {
+
+DecodeJob::DecodeJob(std::string path, DecodeFit fit, Settle settle)
+    : path_(std::move(path)), fit_(fit), on_settle_(std::move(settle)) {}
+
+bool DecodeJob::run() {
+    {
+        std::lock_guard lock(lock_);
+        if (state_ != State::queued)
+            return false;
+        state_ = State::running;
+    }
+    DecodeResult result = decode_image_file(path_, fit_);
+    {
+        std::lock_guard lock(lock_);
+        result_ = std::move(result);
+        state_ = State::finished;
+    }
+    finished_.notify_all();
+    return true;
+}
+
+std::shared_ptr<const Raster> DecodeJob::take() {
+    if (!run()) {
+        std::unique_lock lock(lock_);
+        finished_.wait(lock, [this] { return state_ == State::finished; });
+    }
+    settle();
+    return result_.raster;
+}
+
+bool DecodeJob::settle_if_done() {
+    {
+        std::lock_guard lock(lock_);
+        if (state_ != State::finished)
+            return false;
+    }
+    settle();
+    return true;
+}
+
+void DecodeJob::settle() {
+    if (std::exchange(settled_, true))
+        return;
+    if (on_settle_)
+        on_settle_(*this, result_);
+    on_settle_ = nullptr;
+}
+
+DecodePool::~DecodePool() {
+    {
+        std::lock_guard lock(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_)
+        worker.join();
+}
+
+void DecodePool::submit(const std::shared_ptr<DecodeJob>& job) {
+    {
+        std::lock_guard lock(lock_);
+        queue_.push_back(job);
+        if (workers_.empty())
+            for (int i = 0; i < threads_; ++i)
+                workers_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+}
+
+void DecodePool::work() {
+    for (;;) {
+        std::shared_ptr<DecodeJob> job;
+        {
+            std::unique_lock lock(lock_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            job = queue_.front().lock();
+            queue_.pop_front();
+        }
+        if (job)
+            job->run();
+    }
+}
+
+}  // namespace engine::detail
