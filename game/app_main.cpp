@@ -170,6 +170,8 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
     engine_options.resource_dir =
         options.resource_dir.empty() ? MAKEOVER_DEFAULT_RESOURCE_DIR : options.resource_dir;
     engine_options.seed = options.seed;
+    // A window draws every frame; a headless run only when asked to.
+    engine_options.decode_ahead = !options.headless || options.draw_frames;
 
     engine::EngineServices services;
     std::optional<FreshTempDir> fresh_temp_dir;  // outlives the engine and the game

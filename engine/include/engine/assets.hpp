@@ -22,6 +22,9 @@ class DecodeJob;
 class DecodePool;
 }  // namespace detail
 
+// Keeps a picture decoded ahead in memory while it is held (see Assets::hold_picture).
+using PictureHold = std::shared_ptr<const void>;
+
 class Assets {
   public:
     Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
@@ -47,6 +50,11 @@ class Assets {
     // line, when it turns out not to be a picture).
     std::unique_ptr<Image> new_image(const std::string& relative, double width, double height,
                                      Dir dir = Dir::resource);
+    // Decoding ahead, starts decoding the picture as new_image would show it at width x height
+    // and keeps it while the hold lives, so that an image made of it later is ready at once: a
+    // picture a scene is about to show. Empty when each picture is decoded where it is asked for.
+    [[nodiscard]] PictureHold hold_picture(const std::string& relative, double width, double height,
+                                           Dir dir = Dir::resource);
     // A mask from exactly that file (no variant lookup: the caller picks the variant).
     std::optional<Mask> new_mask(const std::string& relative, Dir dir = Dir::resource);
 
@@ -61,10 +69,10 @@ class Assets {
         std::shared_ptr<const Raster> raster;
         std::shared_ptr<detail::DecodeJob> pending;  // decoding ahead: the raster to come
     };
-    // The raster of the file, from the cache or decoded; with `defer`, a decode started on the
-    // workers may stand in for it.
-    Found read_file(const std::string& path, const char* what, DecodeFit fit, bool defer);
-    std::shared_ptr<detail::DecodeJob> start_decode(const std::string& path, DecodeFit fit);
+    std::shared_ptr<const Raster> read_file(const std::string& path, const char* what,
+                                            DecodeFit fit);
+    // The picture made on a worker as it is shown at width x height device pixels.
+    Found decode_ahead(const std::string& path, DecodeFit fit, double width, double height);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;

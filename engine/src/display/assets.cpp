@@ -47,7 +47,7 @@ struct Assets::Cache {
         FileStamp stamp;
         std::weak_ptr<const Raster> raster;
         int file_width = 0, file_height = 0;
-        // Decoding ahead: the decode under way and the fit it was asked for.
+        // Decoding ahead: the decode under way.
         std::weak_ptr<detail::DecodeJob> pending;
         // Whether the raster holds at least the detail a decode for `fit` would give.
         bool serves(const Raster& raster, DecodeFit fit) const {
@@ -68,14 +68,6 @@ int device_pixels(double units, double scale) {
     if (!(pixels >= 1))
         return 0;
     return int(std::min(pixels, double(max_picture_side)));
-}
-
-// Whether a decode for `have` gives at least the detail of one for `want` (0: the full size).
-bool fit_covers(DecodeFit have, DecodeFit want) {
-    if (have.width <= 0 || have.height <= 0)
-        return true;
-    return want.width > 0 && want.height > 0 && have.width >= want.width &&
-           have.height >= want.height;
 }
 
 // Decoders: enough to decode a scene's pictures side by side, one core left to the event thread.
@@ -107,49 +99,63 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
 
 // Serves the cached raster only while the file is unchanged since it was read, and only when it
 // is at least as detailed as `fit` asks.
-Assets::Found Assets::read_file(const std::string& path, const char* what, DecodeFit fit,
-                                bool defer) {
+std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what,
+                                                DecodeFit fit) {
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
             on_log(std::string("Missing ") + what + " file: " + path);
-        return {};
+        return nullptr;
     }
     auto& entry = cache_->entries[path];
-    if (entry.stamp == *stamp) {
+    if (entry.stamp == *stamp)
         if (auto raster = entry.raster.lock(); raster && entry.serves(*raster, fit))
-            return {raster, nullptr};
-        if (auto job = entry.pending.lock(); job && fit_covers(job->fit(), fit)) {
-            if (defer)
-                return {nullptr, job};
-            // Settles the entry (a failure is logged and erases it).
-            return {job->take(), nullptr};
-        }
-    }
-    if (defer) {
-        auto job = start_decode(path, fit);
-        entry = {*stamp, {}, 0, 0, job};
-        return {nullptr, job};
-    }
+            return raster;
     DecodeResult decoded = decode_image_file(path, fit);
     if (!decoded.raster) {
         cache_->entries.erase(path);
         if (on_log)
             on_log(std::string("Unable to read ") + what + ": " + decoded.error);
-        return {};
+        return nullptr;
     }
     entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height, {}};
-    return {decoded.raster, nullptr};
+    return decoded.raster;
 }
 
-// The job settles the cache entry it was started for, unless a later read replaced it.
-std::shared_ptr<detail::DecodeJob> Assets::start_decode(const std::string& path, DecodeFit fit) {
+namespace {
+
+// Pictures made for a shown size are kept apart from the file's own decodes.
+std::string shown_key(const std::string& path, double width, double height) {
+    return path + '\n' + std::to_string(width) + 'x' + std::to_string(height);
+}
+
+}  // namespace
+
+// Decoding ahead: the picture made for its shown size, or its decode under way, started anew
+// when the file changed.
+Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, double width,
+                                   double height) {
+    const auto stamp = stamp_of(path);
+    if (!stamp) {
+        if (on_log)
+            on_log("Missing picture file: " + path);
+        return {};
+    }
+    const std::string key = shown_key(path, width, height);
+    auto& entry = cache_->entries[key];
+    if (entry.stamp == *stamp) {
+        if (auto raster = entry.raster.lock())
+            return {raster, nullptr};
+        if (auto job = entry.pending.lock())
+            return {nullptr, job};
+    }
     std::weak_ptr<Cache> weak_cache = cache_;
-    auto settle = [weak_cache, path](const detail::DecodeJob& job, const DecodeResult& decoded) {
+    // The job settles the cache entry it was started for, unless a later read replaced it.
+    auto settle = [weak_cache, key](const detail::DecodeJob& job, const DecodeResult& decoded) {
         const auto cache = weak_cache.lock();
         if (!cache)
             return;
-        const auto it = cache->entries.find(path);
+        const auto it = cache->entries.find(key);
         const bool current = it != cache->entries.end() && it->second.pending.lock().get() == &job;
         if (!decoded.raster) {
             if (current)
@@ -164,10 +170,11 @@ std::shared_ptr<detail::DecodeJob> Assets::start_decode(const std::string& path,
         it->second.file_height = decoded.file_height;
         it->second.pending.reset();
     };
-    auto job = std::make_shared<detail::DecodeJob>(path, fit, std::move(settle));
+    auto job = std::make_shared<detail::DecodeJob>(path, fit, width, height, std::move(settle));
     decoders_->submit(job);
     decoding_.push_back(job);
-    return job;
+    entry = {*stamp, {}, 0, 0, job};
+    return {nullptr, job};
 }
 
 void Assets::poll() {
@@ -191,14 +198,16 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
 }
 
 std::shared_ptr<const Raster> Assets::load_raster(const std::string& relative, Dir dir) {
-    return read_file(variant_path(relative, dir), "picture", {}, false).raster;
+    return read_file(variant_path(relative, dir), "picture", {});
 }
 
 std::unique_ptr<Image> Assets::new_image(const std::string& relative, double width, double height,
                                          Dir dir) {
     const double scale = screen_.pixel_scale();
     const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
-    Found found = read_file(variant_path(relative, dir), "picture", fit, decode_ahead_);
+    const std::string path = variant_path(relative, dir);
+    Found found = decode_ahead_ ? decode_ahead(path, fit, width * scale, height * scale)
+                                : Found{read_file(path, "picture", fit), nullptr};
     std::unique_ptr<Image> image;
     if (found.pending)
         image = std::make_unique<Image>(std::move(found.pending), width, height,
@@ -212,9 +221,21 @@ std::unique_ptr<Image> Assets::new_image(const std::string& relative, double wid
     return image;
 }
 
+PictureHold Assets::hold_picture(const std::string& relative, double width, double height,
+                                 Dir dir) {
+    if (!decode_ahead_)
+        return {};
+    const double scale = screen_.pixel_scale();
+    const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
+    Found found = decode_ahead(variant_path(relative, dir), fit, width * scale, height * scale);
+    if (found.pending)
+        return found.pending;
+    return found.raster;
+}
+
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
     const std::string path = full_path(relative, dir);
-    auto raster = read_file(path, "mask", {}, false).raster;
+    auto raster = read_file(path, "mask", {});
     if (!raster)
         return std::nullopt;
     Mask mask;

@@ -2,10 +2,16 @@
 
 #include <utility>
 
+#include "picture_cache.hpp"
+
 namespace engine::detail {
 
-DecodeJob::DecodeJob(std::string path, DecodeFit fit, Settle settle)
-    : path_(std::move(path)), fit_(fit), on_settle_(std::move(settle)) {}
+DecodeJob::DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle)
+    : path_(std::move(path)),
+      fit_(fit),
+      width_(width),
+      height_(height),
+      on_settle_(std::move(settle)) {}
 
 bool DecodeJob::run() {
     {
@@ -15,6 +21,11 @@ bool DecodeJob::run() {
         state_ = State::running;
     }
     DecodeResult result = decode_image_file(path_, fit_);
+    if (result.raster && width_ >= 1 && height_ >= 1 &&
+        !shown_pixel_for_pixel(
+            Affine::scaling(width_ / result.raster->width(), height_ / result.raster->height()),
+            result.raster->width(), result.raster->height()))
+        result.raster = shown_size_copy(*result.raster, width_, height_);
     {
         std::lock_guard lock(lock_);
         result_ = std::move(result);

@@ -22,9 +22,9 @@ class DecodeJob : public PendingPicture {
   public:
     // `settle` runs on the event thread once the result is known (the first take() or
     // settle_if_done() after it).
+    // The picture comes as prepared to be shown at width x height device pixels.
     using Settle = std::function<void(const DecodeJob&, const DecodeResult&)>;
-    DecodeJob(std::string path, DecodeFit fit, Settle settle);
-    const DecodeFit& fit() const { return fit_; }
+    DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle);
     // Decodes the file unless another thread started on it already; answers whether it did.
     bool run();
     // The pixels, decoding or waiting for them first when needed.
@@ -37,6 +37,7 @@ class DecodeJob : public PendingPicture {
     void settle();
     const std::string path_;
     const DecodeFit fit_;
+    const double width_, height_;
     Settle on_settle_;
     std::mutex lock_;
     std::condition_variable finished_;

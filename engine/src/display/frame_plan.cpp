@@ -151,7 +151,10 @@ int FramePlan::placed_copy(const std::shared_ptr<const Raster>& raster, const Af
     return index;
 }
 
-// A rotated picture is prepared once it holds still for two frames.
+// A picture is drawn from a copy prepared at its size and angle, unless it has none and keeps
+// changing them (a tween scaling or turning it), where a copy per frame would cost time and
+// memory for nothing: then it is drawn straight through its transform. An unrotated picture is
+// prepared when first shown, a rotated one once it holds still for two frames.
 void FramePlan::plan_image(PlanItem& item, const Image& image) {
     const auto& raster = image.raster();  // the event thread takes a pending picture's pixels
     if (!raster || raster->width() == 0 || raster->height() == 0 || image.width() <= 0 ||
@@ -161,18 +164,25 @@ void FramePlan::plan_image(PlanItem& item, const Image& image) {
         raster_to_device(image, item.device, raster->width(), raster->height());
     const Affine linear = linear_part(to_device);
     const Color tint = image.fill_color();
-    if (is_identity_linear(linear) && is_white(tint)) {
+    // A picture made for the size it is shown at (a decoder made it so) is put down as it is.
+    if (shown_pixel_for_pixel(linear, raster->width(), raster->height()) && is_white(tint)) {
         wrapped_.push_back(wrap_raster(*raster));
         item.pixels = add_surface(SurfaceDraw::at(wrapped_.back().get(), std::round(to_device.tx),
                                                   std::round(to_device.ty)));
         return;
     }
-    const Point base = whole_pixels(to_device), phase{to_device.tx - base.x, to_device.ty - base.y};
-    const bool prepared =
-        fits_prepared(linear, raster->width(), raster->height()) &&
-        (is_axis_aligned(linear) || shared_.cache.find(raster, linear, tint, phase, false) ||
-         shared_.holds_still(image,
-                             Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y}));
+    // An unrotated picture lands on the nearest whole pixels, so one copy serves it wherever it
+    // moves; a rotated one is prepared with its fraction of a pixel (its soft edges would show
+    // the shift).
+    const bool aligned = is_axis_aligned(linear);
+    const Point base = whole_pixels(to_device);
+    const Point phase = aligned ? Point{} : Point{to_device.tx - base.x, to_device.ty - base.y};
+    const auto motion =
+        shared_.motion(image, Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y});
+    const bool prepared = fits_prepared(linear, raster->width(), raster->height()) &&
+                          (motion == PaintShared::Motion::still ||
+                           (aligned && motion == PaintShared::Motion::first) ||
+                           shared_.cache.find(raster, linear, tint, phase, false));
     if (prepared) {
         item.pixels = placed_copy(raster, linear, tint, phase, false, base.x, base.y);
         return;

@@ -35,9 +35,10 @@ class PaintShared {
         std::lock_guard lock(steady_lock_);
         ++frame_;
     }
-    // Whether `object` has the same placement as when last drawn, in an earlier frame: every
-    // band of one frame gets the same answer.
-    bool holds_still(const DisplayObject& object, const Affine& placement);
+    // How `object`'s placement compares with the one it had when last drawn, in an earlier
+    // frame (the same answer all through one frame).
+    enum class Motion { first, still, moving };
+    Motion motion(const DisplayObject& object, const Affine& placement);
     // Forgets the objects that died, and their texts.
     void prune();
 
@@ -46,7 +47,7 @@ class PaintShared {
         Handle<const DisplayObject> owner;
         Affine placement;
         uint64_t frame = 0;
-        bool still = false;
+        Motion motion = Motion::first;
     };
     std::mutex steady_lock_;
     std::unordered_map<const DisplayObject*, Seen> seen_;

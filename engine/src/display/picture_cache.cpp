@@ -147,6 +147,55 @@ SurfacePtr PictureCache::alpha_mask(const Raster& raster) {
     return out;
 }
 
+namespace {
+
+// Where a copy of a w x h source mapped by `linear` lies, in whole device pixels.
+struct CopyBox {
+    int ox = 0, oy = 0, w = 1, h = 1;
+};
+CopyBox copy_box(const Affine& linear, int width, int height) {
+    const Bounds box = linear.map_bounds(Bounds::of(0, 0, width, height));
+    CopyBox c;
+    c.ox = int(std::floor(box.x_min + 1e-6));
+    c.oy = int(std::floor(box.y_min + 1e-6));
+    c.w = std::max(1, int(std::ceil(box.x_max - 1e-6)) - c.ox);
+    c.h = std::max(1, int(std::ceil(box.y_max - 1e-6)) - c.oy);
+    return c;
+}
+
+// Paints the w x h source mapped by `linear` into `target`, whose pixel (0, 0) is (ox, oy).
+void paint_mapped(cairo_surface_t* target, const CopyBox& at, cairo_surface_t* source, int width,
+                  int height, const Affine& linear) {
+    ContextPtr cr(cairo_create(target));
+    cairo_translate(cr.get(), -at.ox, -at.oy);
+    const cairo_matrix_t m{linear.a, linear.b, linear.c, linear.d, linear.tx, linear.ty};
+    cairo_transform(cr.get(), &m);
+    cairo_rectangle(cr.get(), 0, 0, width, height);
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+}
+
+}  // namespace
+
+std::shared_ptr<Raster> shown_size_copy(const Raster& raster, double width, double height) {
+    const Affine linear = Affine::scaling(width / raster.width(), height / raster.height());
+    const CopyBox at = copy_box(linear, raster.width(), raster.height());
+    auto copy = std::make_shared<Raster>(at.w, at.h);
+    SurfacePtr target = wrap_raster(*copy);
+    SurfacePtr source = wrap_raster(raster);
+    paint_mapped(target.get(), at, source.get(), raster.width(), raster.height(), linear);
+    cairo_surface_flush(target.get());
+    return copy;
+}
+
+bool shown_pixel_for_pixel(const Affine& linear, int width, int height) {
+    return is_axis_aligned(linear) && std::ceil(linear.a * width - 1e-6) == width &&
+           std::ceil(linear.d * height - 1e-6) == height;
+}
+
 PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& raster,
                                         const Key& key) {
     Entry entry;
@@ -165,27 +214,15 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
         source = SurfacePtr(cairo_surface_reference(natural.surface));
     }
     const Affine linear{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
-    const Bounds box = linear.map_bounds(Bounds::of(0, 0, raster->width(), raster->height()));
-    entry.ox = int(std::floor(box.x_min + 1e-6));
-    entry.oy = int(std::floor(box.y_min + 1e-6));
-    const int w = std::max(1, int(std::ceil(box.x_max - 1e-6)) - entry.ox);
-    const int h = std::max(1, int(std::ceil(box.y_max - 1e-6)) - entry.oy);
+    const CopyBox at = copy_box(linear, raster->width(), raster->height());
+    entry.ox = at.ox;
+    entry.oy = at.oy;
     entry.surface = SurfacePtr(
-        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h));
-    ContextPtr cr(cairo_create(entry.surface.get()));
-    cairo_translate(cr.get(), -entry.ox, -entry.oy);
-    const cairo_matrix_t m{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
-    cairo_transform(cr.get(), &m);
-    cairo_rectangle(cr.get(), 0, 0, raster->width(), raster->height());
-    cairo_clip(cr.get());
-    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-    cairo_paint(cr.get());
-    cr.reset();
+        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, at.w, at.h));
+    paint_mapped(entry.surface.get(), at, source.get(), raster->width(), raster->height(), linear);
     if (!key.mask && !(key.r == 1 && key.g == 1 && key.bl == 1 && key.al == 1))
         apply_tint(entry.surface.get(), Color{key.r, key.g, key.bl, key.al});
-    entry.bytes = size_t(cairo_image_surface_get_stride(entry.surface.get())) * h;
+    entry.bytes = size_t(cairo_image_surface_get_stride(entry.surface.get())) * at.h;
     return entry;
 }
 

@@ -29,6 +29,13 @@ SurfacePtr wrap_raster(const Raster& raster);
 // pixels never share a cairo object (cairo keeps state in a source surface while it draws).
 SurfacePtr view_of(cairo_surface_t* surface);
 
+// The raster as the cache would prepare it to be shown at width x height device pixels, unrotated
+// on whole pixels: the same pixels, made ahead (a decoder's worker makes it).
+std::shared_ptr<Raster> shown_size_copy(const Raster& raster, double width, double height);
+// Whether a width x height raster mapped by `linear` lands pixel for pixel, as a copy made for
+// that size does (its last row and column only partly covered).
+bool shown_pixel_for_pixel(const Affine& linear, int width, int height);
+
 // Linear part of a transform; axis-aligned with positive scales.
 Affine linear_part(const Affine& m);
 bool is_axis_aligned(const Affine& m);

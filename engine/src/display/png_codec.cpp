@@ -189,6 +189,9 @@ bool write_rows(png_structp png, png_infop info, const RowSource* source) {
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
+    // One filter for every row: trying all five on each row takes three times as long for files
+    // hardly smaller, and pictures are saved while a frame waits.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
         fill_row(source, y);
