@@ -259,7 +259,8 @@ void PictureCache::end_frame() {
         return;
     std::vector<std::pair<uint64_t, Key>> by_age;
     for (auto& [key, entry] : entries_)
-        by_age.emplace_back(entry.last_use, key);
+        if (entry.last_frame + 1 < frame_)  // the frame just drawn needs its copies again
+            by_age.emplace_back(entry.last_use, key);
     std::sort(by_age.begin(), by_age.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [use, key] : by_age) {

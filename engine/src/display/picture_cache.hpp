@@ -1,5 +1,6 @@
 // Device-resolution copies of pictures and masks, made once per size, rotation and tint and
-// reused frame after frame; least recently used copies go when the memory budget is exceeded.
+// reused frame after frame; when they take more than the budget, the least recently drawn go
+// (those of pictures no longer shown first), never one the last frame drew.
 // Safe to use from several threads at once: copies are made outside the lock (a thread asking
 // for one being made waits for it), and a copy handed out lives until end_frame().
 #pragma once
@@ -43,7 +44,11 @@ bool is_identity_linear(const Affine& m);
 
 class PictureCache {
   public:
-    explicit PictureCache(size_t budget_bytes = size_t(256) << 20) : budget_(budget_bytes) {}
+    explicit PictureCache(size_t budget_bytes = size_t(32) << 20) : budget_(budget_bytes) {}
+    void set_budget(size_t bytes) {
+        std::lock_guard lock(lock_);
+        budget_ = bytes;
+    }
 
     // The raster mapped by `linear` (raster pixels to device pixels), shifted by `phase`
     // (a fraction of a pixel) and multiplied by `tint`; made when missing.

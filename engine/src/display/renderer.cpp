@@ -16,6 +16,8 @@ constexpr double band_threshold = 512 * 512;
 // (a sky of twinkling stars), above it a frame is drawn sooner (a scene fading in).
 constexpr double parallel_threshold = 1024 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
+// Prepared copies may take this many screens' worth of pixels: memory follows the device.
+constexpr int prepared_screens = 4;
 }  // namespace
 
 Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
@@ -42,6 +44,7 @@ bool Renderer::Impl::ensure_frame() {
         return false;
     frame_surface.reset();
     frame = std::make_unique<Raster>(w, h);
+    shared.cache.set_budget(size_t(prepared_screens) * size_t(w) * size_t(h) * 4);
     frame_surface = detail::SurfacePtr(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame->data()),
                                             CAIRO_FORMAT_ARGB32, w, h, frame->stride()));
