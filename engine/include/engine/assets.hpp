@@ -66,8 +66,8 @@ class Assets {
   private:
     struct Cache;
     struct Found {
-        std::shared_ptr<const Raster> raster;
-        std::shared_ptr<detail::DecodeJob> pending;  // decoding ahead: the raster to come
+        Pixels pixels;
+        std::shared_ptr<detail::DecodeJob> pending;  // decoding ahead: the pixels to come
     };
     std::shared_ptr<const Raster> read_file(const std::string& path, const char* what,
                                             DecodeFit fit);

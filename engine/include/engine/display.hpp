@@ -265,19 +265,28 @@ class Stage : public Group {
     std::vector<std::unique_ptr<DisplayObject>> graveyard_;
 };
 
-// The pixels of a picture still being decoded on another thread. take() hands them over (null
+// A picture's pixels: the raster, and a copy of it made ahead (on a decoder's thread) for the
+// size the picture is first shown at, put down as it is while the picture keeps that size; null
+// when none was made.
+struct Pixels {
+    std::shared_ptr<const Raster> raster;
+    std::shared_ptr<const Raster> shown;
+};
+
+// The pixels of a picture still being decoded on another thread. take() hands them over (none
 // when the file could not be decoded), waiting for them when they are not ready; it is called on
 // the event thread only.
 class PendingPicture {
   public:
     virtual ~PendingPicture() = default;
-    virtual std::shared_ptr<const Raster> take() = 0;
+    virtual Pixels take() = 0;
 };
 
 class Image : public DisplayObject {
   public:
     // Shown at width x height content units; raster may be null (draws nothing).
     Image(std::shared_ptr<const Raster> raster, double width, double height, std::string path = {});
+    Image(Pixels pixels, double width, double height, std::string path = {});
     // Shows the pending picture's pixels once they are taken: by the first call of raster(),
     // made at the latest by the frame that first draws the image.
     Image(std::shared_ptr<PendingPicture> pending, double width, double height,
@@ -287,6 +296,12 @@ class Image : public DisplayObject {
             take_pending();
         return raster_;
     }
+    // The copy of the raster made ahead for the size the image was made at (null: none).
+    const std::shared_ptr<const Raster>& shown_copy() const {
+        if (pending_)
+            take_pending();
+        return shown_;
+    }
     // Whether the pixels are still to be taken from a pending picture.
     bool pending() const { return pending_ != nullptr; }
     void set_raster(std::shared_ptr<const Raster> r);
@@ -294,7 +309,7 @@ class Image : public DisplayObject {
 
   private:
     void take_pending() const;
-    mutable std::shared_ptr<const Raster> raster_;
+    mutable std::shared_ptr<const Raster> raster_, shown_;
     mutable std::shared_ptr<PendingPicture> pending_;
     std::string path_;
 };

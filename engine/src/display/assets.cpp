@@ -46,6 +46,7 @@ struct Assets::Cache {
     struct Entry {
         FileStamp stamp;
         std::weak_ptr<const Raster> raster;
+        std::weak_ptr<const Raster> shown;  // decoding ahead: the copy for the shown size
         int file_width = 0, file_height = 0;
         // Decoding ahead: the decode under way.
         std::weak_ptr<detail::DecodeJob> pending;
@@ -118,7 +119,7 @@ std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const c
             on_log(std::string("Unable to read ") + what + ": " + decoded.error);
         return nullptr;
     }
-    entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height, {}};
+    entry = {*stamp, decoded.raster, {}, decoded.file_width, decoded.file_height, {}};
     return decoded.raster;
 }
 
@@ -145,13 +146,14 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
     auto& entry = cache_->entries[key];
     if (entry.stamp == *stamp) {
         if (auto raster = entry.raster.lock())
-            return {raster, nullptr};
+            return {{raster, entry.shown.lock()}, nullptr};
         if (auto job = entry.pending.lock())
-            return {nullptr, job};
+            return {{}, job};
     }
     std::weak_ptr<Cache> weak_cache = cache_;
     // The job settles the cache entry it was started for, unless a later read replaced it.
-    auto settle = [weak_cache, key](const detail::DecodeJob& job, const DecodeResult& decoded) {
+    auto settle = [weak_cache, key](const detail::DecodeJob& job, const DecodeResult& decoded,
+                                    const Pixels& pixels) {
         const auto cache = weak_cache.lock();
         if (!cache)
             return;
@@ -165,7 +167,8 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
         }
         if (!current)
             return;
-        it->second.raster = decoded.raster;
+        it->second.raster = pixels.raster;
+        it->second.shown = pixels.shown;
         it->second.file_width = decoded.file_width;
         it->second.file_height = decoded.file_height;
         it->second.pending.reset();
@@ -173,8 +176,8 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
     auto job = std::make_shared<detail::DecodeJob>(path, fit, width, height, std::move(settle));
     decoders_->submit(job);
     decoding_.push_back(job);
-    entry = {*stamp, {}, 0, 0, job};
-    return {nullptr, job};
+    entry = {*stamp, {}, {}, 0, 0, job};
+    return {{}, job};
 }
 
 void Assets::poll() {
@@ -207,13 +210,13 @@ std::unique_ptr<Image> Assets::new_image(const std::string& relative, double wid
     const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
     const std::string path = variant_path(relative, dir);
     Found found = decode_ahead_ ? decode_ahead(path, fit, width * scale, height * scale)
-                                : Found{read_file(path, "picture", fit), nullptr};
+                                : Found{{read_file(path, "picture", fit), nullptr}, nullptr};
     std::unique_ptr<Image> image;
     if (found.pending)
         image = std::make_unique<Image>(std::move(found.pending), width, height,
                                         full_path(relative, dir));
-    else if (found.raster)
-        image = std::make_unique<Image>(std::move(found.raster), width, height,
+    else if (found.pixels.raster)
+        image = std::make_unique<Image>(std::move(found.pixels), width, height,
                                         full_path(relative, dir));
     else
         return nullptr;
@@ -230,7 +233,7 @@ PictureHold Assets::hold_picture(const std::string& relative, double width, doub
     Found found = decode_ahead(variant_path(relative, dir), fit, width * scale, height * scale);
     if (found.pending)
         return found.pending;
-    return found.raster;
+    return std::make_shared<const Pixels>(std::move(found.pixels));
 }
 
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
@@ -247,8 +250,9 @@ std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
 size_t Assets::held_bytes() const {
     size_t bytes = 0;
     for (const auto& [path, entry] : cache_->entries)
-        if (auto raster = entry.raster.lock())
-            bytes += size_t(raster->stride()) * size_t(raster->height());
+        for (const auto& held : {entry.raster.lock(), entry.shown.lock()})
+            if (held)
+                bytes += size_t(held->stride()) * size_t(held->height());
     return bytes;
 }
 

@@ -21,27 +21,29 @@ bool DecodeJob::run() {
         state_ = State::running;
     }
     DecodeResult result = decode_image_file(path_, fit_);
+    std::shared_ptr<const Raster> shown;
     if (result.raster && width_ >= 1 && height_ >= 1 &&
         !shown_pixel_for_pixel(
             Affine::scaling(width_ / result.raster->width(), height_ / result.raster->height()),
             result.raster->width(), result.raster->height()))
-        result.raster = shown_size_copy(*result.raster, width_, height_);
+        shown = shown_size_copy(*result.raster, width_, height_);
     {
         std::lock_guard lock(lock_);
         result_ = std::move(result);
+        shown_ = std::move(shown);
         state_ = State::finished;
     }
     finished_.notify_all();
     return true;
 }
 
-std::shared_ptr<const Raster> DecodeJob::take() {
+Pixels DecodeJob::take() {
     if (!run()) {
         std::unique_lock lock(lock_);
         finished_.wait(lock, [this] { return state_ == State::finished; });
     }
     settle();
-    return result_.raster;
+    return {result_.raster, shown_};
 }
 
 bool DecodeJob::settle_if_done() {
@@ -58,7 +60,7 @@ void DecodeJob::settle() {
     if (std::exchange(settled_, true))
         return;
     if (on_settle_)
-        on_settle_(*this, result_);
+        on_settle_(*this, result_, Pixels{result_.raster, shown_});
     on_settle_ = nullptr;
 }
 

@@ -22,13 +22,13 @@ class DecodeJob : public PendingPicture {
   public:
     // `settle` runs on the event thread once the result is known (the first take() or
     // settle_if_done() after it).
-    // The picture comes as prepared to be shown at width x height device pixels.
-    using Settle = std::function<void(const DecodeJob&, const DecodeResult&)>;
+    // The picture comes with its copy for being shown at width x height device pixels.
+    using Settle = std::function<void(const DecodeJob&, const DecodeResult&, const Pixels&)>;
     DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle);
     // Decodes the file unless another thread started on it already; answers whether it did.
     bool run();
     // The pixels, decoding or waiting for them first when needed.
-    std::shared_ptr<const Raster> take() override;
+    Pixels take() override;
     // Settles a finished job; answers whether it is finished.
     bool settle_if_done();
 
@@ -43,6 +43,7 @@ class DecodeJob : public PendingPicture {
     std::condition_variable finished_;
     State state_ = State::queued;
     DecodeResult result_;
+    std::shared_ptr<const Raster> shown_;
     bool settled_ = false;  // event thread only
 };
 

@@ -151,6 +151,25 @@ int FramePlan::placed_copy(const std::shared_ptr<const Raster>& raster, const Af
     return index;
 }
 
+namespace {
+
+// What is put down as it is: the raster when it is shown at its own size, else the copy a decoder
+// made for the size it is shown at; null when neither is.
+const Raster* shown_as_is(const Image& image, const Affine& device, const Affine& linear) {
+    const Raster& raster = *image.raster();
+    if (shown_pixel_for_pixel(linear, raster.width(), raster.height()))
+        return &raster;
+    const auto& shown = image.shown_copy();
+    if (!shown)
+        return nullptr;
+    const Affine to_device = raster_to_device(image, device, shown->width(), shown->height());
+    return shown_pixel_for_pixel(linear_part(to_device), shown->width(), shown->height())
+               ? shown.get()
+               : nullptr;
+}
+
+}  // namespace
+
 // A picture is drawn from a copy prepared at its size and angle, unless it has none and keeps
 // changing them (a tween scaling or turning it), where a copy per frame would cost time and
 // memory for nothing: then it is drawn straight through its transform. An unrotated picture is
@@ -164,13 +183,6 @@ void FramePlan::plan_image(PlanItem& item, const Image& image) {
         raster_to_device(image, item.device, raster->width(), raster->height());
     const Affine linear = linear_part(to_device);
     const Color tint = image.fill_color();
-    // A picture made for the size it is shown at (a decoder made it so) is put down as it is.
-    if (shown_pixel_for_pixel(linear, raster->width(), raster->height()) && is_white(tint)) {
-        wrapped_.push_back(wrap_raster(*raster));
-        item.pixels = add_surface(SurfaceDraw::at(wrapped_.back().get(), std::round(to_device.tx),
-                                                  std::round(to_device.ty)));
-        return;
-    }
     // An unrotated picture lands on the nearest whole pixels, so one copy serves it wherever it
     // moves; a rotated one is prepared with its fraction of a pixel (its soft edges would show
     // the shift).
@@ -179,6 +191,12 @@ void FramePlan::plan_image(PlanItem& item, const Image& image) {
     const Point phase = aligned ? Point{} : Point{to_device.tx - base.x, to_device.ty - base.y};
     const auto motion =
         shared_.motion(image, Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y});
+    if (const Raster* pixels = is_white(tint) ? shown_as_is(image, item.device, linear) : nullptr) {
+        wrapped_.push_back(wrap_raster(*pixels));
+        item.pixels = add_surface(SurfaceDraw::at(wrapped_.back().get(), std::round(to_device.tx),
+                                                  std::round(to_device.ty)));
+        return;
+    }
     const bool prepared = fits_prepared(linear, raster->width(), raster->height()) &&
                           (motion == PaintShared::Motion::still ||
                            (aligned && motion == PaintShared::Motion::first) ||
@@ -246,9 +264,10 @@ void FramePlan::plan_canvas(PlanItem& item, const Canvas& canvas) {
 
 // Unrotated text is laid out once per change and size, then put down like a picture.
 void FramePlan::plan_text(PlanItem& item, const Text& text) {
-    if (text.text().empty())
-        return;
     const Affine linear = linear_part(item.device);
+    // Glyphs larger than any screen are not asked of the font engine (it fails on them).
+    if (text.text().empty() || !fits_prepared(linear.map_bounds(grown(text.local_bounds(), 1.5))))
+        return;
     if (!is_axis_aligned(linear))
         return;  // drawn through pango where it is drawn
     TextCopy& copy = shared_.texts[&text];
