@@ -210,7 +210,7 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
         return engine::run_desktop(engine, *desktop, run_options, driver.get(), options.script);
     }
     if (driver) {
-        driver->set_draw_frames(options.draw_frames);
+        driver->set_draw_frames(options.draw_frames, true);
         int result = options.script.empty() ? 0 : driver->run_file(options.script);
         if (result == 0 && options.monkey_events > 0 && !driver->quit())
             result = driver->run_monkey(options.monkey_events);

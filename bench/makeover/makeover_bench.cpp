@@ -1,7 +1,9 @@
 // What a child sees: the test suite's whole scripted makeover (home, spa, makeup, dress-up and
-// show for each of the three models), headless at 1080 x 1920 with every frame drawn as a device
-// would draw it, on 1, 2 and 4 band threads. The ad network answers with errors, as in the test,
-// so every ad break goes straight on. The script's screenshots and dumps are left out: they
+// show for each of the three models), headless at 1080 x 1920 with every frame drawn and
+// pictures decoded ahead as on a device: as fast as the frames come on 1, 2 and 4 band threads,
+// and at 60 frames a second of real time, as a device shows them (there a scene's fade gives its
+// pictures' decoding the time it gives on a phone). The ad network answers with errors, as in the
+// test, so every ad break goes straight on. The script's screenshots and dumps are left out: they
 // measure file writing, not the game.
 //
 // Counters: frames drawn; render time of a frame and the whole frame step (input, update and
@@ -100,7 +102,7 @@ struct Played {
 // One fresh game in its own temporary directory.
 // `budgeted`: within the engine's particle budget, else with as many particles as the files ask
 // for.
-Played play(const std::string& script, int band_threads,
+Played play(const std::string& script, int band_threads, bool at_frame_rate,
             const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true) {
     std::string pattern = (fs::temp_directory_path() / "makeover-bench-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
@@ -123,7 +125,7 @@ Played play(const std::string& script, int band_threads,
         makeover::App app(engine, build);
         engine::Driver driver(engine, *engine::headless_platform(engine));
         driver.on_goto = [&app](const std::string& scene) { app.go_to(scene); };
-        driver.set_draw_frames(true);
+        driver.set_draw_frames(true, at_frame_rate);
         app.start();
         played.status = driver.run_script(script);
         played.frames = driver.frame_stats().summary();
@@ -133,12 +135,12 @@ Played play(const std::string& script, int band_threads,
     return played;
 }
 
-void BM_DrawnMakeover(benchmark::State& state) {
+void drawn_makeover(benchmark::State& state, bool at_frame_rate) {
     const std::string script = makeover_script();
     Played played;
     reset_peak_rss();
     for (auto _ : state) {
-        played = play(script, int(state.range(0)));
+        played = play(script, int(state.range(0)), at_frame_rate);
         if (played.status != 0)
             state.SkipWithError("the makeover script failed");
     }
@@ -156,11 +158,24 @@ void BM_DrawnMakeover(benchmark::State& state) {
     state.counters["pictures_mb"] = double(f.peak_picture_bytes) / (1 << 20);
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
+
+void BM_DrawnMakeover(benchmark::State& state) {
+    drawn_makeover(state, false);
+}
+void BM_DrawnMakeoverAt60Hz(benchmark::State& state) {
+    drawn_makeover(state, true);
+}
 BENCHMARK(BM_DrawnMakeover)
     ->ArgName("band_threads")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DrawnMakeoverAt60Hz)
+    ->ArgName("band_threads")
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
@@ -171,7 +186,7 @@ void BM_DrawnMakeoverExtremeEmitters(benchmark::State& state) {
     const std::string script = makeover_script();
     const ExtremeEmitterResources resources;
     for (auto _ : state)
-        if (play(script, 4, resources.path(), state.range(0) != 0).status != 0)
+        if (play(script, 4, false, resources.path(), state.range(0) != 0).status != 0)
             state.SkipWithError("the makeover script failed");
 }
 BENCHMARK(BM_DrawnMakeoverExtremeEmitters)

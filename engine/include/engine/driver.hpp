@@ -15,8 +15,9 @@
 // the event, the seed and a line that plays it again, and writes the events it played as a
 // script that leads to the failure.
 //
-// Headless runs draw no frames unless asked (set_draw_frames): then every frame is drawn as a
-// device would draw it, and timed (frame_stats; the dump's "frame_stats").
+// Headless runs draw no frames unless asked (set_draw_frames): then every frame is drawn and
+// timed (frame_stats; the dump's "frame_stats"), as fast as they come or, as a device shows them,
+// one every 1/60 s of real time.
 #pragma once
 
 #include <chrono>
@@ -68,8 +69,12 @@ class Driver {
     // The state object that `dump` writes.
     nlohmann::ordered_json dump_state();
 
-    // Draws every frame the script advances, timing each one.
-    void set_draw_frames(bool draw) { draw_frames_ = draw; }
+    // Draws every frame the script advances, timing each one; `at_frame_rate` starts each frame
+    // a sixtieth of a second after the one before, as a device does.
+    void set_draw_frames(bool draw, bool at_frame_rate = false) {
+        draw_frames_ = draw;
+        at_frame_rate_ = draw && at_frame_rate;
+    }
     bool draws_frames() const { return draw_frames_; }
     const FrameStats& frame_stats() const { return frame_stats_; }
 
@@ -118,9 +123,11 @@ class Driver {
     HeadlessPlatform& platform_;
     std::string error_;
     bool quit_ = false;
-    bool draw_frames_ = false;
+    void wait_for_next_frame();
+    bool draw_frames_ = false, at_frame_rate_ = false;
     FrameStats frame_stats_;
-    std::chrono::steady_clock::time_point step_start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point step_start_ = std::chrono::steady_clock::now(),
+                                          next_frame_ = step_start_;
 };
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 struct LaunchOptions {
     bool headless = false;
     bool help = false;
-    // Headless: draw every frame as a device would, and report the frames' timings.
+    // Headless: draw every frame as a device would, 60 a second of real time, and report the
+    // frames' timings.
     bool draw_frames = false;
     int screen_width = 720, screen_height = 1280;  // device pixels
     std::string script;                            // empty: no driver

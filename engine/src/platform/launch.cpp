@@ -130,8 +130,8 @@ std::string launch_usage(std::string_view program) {
     std::string usage = "Usage: " + std::string(program) + " [options]\n";
     usage +=
         "  --headless           run without a window; time moves only as the script says\n"
-        "  --draw-frames        headless: draw every frame as a device would; frame timings\n"
-        "                       in the dump and on exit\n"
+        "  --draw-frames        headless: draw every frame as a device would, 60 a second;\n"
+        "                       frame timings in the dump and on exit\n"
         "  --screen WxH         screen size in device pixels (default 720x1280)\n"
         "  --script FILE        run an automation script; the run ends at its end\n"
         "  --monkey EVENTS      (headless) then play EVENTS seeded random events, checking the\n"
