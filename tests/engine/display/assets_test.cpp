@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -181,6 +183,9 @@ TEST_F(AssetsTest, AHeldPictureIsReadyForTheImageMadeOfItLater) {
     EXPECT_GT(ahead.held_bytes(), 0u);
     image.reset();
     hold.reset();
+    // The decoder that made it may still be letting go of its job.
+    for (int i = 0; i < 2000 && ahead.held_bytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(ahead.held_bytes(), 0u);
 }
 
