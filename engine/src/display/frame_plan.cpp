@@ -120,7 +120,9 @@ Bounds FramePlan::add_leaf(const DisplayObject& object, const Affine& device, do
     switch (object.kind()) {
         case ObjectKind::image:
             plan_image(item, static_cast<const Image&>(object));
-            if (straight && options_.covers && item.pixels >= 0)
+            // Only a picture put down pixel for pixel covers exactly where it is said to.
+            if (straight && options_.covers && item.pixels >= 0 &&
+                surfaces_[size_t(item.pixels)].placed)
                 consider_cover(index, static_cast<const Image&>(object));
             break;
         case ObjectKind::canvas:
@@ -224,9 +226,6 @@ void FramePlan::consider_cover(int item, const Image& image) {
     if (image.fill_color().a < 1 || !is_axis_aligned(to_device))
         return;
     const Affine linear = linear_part(to_device);
-    // Only a picture put down as a prepared copy covers exactly where it is said to.
-    if (!fits_prepared(linear, raster.width(), raster.height()))
-        return;
     const Bounds box = linear.map_bounds(Bounds::of(0, 0, raster.width(), raster.height()))
                            .translated(std::round(to_device.tx), std::round(to_device.ty));
     // Areas are drawn across the whole width of what is drawn: a cover must span it.
