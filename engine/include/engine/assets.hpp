@@ -71,7 +71,8 @@ class Assets {
     };
     std::shared_ptr<const Raster> read_file(const std::string& path, const char* what,
                                             DecodeFit fit);
-    // The picture made on a worker as it is shown at width x height device pixels.
+    // The picture decoded on a worker, with its copy for being shown at width x height device
+    // pixels; shared with the images of it at that size, or started anew.
     Found decode_ahead(const std::string& path, DecodeFit fit, double width, double height);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
