@@ -6,6 +6,11 @@
 
 namespace engine::detail {
 
+namespace {
+// Pictures smaller than this keep their decoded raster beside the copy for their shown size.
+constexpr size_t both_kept = size_t(256) << 10;
+}  // namespace
+
 DecodeJob::DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle)
     : path_(std::move(path)),
       fit_(fit),
@@ -27,6 +32,11 @@ bool DecodeJob::run() {
             Affine::scaling(width_ / result.raster->width(), height_ / result.raster->height()),
             result.raster->width(), result.raster->height()))
         shown = shown_size_copy(*result.raster, width_, height_);
+    // A large picture keeps only its copy for the size it is shown at: resized later it is
+    // resampled from that copy, a little softer than from the file, where keeping both would
+    // double the memory of every large picture on screen (backdrops, the models).
+    if (shown && size_t(result.raster->stride()) * size_t(result.raster->height()) >= both_kept)
+        result.raster = std::exchange(shown, nullptr);
     {
         std::lock_guard lock(lock_);
         result_ = std::move(result);

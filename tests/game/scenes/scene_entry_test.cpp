@@ -1,6 +1,7 @@
 // Entering a scene draws every picture it shows from its first frame on: played through the
 // driver drawing every frame, the scene entries decoded ahead on worker threads look frame for
-// frame as they do when every picture is decoded where it is asked for.
+// frame as they do when every picture is decoded where it is asked for (every picture is there
+// from the first frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,8 +68,6 @@ std::vector<Seen> play(bool decode_ahead) {
     driver.set_draw_frames(true);
     driver.on_frame = [&] {
         frames.push_back({engine.scenes().current_name(), tiles_of(engine.renderer().frame())});
-        if (getenv("SHOT") && frames.size() == size_t(atoi(getenv("SHOT"))))
-            (void)engine.renderer().screenshot_png(std::string("/tmp/h32/shot_") + (decode_ahead ? "ahead" : "sync") + ".png");
     };
     app.start();
     EXPECT_EQ(driver.run_script(script.str()), 0) << driver.error();
@@ -85,8 +84,10 @@ TEST(SceneEntry, EveryFrameShowsEveryPictureWhenDecodedAhead) {
         int worst = 0;
         for (size_t t = 0; t < ahead[f].tiles.size(); ++t)
             worst = std::max(worst, std::abs(ahead[f].tiles[t] - where_asked[f].tiles[t]));
-        // A picture left out changes its tiles by far more than resizing it elsewhere does.
-        EXPECT_LE(worst, 0) << "frame " << f << " of " << ahead[f].scene;
+        // A picture left out changes its tiles by far more than the few levels a large picture
+        // drawn resized differs by, resampled from its copy for its shown size (the dress-up's
+        // makeup pictures, drawn at the heads' ratio).
+        EXPECT_LE(worst, 12) << "frame " << f << " of " << ahead[f].scene;
     }
     EXPECT_EQ(scenes, (std::set<std::string>{"home", "spa", "makeup", "dressup", "show"}));
 }
