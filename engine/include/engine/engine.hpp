@@ -32,7 +32,8 @@ struct EngineOptions {
     uint64_t seed = 1;
     // Pictures are decoded on worker threads ahead of the frame that first draws them, as a
     // device must to keep its frames on time; off, each is decoded where it is asked for.
-    // Either way an object shows the same pixels.
+    // Either way the first frame that shows a picture shows it whole, with the same pixels
+    // (a large picture later drawn resized is resampled from its copy for its first size).
     bool decode_ahead = false;
 };
 
