@@ -67,8 +67,8 @@ class Engine {
     Http& http();
 
     double now() const;
-    // One frame: clock + frame_ms, timers, tweens, particles, audio, network answers,
-    // deferred frees, canvas requests; draws when `draw` is set.
+    // One frame: clock + frame_ms, timers, tweens, particles, audio, network answers, finished
+    // picture decodes, deferred frees, canvas requests; draws when `draw` is set.
     void step_frame(bool draw = true);
     // Frame by frame until `ms` have passed.
     void advance(double ms, bool draw = false);
