@@ -68,9 +68,8 @@ engine::PictureHold Render::hold_image(const std::string& scene, const std::stri
     const Table* record = find_record(scene, name, &key);
     if (!record)
         return {};
-    return app_.engine().assets().hold_picture("images/" + scene + "/" + key,
-                                               number(*record, "img_width_px"),
-                                               number(*record, "img_height_px"));
+    return assets_.hold_picture("images/" + scene + "/" + key, number(*record, "img_width_px"),
+                                number(*record, "img_height_px"));
 }
 
 std::unique_ptr<engine::Image> Render::new_image(const std::string& scene,

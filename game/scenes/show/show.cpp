@@ -19,7 +19,7 @@ void Show::build(engine::Group& view, const engine::SceneParams& params) {
     cur_background_index = 1;
     show_scene(view, params);
     for (const std::string& backdrop : backgrounds)
-        backdrops_ahead.push_back(app_.render().hold_image(backdrop, "background"));
+        backdrops_ahead.push_back(ctx_.render.hold_image(backdrop, "background"));
 }
 
 void Show::show_scene(engine::Group& view, const engine::SceneParams& params) {
