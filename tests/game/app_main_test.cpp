@@ -69,8 +69,8 @@ TEST(GameBinary, DrawingEveryFrameReportsTheFramesTimings) {
     ScratchDir dir;
     dir.write("script.txt", "wait 500\ndump " + (dir.path() / "dump.json").string() + "\n");
     const std::string command = quoted(MAKEOVER_GAME_BIN) + " --headless --draw-frames --seed 7" +
-                                " --script " + quoted(dir.str() + "/script.txt") +
-                                " --temp-dir " + quoted(dir.str()) + " 2>&1 >/dev/null";
+                                " --script " + quoted(dir.str() + "/script.txt") + " --temp-dir " +
+                                quoted(dir.str()) + " 2>&1 >/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string err;

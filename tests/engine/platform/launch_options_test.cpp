@@ -85,9 +85,9 @@ TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
 TEST(LaunchOptions, HelpIsRecognised) {
     EXPECT_TRUE(parsed({"--help"}).help);
     const auto usage = launch_usage("makeover");
-    for (auto option :
-         {"--headless", "--draw-frames", "--screen", "--script", "--resource-dir", "--temp-dir", "--seed", "--store",
-          "--version", "--package", "--platform", "--server", "--ads", "--help"})
+    for (auto option : {"--headless", "--draw-frames", "--screen", "--script", "--resource-dir",
+                        "--temp-dir", "--seed", "--store", "--version", "--package", "--platform",
+                        "--server", "--ads", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
