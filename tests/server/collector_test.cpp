@@ -92,7 +92,7 @@ TEST(Collector, RefusesHostileHitsStoresNothingAndGoesOnAnswering) {
          400, refused("bad_value")},
         {"session end", "GET", kEvent + "&sc=end", 400, refused("bad_value")},
         {"a page view", "GET", kCommon + "&t=pageview&dp=%2F", 400, refused("unknown_field")},
-        {"hit type", "GET", kCommon + "&t=transaction", 400, refused("bad_type")},
+        {"hit type", "GET", kCommon + "&t=item", 400, refused("bad_type")},
         {"client id not a digest", "GET",
          "v=1&tid=UA-51234876-3&cid=parent%40example.com&t=event&ec=a&ea=b", 400,
          refused("bad_client_id")},
@@ -119,8 +119,9 @@ TEST(Collector, RefusesHostileHitsStoresNothingAndGoesOnAnswering) {
         const Answer a = c.method == "GET" ? get(server.port(), c.payload)
                                            : post(server.port(), c.payload);
         EXPECT_EQ(a.status, c.status) << c.name;
-        if (!c.body.empty())
+        if (!c.body.empty()) {
             EXPECT_EQ(a.body, c.body) << c.name;
+        }
         // The server goes on answering, on a new connection.
         EXPECT_EQ(get(server.port(), "v=9").status, 400) << c.name;
     }
@@ -152,8 +153,9 @@ TEST(Collector, LimitsEachCallersAddressAndKeepsNoAddress) {
     for (const char* address : {"203.0.113.7", "198.51.100.23", "127.0.0.1"}) {
         EXPECT_EQ(stored.find(address), std::string::npos) << address;
         for (const auto& line : server.log_lines())
-            if (line.find("/collect") != std::string::npos)
+            if (line.find("/collect") != std::string::npos) {
                 EXPECT_EQ(line.find(address), std::string::npos) << line;
+            }
     }
     EXPECT_EQ(server.count_log("POST /collect 204 -"), 6u);
 }

@@ -26,7 +26,17 @@
 #include <nlohmann/json.hpp>
 
 #include "config_server.hpp"
+#include "hit_store.hpp"
 #include "digest.hpp"
+
+namespace studio_server {
+
+inline void PrintTo(const Hit& h, std::ostream* out) {
+    *out << h.received_us << " " << h.client_id << " " << h.type << " " << h.category << "/"
+         << h.action << " [" << h.label << "] " << h.screen << (h.session_start ? " start" : "");
+}
+
+}  // namespace studio_server
 
 namespace server_test {
 
