@@ -129,6 +129,7 @@ Response Dashboard::page(const Request& request) {
     if (auto refused = refusal(request))
         return *refused;
     const int days = days_asked(request.query, settings_.retention_days);
+    writer_.flush(std::chrono::seconds(1));  // a hit that just came is on the page
     const int64_t now = now_us();
     ReportOptions options;
     options.since_us = (now / us_per_day - days + 1) * us_per_day;
