@@ -28,7 +28,9 @@ const char* const picks_sql =
     "AND hit_type = 'event' AND category = 'home' AND action = 'character_selected' "
     "GROUP BY label ORDER BY COUNT(*) DESC, label LIMIT 12";
 
-// Each makeover lasts from a model's choice to the same player's next choice.
+// Each makeover lasts from a model's choice to the same player's next choice, both moved back by
+// $3: the hits of one moment travel side by side and may overtake each other, so the first
+// scene may arrive a little before the choice that led to it.
 const char* const reached_sql =
     "WITH picks AS ("
     " SELECT client_id, label, received_us AS since,"
@@ -37,8 +39,8 @@ const char* const reached_sql =
     "  AND category = 'home' AND action = 'character_selected')"
     " SELECT label, screen, COUNT(*) FROM ("
     "  SELECT DISTINCT p.label, p.client_id, p.since, h.screen FROM picks p"
-    "  JOIN hits h ON h.client_id = p.client_id AND h.received_us > p.since"
-    "   AND (p.until IS NULL OR h.received_us < p.until) AND h.received_us < $2"
+    "  JOIN hits h ON h.client_id = p.client_id AND h.received_us > p.since - $3"
+    "   AND (p.until IS NULL OR h.received_us < p.until - $3) AND h.received_us < $2"
     "  WHERE h.hit_type = 'screenview'"
     "   AND h.screen IN ('spa scene', 'makeup scene', 'dressup scene', 'show scene')"
     " ) AS reached GROUP BY label, screen";
@@ -254,7 +256,7 @@ bool make_report(Database& db, const ReportOptions& o, Report& report, std::stri
     std::vector<SqlRow> totals, days, picks, reached, items, breaks, events, gate, relay, errors;
     if (!query(db, totals_sql, period, totals, error) || !query(db, days_sql, period, days, error) ||
         !query(db, picks_sql, period, picks, error) ||
-        !query(db, reached_sql, period, reached, error) ||
+        !query(db, reached_sql, {o.since_us, o.until_us, o.overtaking_us}, reached, error) ||
         !query(db, items_sql, period, items, error) ||
         !query(db, breaks_sql, {o.since_us, o.until_us, o.catalogue_us}, breaks, error) ||
         !query(db, events_sql, period, events, error) || !query(db, gate_sql, period, gate, error) ||

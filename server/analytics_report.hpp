@@ -1,7 +1,8 @@
 // What the dashboard shows, read from the hits of a period with the same statements on SQLite
 // and PostgreSQL:
 // - the makeover funnel per model: makeovers begun (a model chosen on the home screen) and how
-//   many of them reached the spa, makeup, dress-up and show scenes before the next choice;
+//   many of them reached the spa, makeup, dress-up and show scenes before the next choice (a
+//   scene's hit that overtook the choice by up to `overtaking_us` on the way still counts);
 // - sessions and players per day (UTC);
 // - the most chosen items of each category in the makeup and dress-up side menus;
 // - the ad breaks (a move on from one play scene to the next): an interstitial shown, the
@@ -65,6 +66,7 @@ struct Report {
 struct ReportOptions {
     int64_t since_us = 0, until_us = 0;
     int64_t catalogue_us = 2000000;
+    int64_t overtaking_us = 1000000;  // how far a scene's hit may arrive before the choice
     size_t items_per_category = 5;
 };
 

@@ -163,8 +163,8 @@ std::string grouped_columns(const std::vector<std::string>& groups,
 
 std::string columns_and_line(const std::vector<std::string>& labels, const Series& bars,
                              const Series& line) {
-    const int width = 640, height = 240;
-    const double left = 48, right = width - 12, top = 34, bottom = height - 30;
+    const int width = 480, height = 330;
+    const double left = 40, right = width - 22, top = 34, bottom = height - 30;
     int64_t highest = 0;
     for (int64_t v : bars.values)
         highest = std::max(highest, v);

@@ -92,7 +92,7 @@ std::vector<Hit> played() {
         screen(a, t + 18 * s + 300000, "spa scene"),
         screen(b, t + day, "home scene", true),
         event(b, t + day + 1 * s, "home", "character_selected", "name=ruby "),
-        screen(b, t + day + 1 * s + 250000, "spa scene"),
+        screen(b, t + day + 1 * s - 50000, "spa scene"),  // overtook the choice on the way
         screen(c, t + 5 * s + 7, "home scene", true),
         event(c, t + 6 * s + 7, "dynamic_config_error", "network_error"),
         event(c, t + 7 * s + 7, "dynamic_config_error", "network_error"),
@@ -152,7 +152,7 @@ void check_store(HitStore& store) {
     EXPECT_EQ(r.items[2].items, (std::vector<Count>{{"hair_makeup_3", 2}}));
     EXPECT_EQ(r.breaks.shown, 1);
     EXPECT_EQ(r.breaks.catalogue, 1);
-    EXPECT_EQ(r.breaks.straight_on, 3);
+    EXPECT_EQ(r.breaks.straight_on, 2);  // the second player's spa came before her choice
     EXPECT_EQ(r.breaks.rating, 1);
     for (const auto& rating : r.rating)
         EXPECT_EQ(rating.count, 1) << rating.name;
@@ -174,7 +174,7 @@ void check_store(HitStore& store) {
     // A parent's request: one client's hits, then none of them.
     const auto of_b = store.client_hits(b, 100, error);
     ASSERT_EQ(of_b.size(), 3u);
-    EXPECT_EQ(of_b[1].label, "name=ruby ");
+    EXPECT_EQ(of_b[2].label, "name=ruby ");
     EXPECT_EQ(store.client_hits(a, 2, error).size(), 2u);
     EXPECT_EQ(store.delete_client(b, error), 3);
     EXPECT_TRUE(store.client_hits(b, 100, error).empty());
