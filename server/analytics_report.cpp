@@ -254,13 +254,13 @@ bool make_report(Database& db, const ReportOptions& o, Report& report, std::stri
     report.until_us = o.until_us;
     const std::vector<SqlValue> period{o.since_us, o.until_us};
     std::vector<SqlRow> totals, days, picks, reached, items, breaks, events, gate, relay, errors;
-    if (!query(db, totals_sql, period, totals, error) || !query(db, days_sql, period, days, error) ||
-        !query(db, picks_sql, period, picks, error) ||
+    if (!query(db, totals_sql, period, totals, error) ||
+        !query(db, days_sql, period, days, error) || !query(db, picks_sql, period, picks, error) ||
         !query(db, reached_sql, {o.since_us, o.until_us, o.overtaking_us}, reached, error) ||
         !query(db, items_sql, period, items, error) ||
         !query(db, breaks_sql, {o.since_us, o.until_us, o.catalogue_us}, breaks, error) ||
-        !query(db, events_sql, period, events, error) || !query(db, gate_sql, period, gate, error) ||
-        !query(db, relay_sql, period, relay, error) ||
+        !query(db, events_sql, period, events, error) ||
+        !query(db, gate_sql, period, gate, error) || !query(db, relay_sql, period, relay, error) ||
         !query(db, errors_sql, period, errors, error))
         return false;
     if (!totals.empty()) {
@@ -279,4 +279,3 @@ bool make_report(Database& db, const ReportOptions& o, Report& report, std::stri
 }
 
 }  // namespace studio_server
-

@@ -149,10 +149,10 @@ bool Dashboard::login_allowed(const std::string& client, int64_t now) {
     const int64_t window = now / settings_.login_window_s;
     const int64_t ends = (window + 1) * settings_.login_window_s;
     const std::string w = ":" + std::to_string(window);
-    return logins_.try_count({{"l:" + sha256_hex(client).substr(0, 32) + w,
-                               settings_.logins_per_peer, ends},
-                              {"l:all" + w, settings_.logins_total, ends}},
-                             now) == Verdict::allowed;
+    return logins_.try_count(
+               {{"l:" + sha256_hex(client).substr(0, 32) + w, settings_.logins_per_peer, ends},
+                {"l:all" + w, settings_.logins_total, ends}},
+               now) == Verdict::allowed;
 }
 
 Response Dashboard::login(const Request& request) {

@@ -55,8 +55,8 @@ th { color: var(--muted); font-weight: 600; font-size: 12px; }
 .facts { color: var(--muted); font-size: 12px; margin-top: 10px; }
 )css";
 
-const char* const model_colours[] = {"#d6336c", "#2f9e6b", "#a86f3d", "#7b5cd6", "#f2a33a",
-                                     "#3b82c4"};
+const char* const model_colours[] = {"#d6336c", "#2f9e6b", "#a86f3d",
+                                     "#7b5cd6", "#f2a33a", "#3b82c4"};
 
 std::string colour_of_model(const std::string& model, size_t index) {
     if (model == "ruby")
@@ -187,9 +187,9 @@ std::string breaks_section(const Report& r) {
                 body);
 }
 
-std::string counts_section(const std::string& id, const std::string& title,
-                           const std::string& hint, const std::vector<Count>& counts,
-                           const std::string& colour, const std::string& none) {
+std::string counts_section(const std::string& id, const std::string& title, const std::string& hint,
+                           const std::vector<Count>& counts, const std::string& colour,
+                           const std::string& none) {
     int64_t total = 0;
     std::vector<Bar> bars;
     for (const auto& c : counts) {
@@ -245,19 +245,22 @@ std::string dashboard_page(const Report& r, const PageFacts& f) {
         shows += row.reached[4];
     }
     std::string out = head("Analytics · Princess Makeover");
-    out += "<header class=\"top\"><div class=\"brand\"><span class=\"crown\">\u265B</span>"
-           "<h1>Princess Makeover</h1><span class=\"sub\">Analytics</span></div>" +
-           nav +
-           "<form method=\"post\" action=\"/dashboard/logout\"><button>Sign out</button>"
-           "</form></header><main>";
+    out +=
+        "<header class=\"top\"><div class=\"brand\"><span class=\"crown\">\u265B</span>"
+        "<h1>Princess Makeover</h1><span class=\"sub\">Analytics</span></div>" +
+        nav +
+        "<form method=\"post\" action=\"/dashboard/logout\"><button>Sign out</button>"
+        "</form></header><main>";
     out += "<section class=\"tiles\">" + tile("Players", r.players, "players") +
            tile("Sessions", r.sessions, "sessions-total") +
            tile("Makeovers begun", begun, "makeovers") + tile("Shows reached", shows, "shows") +
            tile("Hits", r.hits, "hits") + "</section>";
     out += "<div class=\"grid\">" + funnel_section(r) + days_section(r) + items_section(r) +
            breaks_section(r);
-    out += counts_section("rating", "Rating", "How the game was rated (\u201cNot now\u201d in the popup is not reported).",
-                          r.rating, "#f2a33a", "Nobody asked to rate the game.");
+    out +=
+        counts_section("rating", "Rating",
+                       "How the game was rated (\u201cNot now\u201d in the popup is not reported).",
+                       r.rating, "#f2a33a", "Nobody asked to rate the game.");
     out += counts_section("invitations", "Invitations",
                           "Friends invited from the e-mail dialog, and the relay's answers.",
                           r.invitations, "#22a39a", "No invitation in this period.");
@@ -286,8 +289,9 @@ std::string login_page(const std::string& message) {
 }
 
 std::string message_page(const std::string& heading, const std::string& line) {
-    return head(heading) + "<main style=\"max-width: 520px; margin: 12vh auto;\">"
-                           "<section class=\"card\"><h2>" +
+    return head(heading) +
+           "<main style=\"max-width: 520px; margin: 12vh auto;\">"
+           "<section class=\"card\"><h2>" +
            escape_html(heading) + "</h2><p>" + escape_html(line) +
            "</p><p><a class=\"button\" href=\"/dashboard\" style=\"text-decoration:none\">"
            "Back to the dashboard</a></p></section></main></body></html>";

@@ -12,11 +12,11 @@
 namespace studio_server {
 
 struct PageFacts {
-    int days = 30;                  // the period shown
-    int64_t now_s = 0;              // when the page was made
-    int64_t retention_days = 0;     // how long hits are kept
-    const char* database = "";      // "SQLite" or "PostgreSQL"
-    HitCounters counters;           // this instance's since it started
+    int days = 30;               // the period shown
+    int64_t now_s = 0;           // when the page was made
+    int64_t retention_days = 0;  // how long hits are kept
+    const char* database = "";   // "SQLite" or "PostgreSQL"
+    HitCounters counters;        // this instance's since it started
 };
 
 std::string dashboard_page(const Report& report, const PageFacts& facts);

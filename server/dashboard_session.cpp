@@ -35,8 +35,8 @@ DashboardSessions::DashboardSessions(std::string_view password_hash, int64_t lif
 std::string DashboardSessions::mac(std::string_view text) const {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key_.data(), int(key_.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), out, &length);
+    HMAC(EVP_sha256(), key_.data(), int(key_.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), out, &length);
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
@@ -52,8 +52,8 @@ std::string DashboardSessions::attributes() const {
 
 std::string DashboardSessions::new_cookie(int64_t now) const {
     const std::string body = std::to_string(now + lifetime_s_) + "." + random_hex(16);
-    return std::string(session_cookie) + "=" + body + "." + mac(body) + "; Max-Age=" +
-           std::to_string(lifetime_s_) + attributes();
+    return std::string(session_cookie) + "=" + body + "." + mac(body) +
+           "; Max-Age=" + std::to_string(lifetime_s_) + attributes();
 }
 
 std::string DashboardSessions::ended_cookie() const {

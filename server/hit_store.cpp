@@ -114,9 +114,9 @@ bool HitStore::apply(int version, std::string& error) {
         }
     }
     if (ok) {
-        const auto r = database_->run(
-            "INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
-            {int64_t(version), now_s()});
+        const auto r =
+            database_->run("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
+                           {int64_t(version), now_s()});
         ok = r.ok && database_->run("COMMIT").ok;
         if (!r.ok)
             error = r.error;
@@ -191,10 +191,9 @@ int64_t HitStore::purge(int64_t before_us, std::string& error) {
 }
 
 std::vector<Hit> HitStore::read_hits(const std::string& where,
-                                     const std::vector<SqlValue>& parameters,
-                                     std::string& error) {
-    const auto r = database_->run(std::string("SELECT ") + hit_columns + " FROM hits " + where,
-                                  parameters);
+                                     const std::vector<SqlValue>& parameters, std::string& error) {
+    const auto r =
+        database_->run(std::string("SELECT ") + hit_columns + " FROM hits " + where, parameters);
     std::vector<Hit> hits;
     if (!r.ok) {
         error = r.error;

@@ -105,9 +105,9 @@ bool HitWriter::next_batch(std::vector<Hit>& batch) {
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto now = Clock::now();
-        const bool due = !queue_.empty() &&
-                         (stopping_ || queue_.size() >= options_.batch_hits ||
-                          flush_until_ > done_ || now >= queue_.front().at + options_.flush);
+        const bool due =
+            !queue_.empty() && (stopping_ || queue_.size() >= options_.batch_hits ||
+                                flush_until_ > done_ || now >= queue_.front().at + options_.flush);
         if (due)
             break;
         if (stopping_)

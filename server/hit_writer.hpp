@@ -83,8 +83,8 @@ class HitWriter {
         std::chrono::steady_clock::time_point at;
     };
     std::deque<Queued> queue_;
-    uint64_t offered_ = 0, done_ = 0;               // hits taken, and written or given up
-    uint64_t flush_until_ = 0;                       // write at once up to this hit
+    uint64_t offered_ = 0, done_ = 0;  // hits taken, and written or given up
+    uint64_t flush_until_ = 0;         // write at once up to this hit
     HitCounters counters_;
     bool stopping_ = false;
     std::chrono::steady_clock::time_point stop_deadline_;

@@ -10,8 +10,7 @@ namespace studio_server {
 constexpr int default_password_iterations = 600000;
 
 // A new hash of `password` with a random 16-byte salt.
-std::string hash_password(std::string_view password,
-                          int iterations = default_password_iterations);
+std::string hash_password(std::string_view password, int iterations = default_password_iterations);
 // Whether `password` is the one `stored` was made from (in a time that does not depend on where
 // they differ). False for anything that is not a hash of this form.
 bool verify_password(std::string_view password, std::string_view stored);

@@ -57,7 +57,8 @@ class Postgres : public Database {
   private:
     // Notices ("already exists, skipping") are not the log's business.
     void quiet() {
-        PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            connection_, [](void*, const char*) {}, nullptr);
     }
     std::string error_text() const {
         std::string text = PQerrorMessage(connection_);
@@ -76,8 +77,7 @@ class Postgres : public Database {
                 }
                 const char* text = PQgetvalue(answer, r, c);
                 const unsigned int type = PQftype(answer, c);
-                if (type == int8_oid || type == int4_oid || type == int2_oid ||
-                    type == numeric_oid)
+                if (type == int8_oid || type == int4_oid || type == int2_oid || type == numeric_oid)
                     row.emplace_back(int64_t(std::strtoll(text, nullptr, 10)));
                 else
                     row.emplace_back(std::string(text, size_t(PQgetlength(answer, r, c))));

@@ -175,11 +175,13 @@ void read_analytics(const Json& json, Settings& s, const std::filesystem::path& 
     if (a.retention_days <= 0 || a.batch_hits == 0 || a.batch_hits > 10000 || a.flush_ms <= 0 ||
         a.queue_hits == 0 || a.max_hit_bytes < 256 || a.peer_window_s <= 0 ||
         a.session_hours <= 0 || a.login_window_s <= 0 || a.max_export_hits == 0)
-        throw Invalid("analytics: days, sizes and times must be positive (batch_hits at most "
-                      "10000, max_hit_bytes at least 256)");
+        throw Invalid(
+            "analytics: days, sizes and times must be positive (batch_hits at most "
+            "10000, max_hit_bytes at least 256)");
     if (!a.dashboard_password.empty() && !is_password_hash(a.dashboard_password))
-        throw Invalid("analytics.dashboard_password must be a password hash "
-                      "(makeover-server --hash-password makes one), never the password itself");
+        throw Invalid(
+            "analytics.dashboard_password must be a password hash "
+            "(makeover-server --hash-password makes one), never the password itself");
 }
 
 void read_limits(const Json& json, Limits& l) {

@@ -98,8 +98,8 @@ class Sqlite : public Database {
                 default: {
                     const auto* text =
                         reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                    row.emplace_back(std::string(text ? text : "",
-                                                 size_t(sqlite3_column_bytes(statement, c))));
+                    row.emplace_back(
+                        std::string(text ? text : "", size_t(sqlite3_column_bytes(statement, c))));
                 }
             }
         }

@@ -50,8 +50,8 @@ std::string svg_open(int width, int height, const std::string& label) {
 std::string text(double x, double y, const std::string& content, const char* anchor = "start",
                  const char* color = ink, int size = 12, const char* weight = "400") {
     return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" + anchor +
-           "\" fill=\"" + color + "\" font-size=\"" + std::to_string(size) +
-           "\" font-weight=\"" + weight + "\">" + escape_html(content) + "</text>";
+           "\" fill=\"" + color + "\" font-size=\"" + std::to_string(size) + "\" font-weight=\"" +
+           weight + "\">" + escape_html(content) + "</text>";
 }
 
 std::string rect(double x, double y, double w, double h, const std::string& color,
@@ -69,11 +69,11 @@ std::string y_axis(int64_t top, double left, double right, double y0, double y1)
     std::string out;
     for (int i = 0; i <= 4; ++i) {
         const double y = y0 - (y0 - y1) * i / 4;
-        out += "<line x1=\"" + number(left) + "\" x2=\"" + number(right) + "\" y1=\"" +
-               number(y) + "\" y2=\"" + number(y) + "\" stroke=\"" + grid + "\"/>";
+        out += "<line x1=\"" + number(left) + "\" x2=\"" + number(right) + "\" y1=\"" + number(y) +
+               "\" y2=\"" + number(y) + "\" stroke=\"" + grid + "\"/>";
         const double value = double(top) * i / 4;
-        out += text(left - 8, y + 4, value == double(int64_t(value)) ? grouped(int64_t(value))
-                                                                      : number(value),
+        out += text(left - 8, y + 4,
+                    value == double(int64_t(value)) ? grouped(int64_t(value)) : number(value),
                     "end", muted, 11);
     }
     return out;
@@ -141,9 +141,8 @@ std::string grouped_columns(const std::vector<std::string>& groups,
     }
     const double group_width = (right - left) / double(std::max<size_t>(1, groups.size()));
     const double gap = 6;
-    const double column =
-        std::min(44.0, (group_width * 0.7 - gap * double(series.size())) /
-                           double(std::max<size_t>(1, series.size())));
+    const double column = std::min(44.0, (group_width * 0.7 - gap * double(series.size())) /
+                                             double(std::max<size_t>(1, series.size())));
     for (size_t g = 0; g < groups.size(); ++g) {
         const double span = double(series.size()) * (column + gap) - gap;
         double cx = left + group_width * double(g) + (group_width - span) / 2;
@@ -155,8 +154,8 @@ std::string grouped_columns(const std::vector<std::string>& groups,
             out += text(cx + column / 2, bottom - h - 5, grouped(v), "middle", ink, 11, "600");
             cx += column + gap;
         }
-        out += text(left + group_width * (double(g) + 0.5), bottom + 20, groups[g], "middle",
-                    muted, 12, "600");
+        out += text(left + group_width * (double(g) + 0.5), bottom + 20, groups[g], "middle", muted,
+                    12, "600");
     }
     return out + "</svg>";
 }
@@ -173,8 +172,8 @@ std::string columns_and_line(const std::vector<std::string>& labels, const Serie
     const int64_t ceiling = nice_ceiling(highest);
     std::string out = svg_open(width, height, bars.name + " and " + line.name + " per day");
     out += y_axis(ceiling, left, right, bottom, top);
-    out += rect(left, 8, 12, 12, bars.color, 3) + text(left + 18, 18, bars.name, "start", ink,
-                                                       12, "600");
+    out += rect(left, 8, 12, 12, bars.color, 3) +
+           text(left + 18, 18, bars.name, "start", ink, 12, "600");
     const double legend = left + 30 + 7.5 * double(bars.name.size());
     out += "<line x1=\"" + number(legend) + "\" x2=\"" + number(legend + 14) +
            "\" y1=\"14\" y2=\"14\" stroke=\"" + escape_html(line.color) + "\" stroke-width=\"3\"/>";
@@ -197,8 +196,8 @@ std::string columns_and_line(const std::vector<std::string>& labels, const Serie
         if ((labels.size() - 1 - i) % label_every == 0)
             out += text(cx, bottom + 18, labels[i], "middle", muted, 11);
     }
-    out += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
-           escape_html(line.color) + "\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>";
+    out += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + escape_html(line.color) +
+           "\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>";
     if (labels.size() <= 62)
         for (size_t i = 0; i < labels.size(); ++i) {
             const int64_t l = i < line.values.size() ? line.values[i] : 0;
@@ -220,8 +219,8 @@ std::string horizontal_bars(const std::vector<Bar>& bars, int width) {
     const double bar_left = label_width + 8, bar_span = width - bar_left - value_width;
     for (size_t i = 0; i < bars.size(); ++i) {
         const double y = row * double(i);
-        out += text(0, y + 19, shortened(bars[i].label, size_t(label_width / 6.6)), "start", ink,
-                    12);
+        out +=
+            text(0, y + 19, shortened(bars[i].label, size_t(label_width / 6.6)), "start", ink, 12);
         out += rect(bar_left, y + 7, bar_span, 16, "#f3f0f8", 8);
         out += rect(bar_left, y + 7, bar_span * double(bars[i].value) / double(highest), 16,
                     bars[i].color, 8, bars[i].label + ": " + std::to_string(bars[i].value));

@@ -19,8 +19,8 @@ using studio_server::Hit;
 
 const std::string kClient = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 // The fields every hit of the plug-in begins with.
-const std::string kCommon = "v=1&tid=UA-51234876-3&cid=" + kClient +
-                            "&aip=1&an=Princess%20Makeover&av=1.0.0-free";
+const std::string kCommon =
+    "v=1&tid=UA-51234876-3&cid=" + kClient + "&aip=1&an=Princess%20Makeover&av=1.0.0-free";
 const std::string kEvent = kCommon + "&t=event&ec=home&ea=character_selected&el=name%3Druby%20";
 const std::string kScreen = kCommon + "&t=screenview&cd=home%20scene&sc=start";
 
@@ -51,10 +51,20 @@ TEST(Collector, StoresThePluginsHitsAsSentByGetAndPost) {
     EXPECT_EQ(post(server.port(), kEvent).status, 204);
     const auto hits = server.stored_hits();
     ASSERT_EQ(hits.size(), 2u);
-    Hit screen{hits[0].received_us, "UA-51234876-3", kClient, true, "screenview", "", "", "",
-               "home scene", "Princess Makeover", "1.0.0-free"};
-    Hit event{hits[1].received_us, "UA-51234876-3", kClient, false, "event", "home",
-              "character_selected", "name=ruby ", "", "Princess Makeover", "1.0.0-free"};
+    Hit screen{
+        hits[0].received_us, "UA-51234876-3",     kClient,     true, "screenview", "", "", "",
+        "home scene",        "Princess Makeover", "1.0.0-free"};
+    Hit event{hits[1].received_us,
+              "UA-51234876-3",
+              kClient,
+              false,
+              "event",
+              "home",
+              "character_selected",
+              "name=ruby ",
+              "",
+              "Princess Makeover",
+              "1.0.0-free"};
     EXPECT_EQ(hits[0], screen);
     EXPECT_EQ(hits[1], event);
     EXPECT_LT(hits[0].received_us, hits[1].received_us);
@@ -88,8 +98,9 @@ TEST(Collector, RefusesHostileHitsStoresNothingAndGoesOnAnswering) {
         {"no property", "GET", "v=1&cid=" + kClient + "&t=event&ec=a&ea=b", 403,
          refused("unknown_property")},
         {"version 2", "GET", "v=2" + kEvent.substr(3), 400, refused("bad_value")},
-        {"anonymising off", "GET", kCommon.substr(0, kCommon.find("&aip=")) + "&aip=0&t=event&ec=a&ea=b",
-         400, refused("bad_value")},
+        {"anonymising off", "GET",
+         kCommon.substr(0, kCommon.find("&aip=")) + "&aip=0&t=event&ec=a&ea=b", 400,
+         refused("bad_value")},
         {"session end", "GET", kEvent + "&sc=end", 400, refused("bad_value")},
         {"a page view", "GET", kCommon + "&t=pageview&dp=%2F", 400, refused("unknown_field")},
         {"hit type", "GET", kCommon + "&t=item", 400, refused("bad_type")},
@@ -110,14 +121,15 @@ TEST(Collector, RefusesHostileHitsStoresNothingAndGoesOnAnswering) {
         {"empty", "POST", "", 400, refused("empty")},
         {"label past its size", "GET", kCommon + "&t=event&ec=a&ea=b&el=" + long_label, 400,
          refused("too_long")},
-        {"2,000 fields", "POST", repeated("f", 2000).substr(0, 8000), 400, refused("unknown_field")},
+        {"2,000 fields", "POST", repeated("f", 2000).substr(0, 8000), 400,
+         refused("unknown_field")},
         {"10,000 fields in a query", "GET", repeated("f", 10000), 431, ""},
         {"10,000 fields in a body", "POST", repeated("f", 10000), 413, ""},
         {"a huge body", "POST", kEvent + "&el=" + std::string(1 << 20, 'x'), 413, ""},
     };
     for (const auto& c : cases) {
-        const Answer a = c.method == "GET" ? get(server.port(), c.payload)
-                                           : post(server.port(), c.payload);
+        const Answer a =
+            c.method == "GET" ? get(server.port(), c.payload) : post(server.port(), c.payload);
         EXPECT_EQ(a.status, c.status) << c.name;
         if (!c.body.empty()) {
             EXPECT_EQ(a.body, c.body) << c.name;

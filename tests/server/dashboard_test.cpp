@@ -18,8 +18,7 @@ const std::string kClient = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 const std::string kOther = "11111111-2222-4333-8444-555555555555";
 
 std::string hit(const std::string& client, const std::string& rest) {
-    return "v=1&tid=UA-51234876-3&cid=" + client + "&aip=1&an=Princess%20Makeover&av=1.0&" +
-           rest;
+    return "v=1&tid=UA-51234876-3&cid=" + client + "&aip=1&an=Princess%20Makeover&av=1.0&" + rest;
 }
 
 // The server with a dashboard password (a cheap hash, to keep the test quick).
@@ -73,8 +72,8 @@ TEST(Dashboard, NothingWithoutTheSessionOfTheRightPassword) {
     const std::string expiry_changed = "9" + value;
     for (const std::string& path :
          {std::string("/dashboard"), "/dashboard/export?client_id=" + kClient}) {
-        for (const std::string& refused : {std::string(), name + "=" + forged,
-                                           name + "=" + expiry_changed, name + "=", name}) {
+        for (const std::string& refused :
+             {std::string(), name + "=" + forged, name + "=" + expiry_changed, name + "=", name}) {
             const auto res = fetch(server.port(), path, refused);
             ASSERT_TRUE(res);
             EXPECT_EQ(res->status, 401) << path << " " << refused;
@@ -85,9 +84,9 @@ TEST(Dashboard, NothingWithoutTheSessionOfTheRightPassword) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200) << path;
     }
-    const auto deleted = httplib::Client("127.0.0.1", server.port())
-                             .Post("/dashboard/delete", "client_id=" + kClient,
-                                   "application/x-www-form-urlencoded");
+    const auto deleted =
+        httplib::Client("127.0.0.1", server.port())
+            .Post("/dashboard/delete", "client_id=" + kClient, "application/x-www-form-urlencoded");
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->status, 401);
     // Signing out ends the cookie in the browser.
@@ -137,7 +136,8 @@ TEST(DashboardSettings, TakeOnlyAHashAndTheSampleHashIsTheSamplePassword) {
                                                      "/server/sample/settings.json");
     ASSERT_TRUE(loaded.settings) << loaded.error;
     ASSERT_FALSE(password.empty());
-    EXPECT_TRUE(studio_server::verify_password(password, loaded.settings->analytics.dashboard_password));
+    EXPECT_TRUE(
+        studio_server::verify_password(password, loaded.settings->analytics.dashboard_password));
     EXPECT_FALSE(studio_server::verify_password(password + "x",
                                                 loaded.settings->analytics.dashboard_password));
 }

@@ -51,13 +51,13 @@ AnalyticsSettings sqlite_at(const fs::path& folder) {
 
 Hit event(const std::string& client, int64_t at, const std::string& category,
           const std::string& action, const std::string& label = "") {
-    return {at, "UA-51234876-3", client, false, "event", category, action, label, "",
-            "Princess Makeover", "1.0-free"};
+    return {at, "UA-51234876-3",     client,    false, "event", category, action, label,
+            "", "Princess Makeover", "1.0-free"};
 }
 
 Hit screen(const std::string& client, int64_t at, const std::string& name, bool start = false) {
-    return {at, "UA-51234876-3", client, start, "screenview", "", "", "", name,
-            "Princess Makeover", "1.0-free"};
+    return {at,   "UA-51234876-3",     client,    start, "screenview", "", "", "",
+            name, "Princess Makeover", "1.0-free"};
 }
 
 const std::string a = "aaaaaaaa-0000-4000-8000-000000000001";
@@ -85,7 +85,7 @@ std::vector<Hit> played() {
         screen(a, t + 9 * s, "dressup scene"),  // through the rating popup
         event(a, t + 10 * s, "dressup", "accessory_menu", "item=dress_makeup_2 "),
         event(a, t + 11 * s, "top_nav_menu", "next_tapped"),
-        screen(a, t + 15 * s, "show scene"),  // the catalogue, closed after four seconds
+        screen(a, t + 15 * s, "show scene"),    // the catalogue, closed after four seconds
         screen(a, t + 16 * s, "makeup scene"),  // back, then home: no step of a new makeover
         screen(a, t + 17 * s, "home scene"),
         event(a, t + 18 * s, "home", "character_selected", "name=ivy "),
@@ -156,15 +156,13 @@ void check_store(HitStore& store) {
     EXPECT_EQ(r.breaks.rating, 1);
     for (const auto& rating : r.rating)
         EXPECT_EQ(rating.count, 1) << rating.name;
-    EXPECT_EQ(r.invitations,
-              (std::vector<Count>{{"Sent from the dialog", 3},
-                                  {"Cancelled in the dialog", 1},
-                                  {"Accepted by the relay", 1},
-                                  {"Refused by the relay: rate_limited", 1},
-                                  {"Relay not reached", 1}}));
-    EXPECT_EQ(r.errors, (std::vector<Count>{{"dynamic_config_error", 2},
-                                            {"downloader", 1},
-                                            {"emailer", 1}}));
+    EXPECT_EQ(r.invitations, (std::vector<Count>{{"Sent from the dialog", 3},
+                                                 {"Cancelled in the dialog", 1},
+                                                 {"Accepted by the relay", 1},
+                                                 {"Refused by the relay: rate_limited", 1},
+                                                 {"Relay not reached", 1}}));
+    EXPECT_EQ(r.errors,
+              (std::vector<Count>{{"dynamic_config_error", 2}, {"downloader", 1}, {"emailer", 1}}));
     // A period that holds only the second day.
     ASSERT_TRUE(
         make_report(store.database(), {base + day - 3600 * s, base + day + 3600 * s}, r, error));

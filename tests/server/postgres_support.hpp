@@ -51,8 +51,8 @@ class TemporaryPostgres {
             return nullptr;
         }
         // No TCP at all: a socket in the folder; no fsync, it is a test's throwaway cluster.
-        if (pg->run("pg_ctl -w -t 30 -D " + data + " -l " + log + " -o \"-c listen_addresses='' -k " +
-                    pg->root_.string() + " -F\" start") != 0) {
+        if (pg->run("pg_ctl -w -t 30 -D " + data + " -l " + log +
+                    " -o \"-c listen_addresses='' -k " + pg->root_.string() + " -F\" start") != 0) {
             why = "the PostgreSQL server did not start (see " + log + ")";
             return nullptr;
         }
@@ -83,8 +83,8 @@ class TemporaryPostgres {
     }
     // Runs one of PostgreSQL's programs as the cluster's owner; its exit status.
     int run(const std::string& command) const {
-        const std::string line = prefix_ + (bin_ / "").string() + command + " >>" +
-                                 root_.string() + "/commands.log 2>&1";
+        const std::string line = prefix_ + (bin_ / "").string() + command + " >>" + root_.string() +
+                                 "/commands.log 2>&1";
         return std::system(line.c_str());
     }
     // Debian keeps the server's programs off PATH, in /usr/lib/postgresql/<version>/bin.

@@ -26,8 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include "config_server.hpp"
-#include "hit_store.hpp"
 #include "digest.hpp"
+#include "hit_store.hpp"
 
 namespace studio_server {
 

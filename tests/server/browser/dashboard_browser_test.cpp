@@ -52,11 +52,17 @@ std::string find_chromium() {
 class Browser {
   public:
     Browser(const std::string& chromium, const fs::path& profile) {
-        std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic",
-                                      "--no-first-run", "--disable-background-networking",
-                                      "--disable-component-update", "--disable-sync",
+        std::vector<std::string> argv{chromium,
+                                      "--headless",
+                                      "--disable-gpu",
+                                      "--disable-quic",
+                                      "--no-first-run",
+                                      "--disable-background-networking",
+                                      "--disable-component-update",
+                                      "--disable-sync",
                                       "--user-data-dir=" + profile.string(),
-                                      "--remote-debugging-port=0", "--window-size=1280,800",
+                                      "--remote-debugging-port=0",
+                                      "--window-size=1280,800",
                                       "about:blank"};
         if (::geteuid() == 0)
             argv.insert(argv.begin() + 1, "--no-sandbox");  // it will not start as root without
@@ -76,12 +82,11 @@ class Browser {
         asio::connect(ws_.next_layer(), resolver.resolve("127.0.0.1", port));
         ws_.handshake("127.0.0.1:" + port, path);
         const json target = call("Target.createTarget", {{"url", "about:blank"}});
-        session_ = call("Target.attachToTarget",
-                        {{"targetId", target.at("targetId")}, {"flatten", true}})
-                       .at("sessionId");
+        session_ =
+            call("Target.attachToTarget", {{"targetId", target.at("targetId")}, {"flatten", true}})
+                .at("sessionId");
         call("Emulation.setDeviceMetricsOverride",
-             {{"width", 1280}, {"height", 800}, {"deviceScaleFactor", 1}, {"mobile", false}},
-             true);
+             {{"width", 1280}, {"height", 800}, {"deviceScaleFactor", 1}, {"mobile", false}}, true);
     }
 
     // A command's result (events that come between are passed over).
@@ -112,20 +117,20 @@ class Browser {
     bool shows(const std::string& selector, double seconds = 15) {
         return server_test::eventually(
             [&] {
-                return evaluate("document.readyState === 'complete' && "
-                                "!!document.querySelector(" +
-                                json(selector).dump() + ")") == true;
+                return evaluate(
+                           "document.readyState === 'complete' && "
+                           "!!document.querySelector(" +
+                           json(selector).dump() + ")") == true;
             },
             seconds);
     }
     std::string screenshot_png() {
-        const std::string data = call("Page.captureScreenshot", {{"format", "png"}}, true)
-                                     .at("data")
-                                     .get<std::string>();
+        const std::string data =
+            call("Page.captureScreenshot", {{"format", "png"}}, true).at("data").get<std::string>();
         std::string png(data.size() / 4 * 3, '\0');
-        const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
-                                      reinterpret_cast<const unsigned char*>(data.data()),
-                                      int(data.size()));
+        const int n =
+            EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
+                            reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
         png.resize(size_t(std::max(n, 0)) - (data.ends_with("==") ? 2 : data.ends_with('=')));
         return png;
     }
@@ -190,8 +195,9 @@ TEST(DashboardBrowser, SignsInAndShowsTheFunnelTheDatabaseHolds) {
     ASSERT_TRUE(browser.shows("input[name=password]"));
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('[data-funnel]').length"), 0);
     // A wrong password: the form again.
-    browser.evaluate("document.querySelector('input[name=password]').value = 'guess';"
-                     "document.querySelector('form').submit(); true");
+    browser.evaluate(
+        "document.querySelector('input[name=password]').value = 'guess';"
+        "document.querySelector('form').submit(); true");
     ASSERT_TRUE(browser.shows("input[name=password]"));
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('[data-funnel]').length"), 0);
     // The right one.
