@@ -13,6 +13,8 @@
 #include <future>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "buffered_log.hpp"
 #include "config_server.hpp"
 #include "digest.hpp"
