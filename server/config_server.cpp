@@ -158,12 +158,12 @@ bool ConfigServer::bind() {
             return false;
         log("analytics: hits wait for the database (and are shed once too many wait)");
     }
-    if (!dashboard_.enabled())
-        log("analytics: the dashboard is off (no analytics.dashboard_password in the settings)");
     if (!http_.bind(error)) {
         log(error);
         return false;
     }
+    if (!dashboard_.enabled())
+        log("analytics: the dashboard is off (no analytics.dashboard_password in the settings)");
     documents_.set_public_url(settings_.public_url.empty()
                                   ? own_url(settings_.address, http_.port())
                                   : settings_.public_url);

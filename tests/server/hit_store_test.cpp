@@ -263,20 +263,22 @@ TEST(HitWriter, WritesInBatchesAndWaitsOutADatabaseThatIsDown) {
     size_t taken = 0;
     for (int i = 0; i < 800; ++i)
         taken += writer.offer(event(a, base + i, "paint", "stroke", std::to_string(i)));
-    EXPECT_EQ(taken, 500u);  // the rest shed, without waiting
+    // The queue's 500, and perhaps a batch the writer holds while it waits: the rest shed.
+    EXPECT_GE(taken, 500u);
+    EXPECT_LE(taken, 600u);
     EXPECT_TRUE(writer.flush(std::chrono::seconds(20)));
     const HitCounters counted = writer.counters();
-    EXPECT_EQ(counted.written, 500u);
-    EXPECT_EQ(counted.shed, 300u);
+    EXPECT_EQ(counted.written, taken);
+    EXPECT_EQ(counted.shed, 800u - taken);
     EXPECT_LE(counted.batches, 10u);
     for (int i = 0; i < 250; ++i)
         writer.offer(event(b, base + 1000 + i, "paint", "stroke"));
     writer.stop();  // writes what it took
-    EXPECT_EQ(writer.counters().written, 750u);
+    EXPECT_EQ(writer.counters().written, taken + 250);
     EXPECT_EQ(writer.counters().lost, 0u);
     auto store = open_store(settings);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->all_hits(error).size(), 750u);
+    EXPECT_EQ(store->all_hits(error).size(), taken + 250);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.front().find("trying again"), std::string::npos) << log.front();
 }
