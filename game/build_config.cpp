@@ -1,7 +1,7 @@
 #include "game/build_config.hpp"
 
 #include "build_settings.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/text.hpp"
 
 namespace makeover {
 
@@ -10,7 +10,7 @@ BuildConfig BuildConfig::compiled() {
     BuildConfig c{
         bs::target_store, bs::package_name, bs::version,       bs::free_mark,   bs::paid_mark,
         bs::app_name,     bs::privacy_url,  bs::server_scheme, bs::server_host, {}};
-    for (auto& name : HelperLibrary::split(bs::plugins, ";"))
+    for (auto& name : split(bs::plugins, ";"))
         if (!name.empty())
             c.plugins.push_back(name);
     c.parental_gate = bs::parental_gate;

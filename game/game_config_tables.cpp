@@ -1,7 +1,9 @@
 // The fixed tables of the game configuration.
-#include "game/game_config_tables.hpp"
+#include "game/game_constants.hpp"
 
 namespace makeover {
+
+namespace {
 
 std::map<std::string, ModelDefaults> make_model_defaults() {
     return {
@@ -24,28 +26,21 @@ std::map<std::string, CollisionRect> make_makeup_config() {
     };
 }
 
-std::vector<std::string> make_spa_voiceovers() {
-    return {"voice_spa_fun", "voice_sweet", "voice_very_cool", "voice_fantastic"};
-}
-
 std::vector<std::string> make_makeup_voiceovers() {
     return {"voice_fantastic",  "voice_sweet", "voice_wicked",
             "voice_impressive", "voice_rad",   "voice_very_cool"};
 }
 
-std::vector<std::string> make_dressup_other_voiceovers() {
-    return {"voice_unique", "voice_creative",  "voice_impressive", "voice_love_fashion",
-            "voice_sweet",  "voice_fantastic", "voice_wicked",     "voice_cute"};
-}
+}  // namespace
 
-nlohmann::ordered_json MakeoverState::to_json() const {
-    nlohmann::ordered_json state = {{"selected_model_name", selected_model_name},
-                                    {"is_music_enabled", is_music_enabled}};
-    for (const SlotRow& row : makeover_slots) {
-        const Slot& slot = this->*row.slot;
-        state[row.name] = slot ? nlohmann::ordered_json(*slot) : nullptr;
-    }
-    return state;
-}
+GameConstants::GameConstants()
+    : model_defaults(make_model_defaults()),
+      makeup_config(make_makeup_config()),
+      spa_voiceovers{"voice_spa_fun", "voice_sweet", "voice_very_cool", "voice_fantastic"},
+      makeup_voiceovers(make_makeup_voiceovers()),
+      makeup_voiceovers_table(make_makeup_voiceovers()),
+      dressup_other_voiceovers{"voice_unique",       "voice_creative", "voice_impressive",
+                               "voice_love_fashion", "voice_sweet",    "voice_fantastic",
+                               "voice_wicked",       "voice_cute"} {}
 
 }  // namespace makeover

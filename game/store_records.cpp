@@ -1,6 +1,7 @@
 #include "game/store_records.hpp"
 
 #include "build_settings.hpp"
+#include "game/store_traits.hpp"
 
 namespace makeover {
 
@@ -20,13 +21,23 @@ AdConfig make_ad_config() {
 
 AppstoreConfig make_appstore_config() {
     AppstoreConfig config;
-    for (const char* key : {"apple_free", "apple_paid", "amazon_free", "amazon_paid", "google_free",
-                            "google_paid", "nook_paid", "none_paid"})
-        config[key] = AppstoreRecord{};
-    config["apple_free"].IOS_AppID = build_settings::apple_free_app_id;
-    config["apple_paid"].IOS_AppID = build_settings::apple_paid_app_id;
-    config["nook_paid"].nook_EAN = build_settings::nook_paid_ean;
-    config["none_paid"].enable_email = false;
+    for (const StoreTraits& store : store_table) {
+        AppstoreRecord record;
+        record.enable_email = store.offers_email;
+        if (store.free_record)
+            config[std::string(store.key) + "_free"] = record;
+        if (store.paid_record)
+            config[std::string(store.key) + "_paid"] = record;
+    }
+    for (const auto& ids : build_settings::appstore_ids) {
+        auto it = config.find(ids.store_build);
+        if (it == config.end())
+            continue;
+        if (ids.app_id)
+            it->second.IOS_AppID = ids.app_id;
+        if (ids.ean)
+            it->second.nook_EAN = ids.ean;
+    }
     return config;
 }
 

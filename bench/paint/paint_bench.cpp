@@ -17,7 +17,9 @@
 #include "game/app.hpp"
 #include "game/build_config.hpp"
 #include "game/config.hpp"
+#include "game/lib/helper_library.hpp"
 #include "game/lib/painted_image.hpp"
+#include "game/lib/render.hpp"
 
 namespace {
 
@@ -64,7 +66,10 @@ struct PaintBench {
         engine->console().set_output([](const std::string&) {});
         app = std::make_unique<makeover::App>(*engine, makeover::BuildConfig::compiled());
         app->helper_library().preload_json("makeup");
-        paint = std::make_unique<makeover::PaintedImage>(*app);
+        auto& helper = app->helper_library();
+        paint = std::make_unique<makeover::PaintedImage>(
+            app->render(), helper.catalogues(), helper, engine->assets(), engine->renderer(),
+            engine->timers(), engine->stage(), engine->console());
         canvas = engine->stage().insert(
             paint->new_painted_image("makeup", "layer", "white_brush_120.png", 15));
         engine->step_frame();

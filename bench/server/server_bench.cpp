@@ -270,8 +270,9 @@ void BM_ClientUnchangedAnswer(benchmark::State& state) {
         engine::Engine engine(std::move(options), std::move(services));
         engine.console().set_output([](const std::string&) {});
         makeover::App app(engine, makeover::BuildConfig::compiled());
-        app.helper_library().plugins().add(
-            "analytics", [](makeover::App&) { return std::make_unique<QuietAnalytics>(); });
+        app.helper_library().plugins().add("analytics", [](const makeover::PluginContext&) {
+            return std::make_unique<QuietAnalytics>();
+        });
         app.analytics_library().init(app.game_config().ad_config);
 
         const auto& record = google_record();

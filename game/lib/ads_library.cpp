@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/console.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/build_identity.hpp"
 #include "game/lib/dynamic_config.hpp"
+#include "game/lib/text.hpp"
 
 namespace makeover {
 
@@ -29,31 +30,44 @@ std::string providers_label(const std::vector<std::string>& providers) {
 
 }  // namespace
 
-AdsLibrary::AdsLibrary(App& app)
-    : internet_on(app.engine().platform().info().platform != "iOS"), app_(app) {}
+AdsLibrary::AdsLibrary(const BuildIdentity& identity, PluginLoader& plugins,
+                       AnalyticsLibrary& analytics, AudioLibrary& audio,
+                       const DynamicConfig& dynamic_config, const RenderSetup& render_setup,
+                       const engine::Screen& screen, engine::Stage& stage,
+                       const engine::Console& console)
+    : internet_on(identity.platform != "iOS"),
+      identity_(identity),
+      plugins_(plugins),
+      analytics_(analytics),
+      audio_(audio),
+      dynamic_config_(dynamic_config),
+      render_setup_(render_setup),
+      screen_(screen),
+      stage_(stage),
+      console_(console) {}
 
 bool AdsLibrary::is_free() const {
-    return app_.helper_library().build == "free";
+    return identity_.is_free();
 }
 
 bool AdsLibrary::is_ios() const {
-    return app_.helper_library().platform == "iOS";
+    return identity_.platform == "iOS";
 }
 
 const AdRecord* AdsLibrary::store_record() const {
     if (!ad_config_)
         return nullptr;
-    auto it = ad_config_->find(app_.helper_library().store);
+    auto it = ad_config_->find(identity_.store);
     return it == ad_config_->end() ? nullptr : &it->second;
 }
 
 void AdsLibrary::log_event(const std::string& category, const std::string& action,
                            const Table& parameters) const {
-    app_.analytics_library().log_event(category, action, parameters);
+    analytics_.log_event(category, action, parameters);
 }
 
 void AdsLibrary::log_store_error(const std::string& action) const {
-    log_event("admob_error", action, {{"store", app_.helper_library().store}});
+    log_event("admob_error", action, {{"store", identity_.store}});
 }
 
 void AdsLibrary::init_ads(const AdConfig& ad_config) {
@@ -73,16 +87,16 @@ void AdsLibrary::init_ads(const AdConfig& ad_config) {
 }
 
 void AdsLibrary::admob_init() {
-    if (!is_free() || app_.helper_library().store.empty())
+    if (!is_free() || identity_.store.empty())
         return;
     const AdRecord* record = store_record();
     if (!record) {
         log_event("admob_error", "initialize_failure");
         return;
     }
-    plugin_ = dynamic_cast<AdsService*>(app_.helper_library().load_module(plugin_name));
+    plugin_ = dynamic_cast<AdsService*>(plugins_.load_module(plugin_name));
     if (!plugin_) {
-        app_.log("Ad plug-in not available");
+        console_.print("Ad plug-in not available");
         return;
     }
     AdOptions options;
@@ -114,7 +128,7 @@ void AdsLibrary::set_dynamic_config_providers() {
 }
 
 std::optional<Table> AdsLibrary::get_dynamic_config_value(const std::string& key) const {
-    const auto& document = app_.dynamic_config().config;
+    const auto& document = dynamic_config_.config;
     if (!document || !document->is_object())
         return std::nullopt;
     auto ads = document->find("ads");
@@ -140,7 +154,7 @@ bool AdsLibrary::can_show_interstitial(const std::string& key,
     // Only the text "off" in any case and padding forbids; anything else allows.
     if (!value->is_string())
         return true;
-    return upper(HelperLibrary::trim_string(value->get<std::string>())) != "OFF";
+    return upper(trim_string(value->get<std::string>())) != "OFF";
 }
 
 bool AdsLibrary::show_interstitial(const std::string& key, std::optional<bool> by_default) {
@@ -186,7 +200,7 @@ void AdsLibrary::admob_load_interstital() {
     AdsService* service = plugin();
     if (!is_free() || !service || interstitial_requested)
         return;
-    const std::string unit = HelperLibrary::trim_string(store_record()->admob_inrestital_adunitid);
+    const std::string unit = trim_string(store_record()->admob_inrestital_adunitid);
     if (unit.empty()) {
         log_store_error("missing_interstitial_id");
         return;
@@ -213,7 +227,7 @@ void AdsLibrary::admob_listener(const AdEvent& event) {
         interstitial_requested = false;
         admob_load_interstital();
     }
-    auto& audio = app_.audio_library();
+    auto& audio = audio_;
     if (interstitial && event.phase == "shown" && is_ios()) {
         ios_was_audio_playing = audio.is_audio_playing(ios_music_key_name);
         if (*ios_was_audio_playing)
@@ -226,6 +240,7 @@ void AdsLibrary::admob_listener(const AdEvent& event) {
         auto action = on_admob_event;  // the hook may be replaced while it runs
         action(event);
     }
+    ad_events(event);
 }
 
 std::string AdsLibrary::close_test_interstitial() {

@@ -14,13 +14,23 @@
 
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
-#include "game/lib/helper_library.hpp"
 #include "game/lib/plugins.hpp"
+#include "game/lib/subscribers.hpp"
+#include "game/lib/table.hpp"
 #include "game/store_records.hpp"
+
+namespace engine {
+class Console;
+struct Screen;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class AudioLibrary;
+class BuildIdentity;
+class DynamicConfig;
+class RenderSetup;
 
 // An event of the advertising plug-in.
 struct AdEvent {
@@ -78,7 +88,10 @@ class AdsLibrary {
     static constexpr const char* banner_bg_color = "55AAFFCE";
     static constexpr const char* bg_title_default = "Zestwick Games";
 
-    explicit AdsLibrary(App& app);
+    AdsLibrary(const BuildIdentity& identity, PluginLoader& plugins, AnalyticsLibrary& analytics,
+               AudioLibrary& audio, const DynamicConfig& dynamic_config,
+               const RenderSetup& render_setup, const engine::Screen& screen, engine::Stage& stage,
+               const engine::Console& console);
 
     bool ads_enabled = true;
     bool internet_on;  // whether ads were seen to load; starts clear on iOS only
@@ -91,8 +104,10 @@ class AdsLibrary {
     std::string banner_provider = "admob";
     size_t current_provider_index = 1;  // next position in the rotation, from 1
     bool admob_initialized = false;
-    // Called with every plug-in event after this module's own handling (the top menu's shift).
+    // Called with every plug-in event after this module's own handling (the top menu's shift),
+    // then every subscriber is.
     std::function<void(const AdEvent&)> on_admob_event;
+    Subscribers<const AdEvent&> ad_events;
     std::string ios_music_key_name = "music";
     std::optional<bool> ios_was_audio_playing;
     engine::Handle<engine::Group> bg_group;
@@ -150,7 +165,15 @@ class AdsLibrary {
     void log_event(const std::string& category, const std::string& action,
                    const Table& parameters = nullptr) const;
     void log_store_error(const std::string& action) const;
-    App& app_;
+    const BuildIdentity& identity_;
+    PluginLoader& plugins_;
+    AnalyticsLibrary& analytics_;
+    AudioLibrary& audio_;
+    const DynamicConfig& dynamic_config_;
+    const RenderSetup& render_setup_;
+    const engine::Screen& screen_;
+    engine::Stage& stage_;
+    const engine::Console& console_;
     const AdConfig* ad_config_ = nullptr;
     AdsService* plugin_ = nullptr;  // owned by the helper library's loaded modules
     engine::Lifeline life_;         // plug-in events stop reaching a module that has gone

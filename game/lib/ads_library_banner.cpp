@@ -1,10 +1,12 @@
 // The banner: its per-scene switch, the plug-in's banner, the coloured strip behind it and the
 // room both take at the top of the screen.
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include <nlohmann/json.hpp>
+
+#include "engine/screen.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_setup.hpp"
+#include "game/lib/text.hpp"
 
 namespace makeover {
 
@@ -49,7 +51,7 @@ void AdsLibrary::admob_show_banner(const std::string& type, const std::string& h
     AdsService* service = plugin();
     if (!is_free() || !ads_enabled || !service)
         return;
-    const std::string unit = HelperLibrary::trim_string(store_record()->admob_banner_adunitid);
+    const std::string unit = trim_string(store_record()->admob_banner_adunitid);
     if (unit.empty()) {
         log_store_error("missing_banner_id");
         return;
@@ -80,7 +82,7 @@ void AdsLibrary::display_banner_background() {
     const engine::Color color = Render::from_web_color(
         text_or(get_config_value("banner_bg_color", banner_bg_color), banner_bg_color));
     const double d = get_menu_banner_distance();
-    const auto& screen = app_.engine().screen();
+    const auto& screen = screen_;
 
     auto group = std::make_unique<engine::Group>();
     group->set_position(screen.content_width / 2, last_banner_position_vert == "bottom"
@@ -95,7 +97,7 @@ void AdsLibrary::display_banner_background() {
     auto& record = group->attach<BannerBackground>();
     record.title = title;
     record.height = d;
-    bg_group = app_.engine().stage().insert(std::move(group))->handle_as<engine::Group>();
+    bg_group = stage_.insert(std::move(group))->handle_as<engine::Group>();
 }
 
 void AdsLibrary::hide_banner_background() {
@@ -121,7 +123,7 @@ double AdsLibrary::estimate_banner_height() {
     if (!service)
         return 0;
     const double base = base_banner_height(service->device_type(), last_banner_type);
-    return base * service->display_density() / app_.render_setup().get_scale_factor();
+    return base * service->display_density() / render_setup_.get_scale_factor();
 }
 
 double AdsLibrary::get_menu_banner_distance() {
@@ -130,7 +132,7 @@ double AdsLibrary::get_menu_banner_distance() {
     if (!is_free() || !service)
         return 0;
     const double estimate = estimate_banner_height();
-    const double actual = service->banner_height() / app_.render_setup().get_scale_factor();
+    const double actual = service->banner_height() / render_setup_.get_scale_factor();
     // The padded actual height is weighed against the estimate without padding.
     return actual + banner_padding < estimate ? estimate + banner_padding : actual + banner_padding;
 }

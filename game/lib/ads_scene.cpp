@@ -1,17 +1,17 @@
 #include "game/lib/ads_scene.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/console.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
 
-AdsScene::AdsScene(App& app) : app_(app) {}
+AdsScene::AdsScene(AdsLibrary& ads, engine::Scenes& scenes, const engine::Console& console)
+    : ads_(ads), scenes_(scenes), console_(console) {}
 
 void AdsScene::show_ad_and_continue(const std::string& next_scene, const std::string& key,
                                     bool show_by_default, engine::SceneParams parameters) {
-    auto& ads = app_.ads_library();
+    auto& ads = ads_;
     if (!ads.ads_enabled) {
         go_on(next_scene, parameters);
         return;
@@ -30,9 +30,9 @@ void AdsScene::show_ad_and_continue(const std::string& next_scene, const std::st
 }
 
 void AdsScene::show_ad_more_apps() {
-    if (!app_.ads_library().internet_on || !open_more_games) {
-        if (app_.ads_library().internet_on)
-            app_.log("More-games dialog not available");
+    if (!ads_.internet_on || !open_more_games) {
+        if (ads_.internet_on)
+            console_.print("More-games dialog not available");
         go_on(next_scene_name, params);
         return;
     }
@@ -46,20 +46,19 @@ void AdsScene::more_apps_dialog_closed() {
 
 void AdsScene::show(engine::ScenePhase phase) {
     if (phase == engine::ScenePhase::will)
-        app_.ads_library().show_interstitial(ad_scene_name, ad_show_by_default);
+        ads_.show_interstitial(ad_scene_name, ad_show_by_default);
     else  // the game goes on under the interstitial without waiting for it to close
         go_on(next_scene_name, params);
 }
 
 void AdsScene::hide(engine::ScenePhase phase) {
     if (phase == engine::ScenePhase::did)
-        app_.ads_library().admob_load_interstital();
+        ads_.admob_load_interstital();
 }
 
 void AdsScene::go_on(const std::string& scene, const engine::SceneParams& parameters) {
-    if (!app_.engine().scenes().go_to(scene, engine::SceneEffect::fade, transition_time,
-                                      parameters))
-        app_.log("Scene not available: " + scene);
+    if (!scenes_.go_to(scene, engine::SceneEffect::fade, transition_time, parameters))
+        console_.print("Scene not available: " + scene);
 }
 
 }  // namespace makeover

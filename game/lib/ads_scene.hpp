@@ -10,15 +10,19 @@
 
 #include "engine/scenes.hpp"
 
+namespace engine {
+class Console;
+}
+
 namespace makeover {
 
-class App;
+class AdsLibrary;
 
 class AdsScene {
   public:
     static constexpr double transition_time = 300;
 
-    explicit AdsScene(App& app);
+    AdsScene(AdsLibrary& ads, engine::Scenes& scenes, const engine::Console& console);
 
     std::string next_scene_name;
     std::string ad_scene_name;  // the interstitial switch of this break
@@ -40,13 +44,16 @@ class AdsScene {
 
   private:
     void go_on(const std::string& scene, const engine::SceneParams& parameters);
-    App& app_;
+    AdsLibrary& ads_;
+    engine::Scenes& scenes_;
+    const engine::Console& console_;
 };
 
-// The ad scene registered with the engine: an empty view whose handlers are the module's.
-class AdScene : public engine::Scene {
+// The scene an ad break passes through while its interstitial comes on screen: an empty view
+// whose handlers are the module's.
+class InterstitialScene : public engine::Scene {
   public:
-    explicit AdScene(AdsScene& module) : module_(module) {}
+    explicit InterstitialScene(AdsScene& module) : module_(module) {}
     void create(engine::Group&, const engine::SceneParams&) override {}
     void show(engine::ScenePhase phase, const engine::SceneParams&) override {
         module_.show(phase);

@@ -1,42 +1,45 @@
 #include "game/lib/analytics_library.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
-#include "game/lib/helper_library.hpp"
+#include "engine/console.hpp"
+#include "game/lib/build_identity.hpp"
+#include "game/lib/tables.hpp"
+#include "game/lib/text.hpp"
 
 namespace makeover {
 
-AnalyticsLibrary::AnalyticsLibrary(App& app) : app_(app) {}
+AnalyticsLibrary::AnalyticsLibrary(const BuildIdentity& identity, PluginLoader& plugins,
+                                   std::string app_name, const engine::Console& console)
+    : identity_(identity), plugins_(plugins), app_name_(std::move(app_name)), console_(console) {}
 
 bool AnalyticsLibrary::is_ftu() const {
-    return app_.helper_library().build == "ftu";
+    return identity_.is_ftu();
 }
 
 AnalyticsService* AnalyticsLibrary::service() {
     if (!plugin_)
-        plugin_ = dynamic_cast<AnalyticsService*>(app_.helper_library().load_module(plugin_name));
+        plugin_ = dynamic_cast<AnalyticsService*>(plugins_.load_module(plugin_name));
     return plugin_;
 }
 
 void AnalyticsLibrary::init(const AdConfig& ad_config) {
     if (is_ftu())
         return;
-    const auto& helper = app_.helper_library();
+    const auto& helper = identity_;
     auto record = ad_config.find(helper.store);
     if (record == ad_config.end())
         return;
-    const std::string property_id = HelperLibrary::trim_string(record->second.ga_property_id);
+    const std::string property_id = trim_string(record->second.ga_property_id);
     if (property_id.empty())
         return;
     AnalyticsService* plugin = service();
     if (!plugin) {
-        app_.log("Analytics plug-in not available");
+        console_.print("Analytics plug-in not available");
         return;
     }
     AnalyticsSession session;
     session.property_id = property_id;
     session.session_timeout_minutes = session_timeout_minutes;
-    session.game_name = app_.engine().platform().info().app_name;
+    session.game_name = app_name_;
     session.game_version = helper.version;
     plugin->init(session);
     ga_initialized = true;
@@ -78,7 +81,7 @@ std::string AnalyticsLibrary::make_label(const Table& parameters) {
     for (auto& [name, value] : parameters.items())
         if (!value.is_null())
             present[name] = value;
-    return HelperLibrary::get_concatenated_table(present);
+    return get_concatenated_table(present);
 }
 
 nlohmann::ordered_json AnalyticsLibrary::dump() const {

@@ -6,13 +6,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/lib/helper_library.hpp"
 #include "game/lib/plugins.hpp"
+#include "game/lib/table.hpp"
 #include "game/store_records.hpp"
+
+namespace engine {
+class Console;
+}
 
 namespace makeover {
 
-class App;
+class BuildIdentity;
 
 // What the plug-in is initialised with.
 struct AnalyticsSession {
@@ -41,7 +45,9 @@ class AnalyticsLibrary {
     static constexpr const char* plugin_name = "analytics";
     static constexpr double session_timeout_minutes = 15;
 
-    explicit AnalyticsLibrary(App& app);
+    // `app_name`: the game name the plug-in reports.
+    AnalyticsLibrary(const BuildIdentity& identity, PluginLoader& plugins, std::string app_name,
+                     const engine::Console& console);
 
     bool ga_initialized = false;
 
@@ -61,7 +67,10 @@ class AnalyticsLibrary {
   private:
     bool is_ftu() const;
     AnalyticsService* service();
-    App& app_;
+    const BuildIdentity& identity_;
+    PluginLoader& plugins_;
+    const std::string app_name_;
+    const engine::Console& console_;
     AnalyticsService* plugin_ = nullptr;  // owned by the helper library's loaded modules
 };
 

@@ -1,7 +1,6 @@
 #include "game/lib/audio_library.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/helper_library.hpp"
 
 namespace makeover {
@@ -15,10 +14,18 @@ bool flag(const Table& record, const char* field) {
 
 }  // namespace
 
-AudioLibrary::AudioLibrary(App& app) : app_(app) {}
+AudioLibrary::AudioLibrary(engine::Audio& audio, engine::Assets& assets, engine::Timers& timers,
+                           std::function<double()> clock, HelperLibrary& helper,
+                           const engine::Console& console)
+    : audio_(audio),
+      assets_(assets),
+      timers_(timers),
+      clock_(std::move(clock)),
+      helper_(helper),
+      console_(console) {}
 
 void AudioLibrary::load_records() {
-    auto& helper = app_.helper_library();
+    auto& helper = helper_;
     if (!helper.get_scene_table(file_name_json))
         helper.preload_json(file_name_json);
     records_loaded_ = true;
@@ -41,13 +48,12 @@ void AudioLibrary::load_records() {
 void AudioLibrary::preload() {
     if (!records_loaded_)
         load_records();
-    auto& engine = app_.engine();
     for (auto& [key, record] : records_) {
         if (!record.preload || record.audio_handle)
             continue;
         log("Preloading sound: " + record.file_path);
-        record.audio_handle = engine.audio().load(
-            engine.assets().full_path(record.file_path, engine::Assets::Dir::resource));
+        record.audio_handle =
+            audio_.load(assets_.full_path(record.file_path, engine::Assets::Dir::resource));
     }
 }
 
@@ -68,11 +74,11 @@ bool AudioLibrary::should_start(const SoundRecord& record) const {
         return true;
     auto mapped = channel_mapping.find(record.channel);
     const bool still_ours = mapped != channel_mapping.end() && mapped->second == record.audio_key;
-    return !(still_ours && app_.engine().audio().is_playing(record.channel));
+    return !(still_ours && audio_.is_playing(record.channel));
 }
 
 void AudioLibrary::start(SoundRecord& record) {
-    auto& audio = app_.engine().audio();
+    auto& audio = audio_;
     const int channel = audio.find_free_channel();
     if (!channel) {
         log("No free channel for sound: " + record.audio_key);
@@ -84,7 +90,7 @@ void AudioLibrary::start(SoundRecord& record) {
                              ? audio.play(channel, record.audio_handle, -1, repeat_fade_in_ms)
                              : audio.play(channel, record.audio_handle, 0);
     if (started) {
-        started_.push_back({record.audio_key, app_.engine().now(), channel, record.is_repeating});
+        started_.push_back({record.audio_key, clock_(), channel, record.is_repeating});
         if (started_.size() > recorded_starts)
             started_.pop_front();
     }
@@ -99,14 +105,12 @@ void AudioLibrary::play_audio(const std::string& key, bool force) {
 }
 
 void AudioLibrary::play_audio_delayed(const std::string& key, double delay_ms, bool force) {
-    app_.engine().timers().start_for(
-        engine::Handle<void>(this, life_), delay_ms,
-        [this, key, force](const engine::TimerEvent&) { play_audio(key, force); });
+    timers_.start_for(engine::Handle<void>(this, life_), delay_ms,
+                      [this, key, force](const engine::TimerEvent&) { play_audio(key, force); });
 }
 
 void AudioLibrary::play_audio_random(int count, const std::string& key, bool force) {
-    app_.helper_library().execute_random_action(1, count, count / 2,
-                                                [&] { play_audio(key, force); });
+    helper_.execute_random_action(1, count, count / 2, [&] { play_audio(key, force); });
 }
 
 SoundRecord* AudioLibrary::playable(const std::string& key) {
@@ -117,13 +121,13 @@ SoundRecord* AudioLibrary::playable(const std::string& key) {
 void AudioLibrary::pause_audio(const std::string& key) {
     SoundRecord* record = playable(key);
     if (record && !is_paused_by_admob)
-        app_.engine().audio().pause(record->channel);
+        audio_.pause(record->channel);
 }
 
 void AudioLibrary::resume_audio(const std::string& key) {
     SoundRecord* record = playable(key);
     if (record && !is_paused_by_admob)
-        app_.engine().audio().resume(record->channel);
+        audio_.resume(record->channel);
 }
 
 bool AudioLibrary::is_audio_playing(const std::string& key) {
@@ -132,14 +136,14 @@ bool AudioLibrary::is_audio_playing(const std::string& key) {
         return false;
     if (is_paused_by_admob)
         return is_music_playing;
-    return app_.engine().audio().is_playing(record->channel);
+    return audio_.is_playing(record->channel);
 }
 
 void AudioLibrary::pause_audio_admob(const std::string& key) {
     SoundRecord* record = playable(key);
     if (!record)
         return;
-    auto& audio = app_.engine().audio();
+    auto& audio = audio_;
     is_music_playing = audio.is_playing(record->channel);
     is_paused_by_admob = true;
     audio.pause(record->channel);
@@ -150,11 +154,11 @@ void AudioLibrary::resume_audio_admob(const std::string& key) {
     if (!record)
         return;
     is_paused_by_admob = false;
-    app_.engine().audio().resume(record->channel);
+    audio_.resume(record->channel);
 }
 
 void AudioLibrary::log(const std::string& line) const {
-    app_.log(line);
+    console_.print(line);
 }
 
 }  // namespace makeover

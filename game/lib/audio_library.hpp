@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,15 @@
 #include "engine/audio.hpp"
 #include "engine/handle.hpp"
 
+namespace engine {
+class Assets;
+class Console;
+class Timers;
+}  // namespace engine
+
 namespace makeover {
 
-class App;
+class HelperLibrary;
 
 struct SoundRecord {
     std::string audio_key;
@@ -35,7 +42,10 @@ class AudioLibrary {
   public:
     static constexpr double repeat_fade_in_ms = 5000;
 
-    explicit AudioLibrary(App& app);
+    // `clock`: the frame clock the record of started sounds is timed by.
+    AudioLibrary(engine::Audio& audio, engine::Assets& assets, engine::Timers& timers,
+                 std::function<double()> clock, HelperLibrary& helper,
+                 const engine::Console& console);
 
     std::string file_name_json = "audio";
     std::map<int, std::string> channel_mapping;
@@ -64,7 +74,12 @@ class AudioLibrary {
     void start(SoundRecord& record);
     SoundRecord* playable(const std::string& key);
     void log(const std::string& line) const;
-    App& app_;
+    engine::Audio& audio_;
+    engine::Assets& assets_;
+    engine::Timers& timers_;
+    std::function<double()> clock_;
+    HelperLibrary& helper_;
+    const engine::Console& console_;
     bool records_loaded_ = false;
     std::map<std::string, SoundRecord> records_;
     std::deque<SoundStart> started_;

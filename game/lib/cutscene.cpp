@@ -1,7 +1,6 @@
 #include "game/lib/cutscene.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 
 namespace makeover {
 
@@ -21,9 +20,8 @@ class Cutscene::BlankScene : public engine::Scene {
     Cutscene& owner_;
 };
 
-Cutscene::Cutscene(App& app) {
-    app.engine().scenes().register_scene(scene_name,
-                                         [this] { return std::make_unique<BlankScene>(*this); });
+Cutscene::Cutscene(engine::Scenes& scenes) {
+    scenes.register_scene(scene_name, [this] { return std::make_unique<BlankScene>(*this); });
 }
 
 }  // namespace makeover

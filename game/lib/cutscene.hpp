@@ -8,13 +8,11 @@
 
 namespace makeover {
 
-class App;
-
 class Cutscene {
   public:
     static constexpr const char* scene_name = "cutscene";
 
-    explicit Cutscene(App& app);
+    explicit Cutscene(engine::Scenes& scenes);
     // Kept for the life of the process, whether or not the scene object exists.
     std::function<void()> did_show_function;
 

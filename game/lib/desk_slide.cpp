@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/render.hpp"
 
@@ -16,14 +15,14 @@ constexpr double dots_left_of_centre = 70;
 constexpr double dots_above_bottom = 14;
 constexpr double page_spring_ms = 500;
 
-void move_desk_items(App& app, DeskSlide& slide, double touch_x) {
+void move_desk_items(engine::Tweens& tweens, DeskSlide& slide, double touch_x) {
     engine::Group* items = slide.desk_items_group.get();
     const double d = slide.last_touch_coord.value_or(touch_x) - touch_x;
     slide.speed = std::abs(d);
     if (!items || d == 0)
         return;
     // The finger takes over from pages still springing into place.
-    app.engine().tweens().cancel_all(*items);
+    tweens.cancel_all(*items);
     slide.slide_direction = d > 0 ? "left" : "right";
     items->set_x(items->x() - d);
 }
@@ -44,12 +43,12 @@ void set_active_state(engine::Group& dots, int page, bool active) {
 
 }  // namespace
 
-bool follow_desk_slide(App& app, engine::DisplayObject& surface, const engine::TouchEvent& e,
-                       const std::function<void(DeskSlide&)>& finish) {
+bool follow_desk_slide(const DeskServices& desk, engine::DisplayObject& surface,
+                       const engine::TouchEvent& e, const std::function<void(DeskSlide&)>& finish) {
     auto* slide = surface.data<DeskSlide>();
     if (!slide)
         return true;
-    auto& input = app.engine().input();
+    auto& input = desk.input;
     switch (e.phase) {
         case engine::TouchPhase::began:
             input.set_focus(&surface);
@@ -59,7 +58,7 @@ bool follow_desk_slide(App& app, engine::DisplayObject& surface, const engine::T
                 input.set_focus(&surface);
                 slide->last_touch_coord = e.x;
             }
-            move_desk_items(app, *slide, e.x);
+            move_desk_items(desk.tweens, *slide, e.x);
             slide->last_touch_coord = e.x;
             break;
         case engine::TouchPhase::ended:
@@ -84,23 +83,22 @@ int page_after_slide(const DeskSlide& slide, int page, int count, double min_spe
     return page;
 }
 
-int finish_desk_slide(App& app, const DeskSlide& slide, int page, const DeskPages& pages,
-                      const std::function<void(int)>& on_turn) {
+int finish_desk_slide(const DeskServices& desk, const DeskSlide& slide, int page,
+                      const DeskPages& pages, const std::function<void(int)>& on_turn) {
     const int next = page_after_slide(slide, page, pages.count, pages.min_speed);
     if (next != page) {
         on_turn(next);
-        app.audio_library().play_audio("desk_swipe");
+        desk.audio.play_audio("desk_swipe");
         show_active_dot(pages.dots.get(), next, pages.count);
     }
-    tween_desk_to(app, pages, next);
+    tween_desk_to(desk.tweens, pages, next);
     return next;
 }
 
-void tween_desk_to(App& app, const DeskPages& pages, int page) {
+void tween_desk_to(engine::Tweens& tweens, const DeskPages& pages, int page) {
     engine::Group* items = pages.items.get();
     if (!items)
         return;
-    auto& tweens = app.engine().tweens();
     // Only one tween may set the pages' place, else the older one drags them back afterwards.
     tweens.cancel_all(*items);
     engine::TweenTo to;
@@ -108,8 +106,9 @@ void tween_desk_to(App& app, const DeskPages& pages, int page) {
     tweens.to(*items, to, {page_spring_ms});
 }
 
-std::unique_ptr<engine::Group> draw_page_dots(App& app, const std::string& table, int count) {
-    const auto& screen = app.engine().screen();
+std::unique_ptr<engine::Group> draw_page_dots(const DeskServices& desk, const std::string& table,
+                                              int count) {
+    const auto& screen = desk.screen;
     auto dots = std::make_unique<engine::Group>();
     dots->key = "page_dots";
     dots->set_position(screen.content_width / 2 - dots_left_of_centre,
@@ -117,7 +116,7 @@ std::unique_ptr<engine::Group> draw_page_dots(App& app, const std::string& table
     for (int i = 1; i <= count; ++i) {
         auto* pair = dots->add<engine::Group>();
         for (const char* name : {"circle_active", "circle_inactive"})
-            if (auto image = app.render().new_positioned_image(table, name)) {
+            if (auto image = desk.render.new_positioned_image(table, name)) {
                 image->set_position(dot_spacing * i, 0);
                 pair->insert(std::move(image));
             }

@@ -1,7 +1,8 @@
 #include "game/lib/dialogs.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/console.hpp"
+#include "engine/screen.hpp"
+#include "engine/tweens.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/render.hpp"
 
@@ -33,11 +34,19 @@ void DialogScene::destroy(engine::Group& view) {
     module_.destroy(view);
 }
 
-Dialogs::Dialogs(App& app) : app_(app) {}
+Dialogs::Dialogs(Effects& effects, engine::Scenes& scenes, engine::Stage& stage,
+                 engine::Tweens& tweens, const engine::Screen& screen,
+                 const engine::Console& console)
+    : effects_(effects),
+      scenes_(scenes),
+      stage_(stage),
+      tweens_(tweens),
+      screen_(screen),
+      console_(console) {}
 
 void Dialogs::open_dialog(const std::string& dialog_scene) {
-    if (!app_.engine().scenes().show_overlay(dialog_scene, open_effect, open_time))
-        app_.log("Dialog not available: " + dialog_scene);
+    if (!scenes_.show_overlay(dialog_scene, open_effect, open_time))
+        console_.print("Dialog not available: " + dialog_scene);
 }
 
 void Dialogs::close_dialog(const std::function<void()>& on_dialog_closed) {
@@ -45,7 +54,32 @@ void Dialogs::close_dialog(const std::function<void()>& on_dialog_closed) {
         auto action = on_dialog_closed;  // a copy: the callback may end the window holding it
         action();
     }
-    app_.engine().scenes().hide_overlay(close_effect, close_time);
+    scenes_.hide_overlay(close_effect, close_time);
+}
+
+engine::Group* Dialogs::open_dialog_view() const {
+    return scenes_.overlay_view();
+}
+
+engine::Group* Dialogs::stack_dialog(std::unique_ptr<engine::Group> layer) {
+    engine::Group* beneath = open_dialog_view();
+    engine::Group* shown = (beneath ? *beneath : stage_).insert(std::move(layer));
+    slide(*shown, -scenes_.slide_distance, 0, open_time, false);
+    return shown;
+}
+
+void Dialogs::close_stacked_dialog(engine::Group& layer) {
+    slide(layer, layer.x(), scenes_.slide_distance, close_time, true);
+}
+
+void Dialogs::slide(engine::Group& layer, double from_x, double to_x, double time, bool remove) {
+    tweens_.cancel_all(layer);
+    layer.set_position(from_x, layer.y());
+    engine::TweenOptions options;
+    options.time = time;
+    if (remove)
+        options.on_complete = [](engine::DisplayObject& o) { o.remove_self(); };
+    tweens_.to(layer, {.x = to_x}, std::move(options));
 }
 
 std::unique_ptr<engine::Group> Dialogs::draw_frame() {
@@ -90,8 +124,8 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
 }
 
 engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::Group> window) {
-    app_.effects().create_screen_cover(view);
-    const auto& screen = app_.engine().screen();
+    effects_.create_screen_cover(view);
+    const auto& screen = screen_;
     window->set_position(screen.content_width / 2, screen.content_height / 2);
     return view.insert(std::move(window));
 }

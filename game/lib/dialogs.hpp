@@ -13,9 +13,15 @@
 #include "engine/scenes.hpp"
 #include "game/lib/while_alive.hpp"
 
+namespace engine {
+class Console;
+class Tweens;
+struct Screen;
+}  // namespace engine
+
 namespace makeover {
 
-class App;
+class Effects;
 
 // The window a dialog is drawn in (the group draw_window answers).
 struct DialogWindow : engine::ObjectData {
@@ -40,7 +46,11 @@ class DialogModule {
 
     template <class F>
     auto while_shown(F action) const {
-        return guarded_by(showing_ ? showing_->watch() : std::weak_ptr<char>(), std::move(action));
+        return guarded_by(showing_watch(), std::move(action));
+    }
+    // The watch of the current showing's lifeline: it expires as the showing ends.
+    std::weak_ptr<char> showing_watch() const {
+        return showing_ ? showing_->watch() : std::weak_ptr<char>();
     }
 
   private:
@@ -79,12 +89,22 @@ class Dialogs {
     static constexpr engine::SceneEffect close_effect = engine::SceneEffect::slide_right;
     static constexpr double close_time = 400;
 
-    explicit Dialogs(App& app);
+    Dialogs(Effects& effects, engine::Scenes& scenes, engine::Stage& stage, engine::Tweens& tweens,
+            const engine::Screen& screen, const engine::Console& console);
 
     // Shows a dialog's scene as the modal overlay (replacing any other) with the opening slide.
     void open_dialog(const std::string& dialog_scene);
     // Runs the callback, if any, then slides the overlay out; its scene is then removed.
     void close_dialog(const std::function<void()>& on_dialog_closed);
+    // A dialog over whatever is shown (the dialog open now, else the play scene): its layer goes
+    // in front of the open dialog's view, or of the stage, and slides in like a dialog; it stays
+    // until close_stacked_dialog, or until the dialog beneath goes. Answers the layer.
+    engine::Group* stack_dialog(std::unique_ptr<engine::Group> layer);
+    // Slides a stacked dialog out; it leaves the screen once it is out (it swallows touches until
+    // then).
+    void close_stacked_dialog(engine::Group& layer);
+    // The open dialog's view (the stacked ones live in it), or null.
+    engine::Group* open_dialog_view() const;
     // The window, centred on its origin: the frame, an empty content group and the close circle,
     // whose tap closes the dialog with the callback given here.
     std::unique_ptr<engine::Group> draw_window(std::function<void()> on_dialog_closed);
@@ -104,7 +124,13 @@ class Dialogs {
         bool bold = false, engine::TextAlign align = engine::TextAlign::left);
 
   private:
-    App& app_;
+    void slide(engine::Group& layer, double from_x, double to_x, double time, bool remove);
+    Effects& effects_;
+    engine::Scenes& scenes_;
+    engine::Stage& stage_;
+    engine::Tweens& tweens_;
+    const engine::Screen& screen_;
+    const engine::Console& console_;
 };
 
 }  // namespace makeover

@@ -1,7 +1,6 @@
 #include "game/lib/drag.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/input.hpp"
 
 namespace makeover {
 
@@ -45,25 +44,25 @@ bool Dragging::touch(engine::DisplayObject& object, const engine::TouchEvent& e,
 void Dragging::pick_up(engine::DisplayObject& object, Drag& drag, const engine::TouchEvent& e,
                        const DragSteps& steps) {
     drag.move_began = true;
-    app_.engine().input().set_focus(&object);
+    input_.set_focus(&object);
     drag.offset_x = object.x() - e.x;
     drag.offset_y = object.y() - e.y;
     if (steps.returns_home) {
         if (!drag.home)
             drag.home = engine::Point{object.x(), object.y()};
         // Caught on its way back: it stays in the hand.
-        app_.engine().tweens().cancel_all(object);
+        tweens_.cancel_all(object);
     }
     call(steps.on_pick_up);
 }
 
 void Dragging::release(engine::DisplayObject& object, Drag& drag, const DragSteps& steps) {
-    auto& input = app_.engine().input();
+    auto& input = input_;
     if (input.focus() == &object)
         input.release_focus();
     drag.move_began = false;
     if (steps.returns_home)
-        app_.engine().tweens().cancel_all(object);
+        tweens_.cancel_all(object);
     call(steps.on_release);
 }
 
@@ -87,7 +86,7 @@ void Dragging::go_back(engine::DisplayObject& object, engine::TweenTo to,
         if (when_back)
             when_back(back);
     };
-    app_.engine().tweens().to(object, to, std::move(options));
+    tweens_.to(object, to, std::move(options));
 }
 
 }  // namespace makeover

@@ -12,9 +12,11 @@
 #include "engine/geometry.hpp"
 #include "engine/tweens.hpp"
 
-namespace makeover {
+namespace engine {
+class Input;
+}
 
-class App;
+namespace makeover {
 
 // The drag state, hung on the dragged object.
 struct Drag : engine::ObjectData {
@@ -38,7 +40,7 @@ class Dragging {
   public:
     static constexpr double return_time_ms = 300;
 
-    explicit Dragging(App& app) : app_(app) {}
+    Dragging(engine::Input& input, engine::Tweens& tweens) : input_(input), tweens_(tweens) {}
 
     // One touch event of a dragged object; every event is consumed.
     bool touch(engine::DisplayObject& object, const engine::TouchEvent& e, const DragSteps& steps);
@@ -54,7 +56,8 @@ class Dragging {
                  const DragSteps& steps);
     void release(engine::DisplayObject& object, Drag& drag, const DragSteps& steps);
 
-    App& app_;
+    engine::Input& input_;
+    engine::Tweens& tweens_;
 };
 
 }  // namespace makeover

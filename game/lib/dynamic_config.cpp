@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/engine.hpp"
+#include "engine/console.hpp"
 #include "engine/json.hpp"
-#include "game/app.hpp"
+#include "game/build_config.hpp"
 #include "game/lib/analytics_library.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/build_identity.hpp"
 #include "game/lib/net_library.hpp"
+#include "game/lib/table_files.hpp"
+#include "game/lib/tables.hpp"
+#include "game/lib/text.hpp"
 
 namespace makeover {
 
@@ -32,7 +35,7 @@ std::string text_member(const Table& table, const std::string& key) {
 Table member_or(const std::optional<Table>& table, const std::string& key, Table default_value) {
     if (!table)
         return default_value;
-    return HelperLibrary::get_value_with_fallback(*table, key, std::move(default_value));
+    return get_value_with_fallback(*table, key, std::move(default_value));
 }
 
 // The document's object under `section`, or null.
@@ -43,7 +46,7 @@ Table section_of(const std::optional<Table>& config, const std::string& section)
 
 // The ETag stored for a file in a metadata record.
 std::optional<std::string> etag_in(const Table& metadata, const std::string& file_name) {
-    const Table etags = HelperLibrary::get_value_with_fallback(metadata, "resource_etags", nullptr);
+    const Table etags = get_value_with_fallback(metadata, "resource_etags", nullptr);
     if (!etags.is_object())
         return std::nullopt;
     auto it = etags.find(file_name);
@@ -74,26 +77,33 @@ void erase_name(Table& list, const std::string& name) {
 
 }  // namespace
 
-DynamicConfig::DynamicConfig(App& app)
-    : config_url(app.build_config().server_scheme + "://" + app.build_config().server_host +
-                 "/api/config"),
+DynamicConfig::DynamicConfig(const BuildIdentity& identity, const BuildConfig& build_config,
+                             AnalyticsLibrary& analytics, NetLibrary& net_library,
+                             engine::Http& http, std::string temp_dir,
+                             const engine::Console& console)
+    : config_url(build_config.server_scheme + "://" + build_config.server_host + "/api/config"),
       clock([] { return int64_t(std::time(nullptr)); }),
-      app_(app) {}
+      identity_(identity),
+      analytics_(analytics),
+      net_library_(net_library),
+      http_(http),
+      temp_dir_(std::move(temp_dir)),
+      console_(console) {}
 
 bool DynamicConfig::is_ftu() const {
-    return app_.helper_library().build == "ftu";
+    return identity_.is_ftu();
 }
 
 std::string DynamicConfig::temp_dir() const {
-    return app_.engine().assets().temp_dir();
+    return temp_dir_;
 }
 
 void DynamicConfig::log_event(const std::string& action, const Table& parameters) {
-    app_.analytics_library().log_event(category, action, parameters);
+    analytics_.log_event(category, action, parameters);
 }
 
 void DynamicConfig::log_error(const std::string& action, const Table& parameters) {
-    app_.analytics_library().log_event(error_category, action, parameters);
+    analytics_.log_event(error_category, action, parameters);
 }
 
 void DynamicConfig::init(const AdConfig& ad_config, ConfigProcessed on_processed,
@@ -102,14 +112,14 @@ void DynamicConfig::init(const AdConfig& ad_config, ConfigProcessed on_processed
         return;
     on_config_processed_func = std::move(on_processed);
     on_resource_downloaded_func = std::move(on_downloaded);
-    const std::string& store = app_.helper_library().store;
+    const std::string& store = identity_.store;
     auto record = ad_config.find(store);
     if (record == ad_config.end()) {
         log_error("initialization_failed_missing_configuration", {{"store", store}});
         return;
     }
-    game_key = HelperLibrary::trim_string(record->second.game_key);
-    secret = HelperLibrary::trim_string(record->second.secret);
+    game_key = trim_string(record->second.game_key);
+    secret = trim_string(record->second.secret);
     load_config();
     request_config_timed();
 }
@@ -117,9 +127,9 @@ void DynamicConfig::init(const AdConfig& ad_config, ConfigProcessed on_processed
 void DynamicConfig::load_config() {
     // Only objects are documents and metadata; anything else counts as unreadable.
     auto read_object = [this](const std::string& name) -> std::optional<Table> {
-        auto table = HelperLibrary::load_file(temp_dir(), name);
+        auto table = load_file(temp_dir(), name);
         if (table && !table->is_object()) {
-            app_.log("Cached file is not a JSON object: " + name);
+            console_.print("Cached file is not a JSON object: " + name);
             table.reset();
         }
         return table;
@@ -149,7 +159,7 @@ void DynamicConfig::request_config() {
         return;
     const std::string ticks = std::to_string(clock());
     const std::string hash = compute_request_hash(ticks, *secret, *game_key);
-    app_.engine().http().get(
+    http_.get(
         config_url, identity_headers(*game_key, ticks, hash), 0,
         [self = engine::Handle<DynamicConfig>(this, life_)](const engine::HttpResponse& r) {
             if (self)
@@ -157,7 +167,7 @@ void DynamicConfig::request_config() {
         },
         NetLibrary::max_answer_bytes);
     log_event("download_config", {{"game_key", *game_key},
-                                  {"game_version", app_.helper_library().version},
+                                  {"game_version", identity_.version},
                                   {"ticks", ticks},
                                   {"security_hash", hash}});
 }
@@ -165,7 +175,7 @@ void DynamicConfig::request_config() {
 engine::HttpHeaders DynamicConfig::identity_headers(const std::string& key,
                                                     const std::string& ticks,
                                                     const std::string& security_hash) const {
-    const auto& h = app_.helper_library();
+    const auto& h = identity_;
     return {{"req_game_key", key},
             {"req_game_version", h.version},
             {"req_ticks", ticks},
@@ -242,19 +252,20 @@ void DynamicConfig::process_config(const std::string& body, const std::string& t
     config = std::move(*parsed);
     remove_dropped_resources(*config, metadata);
     config_metadata = std::move(metadata);
-    if (!HelperLibrary::save_file(temp_dir(), config_filename, *config))
-        app_.log("Cannot write " + config_filename);
+    if (!save_file(temp_dir(), config_filename, *config))
+        console_.print("Cannot write " + config_filename);
     save_metadata();
     log_event("saved_config");
     download_resources(*config, *config_metadata);
     if (auto processed = on_config_processed_func)
         processed(*config, *config_metadata);
+    config_processed_subscribers(*config, *config_metadata);
 }
 
 // The files of resources the new document no longer lists, among those the downloader wrote,
 // are deleted and forgotten; no other file of the temporary directory is touched.
 void DynamicConfig::remove_dropped_resources(const Table& document, Table& metadata) {
-    const Table resources = HelperLibrary::get_value_with_fallback(document, "resources", nullptr);
+    const Table resources = get_value_with_fallback(document, "resources", nullptr);
     std::set<std::string> written;
     for (const auto& name : resource_files(metadata))
         if (name.is_string())
@@ -266,38 +277,37 @@ void DynamicConfig::remove_dropped_resources(const Table& document, Table& metad
             continue;
         resource_etags(metadata).erase(name);
         erase_name(resource_files(metadata), name);
-        if (!app_.net_library().is_resource_file_name(name))
+        if (!net_library_.is_resource_file_name(name))
             continue;
         std::error_code ec;
         if (std::filesystem::remove(std::filesystem::path(temp_dir()) / name, ec))
-            app_.log("Removed " + name + ", which the configuration no longer lists");
+            console_.print("Removed " + name + ", which the configuration no longer lists");
     }
 }
 
 void DynamicConfig::save_metadata() {
-    if (config_metadata &&
-        !HelperLibrary::save_file(temp_dir(), config_metadata_filename, *config_metadata))
-        app_.log("Cannot write " + config_metadata_filename);
+    if (config_metadata && !save_file(temp_dir(), config_metadata_filename, *config_metadata))
+        console_.print("Cannot write " + config_metadata_filename);
 }
 
 void DynamicConfig::download_resources(const Table& document, const Table& metadata) {
     log_event("downloading_resources");
-    const Table resources = HelperLibrary::get_value_with_fallback(document, "resources", nullptr);
+    const Table resources = get_value_with_fallback(document, "resources", nullptr);
     if (!resources.is_object())
         return;
     auto self = engine::Handle<DynamicConfig>(this, life_);
     for (const auto& [file_name, url] : resources.items()) {
         // The key becomes a path in the temporary directory and comes from the network: it may
         // name no file of the game's own.
-        if (!app_.net_library().is_resource_file_name(file_name)) {
+        if (!net_library_.is_resource_file_name(file_name)) {
             log_error("invalid_resource_name", {{"file_name", file_name}});
             continue;
         }
         if (!url.is_string()) {
-            app_.log("Resource without an address: " + file_name);
+            console_.print("Resource without an address: " + file_name);
             continue;
         }
-        app_.net_library().load_remote_image(
+        net_library_.load_remote_image(
             url.get<std::string>(), file_name, etag_in(metadata, file_name), resource_timeout_s,
             [self](const DownloadResult* result) {
                 if (self)
@@ -330,14 +340,13 @@ void DynamicConfig::resource_downloaded(const DownloadResult* result) {
     if (std::find(files.begin(), files.end(), Table(result->file_name)) == files.end())
         files.push_back(result->file_name);
     save_metadata();
-    if (auto downloaded = on_resource_downloaded_func)
-        downloaded(result->file_name, "success");
+    tell_resource_downloaded(result->file_name, "success");
 }
 
 void DynamicConfig::resource_download_failed(const DownloadEvent& event) {
     if (event.url.empty())
         return;
-    const auto pieces = HelperLibrary::split(event.url, "/");
+    const auto pieces = split(event.url, "/");
     if (pieces.size() <= 1)
         return;
     const std::string& file_name = pieces.back();
@@ -345,8 +354,14 @@ void DynamicConfig::resource_download_failed(const DownloadEvent& event) {
         resource_etags(*config_metadata).erase(file_name);
         save_metadata();
     }
+    tell_resource_downloaded(file_name, "failure");
+}
+
+void DynamicConfig::tell_resource_downloaded(const std::string& file_name,
+                                             const std::string& result) {
     if (auto downloaded = on_resource_downloaded_func)
-        downloaded(file_name, "failure");
+        downloaded(file_name, result);
+    resource_downloaded_subscribers(file_name, result);
 }
 
 Table DynamicConfig::get_value(const std::string& key, Table default_value) const {
@@ -354,13 +369,11 @@ Table DynamicConfig::get_value(const std::string& key, Table default_value) cons
 }
 
 Table DynamicConfig::get_rating_value(const std::string& key, Table default_value) const {
-    return HelperLibrary::get_value_with_fallback(section_of(config, "rating"), key,
-                                                  std::move(default_value));
+    return get_value_with_fallback(section_of(config, "rating"), key, std::move(default_value));
 }
 
 Table DynamicConfig::get_platform_value(const std::string& key, Table default_value) const {
-    return HelperLibrary::get_value_with_fallback(section_of(config, "platform"), key,
-                                                  std::move(default_value));
+    return get_value_with_fallback(section_of(config, "platform"), key, std::move(default_value));
 }
 
 std::optional<std::string> DynamicConfig::get_etag_value(const std::string& file_name) const {

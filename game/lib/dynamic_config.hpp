@@ -10,13 +10,22 @@
 #include <string>
 
 #include "engine/http.hpp"
-#include "game/lib/helper_library.hpp"
+
+namespace engine {
+class Console;
+}
+#include <nlohmann/json.hpp>
+
 #include "game/lib/net_library.hpp"
+#include "game/lib/subscribers.hpp"
+#include "game/lib/table.hpp"
 #include "game/store_records.hpp"
 
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class BuildIdentity;
+struct BuildConfig;
 
 class DynamicConfig {
   public:
@@ -29,7 +38,9 @@ class DynamicConfig {
     static constexpr int64_t elapse_time_new_manual_request = 180;  // seconds
     static constexpr double resource_timeout_s = 30;
 
-    explicit DynamicConfig(App& app);
+    DynamicConfig(const BuildIdentity& identity, const BuildConfig& build_config,
+                  AnalyticsLibrary& analytics, NetLibrary& net_library, engine::Http& http,
+                  std::string temp_dir, const engine::Console& console);
 
     const std::string config_url;
     std::optional<std::string> game_key, secret;  // absent until init found the store's record
@@ -37,8 +48,12 @@ class DynamicConfig {
     std::optional<Table> config_metadata;
     const std::string config_filename = "config.json";
     const std::string config_metadata_filename = "config_metadata.json";
+    // Told after every accepted document and every resource download: first the hook (start-up
+    // sets it through init), then every subscriber.
     ConfigProcessed on_config_processed_func;
     ResourceDownloaded on_resource_downloaded_func;
+    Subscribers<const Table&, const Table&> config_processed_subscribers;
+    Subscribers<const std::string&, const std::string&> resource_downloaded_subscribers;
     std::optional<int64_t> last_time_manually_reloaded;
     // The wall clock in whole seconds since 1970 (UTC); a test may put its own in.
     std::function<int64_t()> clock;
@@ -77,9 +92,15 @@ class DynamicConfig {
     void log_event(const std::string& action, const Table& parameters = nullptr);
     void log_error(const std::string& action, const Table& parameters = nullptr);
     void save_metadata();
+    void tell_resource_downloaded(const std::string& file_name, const std::string& result);
     void remove_dropped_resources(const Table& document, Table& metadata);
     std::string temp_dir() const;
-    App& app_;
+    const BuildIdentity& identity_;
+    AnalyticsLibrary& analytics_;
+    NetLibrary& net_library_;
+    engine::Http& http_;
+    const std::string temp_dir_;
+    const engine::Console& console_;
     engine::Lifeline life_;
 };
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 
 namespace makeover {
 
@@ -28,11 +27,12 @@ bool draw_next_frame(FrameSequence& seq) {
 
 }  // namespace
 
-Effects::Effects(App& app) : app_(app) {}
+Effects::Effects(const engine::Screen& screen, engine::Timers& timers, engine::Tweens& tweens)
+    : screen_(screen), timers_(timers), tweens_(tweens) {}
 
 void Effects::scale_and_return(engine::DisplayObject& object, double time_ms, double x_scale,
                                double y_scale) {
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = tweens_;
     engine::TweenTo grow;
     grow.x_scale = x_scale;
     grow.y_scale = y_scale;
@@ -59,7 +59,7 @@ engine::Handle<engine::Timer> Effects::play_frame_sequence(
     seq->frame_sequence = std::move(frames);
     seq->draw_frame_function = std::move(draw);
     seq->is_endless = endless;
-    return app_.engine().timers().start(
+    return timers_.start(
         interval_ms,
         [seq](const engine::TimerEvent& e) {
             if (draw_next_frame(*seq) && e.timer)
@@ -69,7 +69,7 @@ engine::Handle<engine::Timer> Effects::play_frame_sequence(
 }
 
 engine::Rect* Effects::create_screen_cover(engine::Group& group) {
-    const auto& screen = app_.engine().screen();
+    const auto& screen = screen_;
     auto cover = std::make_unique<engine::Rect>(screen.actual_content_width(),
                                                 screen.actual_content_height());
     cover->set_position(screen.content_width / 2, screen.content_height / 2);

@@ -9,9 +9,11 @@
 #include "engine/timers.hpp"
 #include "engine/tweens.hpp"
 
-namespace makeover {
+namespace engine {
+struct Screen;
+}
 
-class App;
+namespace makeover {
 
 // The tweens of the latest pulse on an object.
 struct ScalePulse : engine::ObjectData {
@@ -32,7 +34,7 @@ class Effects {
     static constexpr engine::Color cover_color{0.15f, 0.15f, 0.15f, 1};
     static constexpr double cover_alpha = 0.65;
 
-    explicit Effects(App& app);
+    Effects(const engine::Screen& screen, engine::Timers& timers, engine::Tweens& tweens);
 
     void scale_and_return(engine::DisplayObject& object, double time_ms, double x_scale,
                           double y_scale);
@@ -42,7 +44,9 @@ class Effects {
     engine::Rect* create_screen_cover(engine::Group& group);
 
   private:
-    App& app_;
+    const engine::Screen& screen_;
+    engine::Timers& timers_;
+    engine::Tweens& tweens_;
 };
 
 }  // namespace makeover

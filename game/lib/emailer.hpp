@@ -12,11 +12,17 @@
 
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class BuildIdentity;
+class DynamicConfig;
+struct BuildConfig;
 
 class Emailer {
   public:
-    explicit Emailer(App& app);
+    // `app_name`: the app's display name as the platform reports it.
+    Emailer(const BuildIdentity& identity, const BuildConfig& build_config,
+            AnalyticsLibrary& analytics, DynamicConfig& dynamic_config, engine::Http& http,
+            std::string app_name);
 
     const std::string email_url;
     std::optional<std::string> game_key, secret;  // absent until init found the store's record
@@ -30,7 +36,11 @@ class Emailer {
 
   private:
     bool is_ftu() const;
-    App& app_;
+    const BuildIdentity& identity_;
+    AnalyticsLibrary& analytics_;
+    DynamicConfig& dynamic_config_;
+    engine::Http& http_;
+    const std::string app_name_;
     engine::Lifeline life_;
 };
 

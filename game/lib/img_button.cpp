@@ -1,7 +1,6 @@
 #include "game/lib/img_button.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 
 namespace makeover {
 
@@ -16,12 +15,13 @@ void show(engine::Image* image, bool shown) {
 
 }  // namespace
 
-ImgButton::ImgButton(App& app) : app_(app) {}
+ImgButton::ImgButton(engine::Assets& assets, const engine::Console& console)
+    : assets_(assets), console_(console) {}
 
 void ImgButton::create(engine::Group& group, const std::string& on_path,
                        const std::string& off_path, double width, double height, OnChange on_change,
                        bool initially_enabled) {
-    auto& assets = app_.engine().assets();
+    auto& assets = assets_;
     auto on_image = assets.new_image(on_path, width, height);
     auto off_image = assets.new_image(off_path, width, height);
     auto& state = group.attach<ImgButtonState>();
@@ -31,8 +31,9 @@ void ImgButton::create(engine::Group& group, const std::string& on_path,
         state.img_disabled = off_image->handle_as<engine::Image>();
     state.is_enabled = initially_enabled;
 
-    app_.log((initially_enabled ? "button new init - enabled " : "button new init - disabled ") +
-             on_path);
+    console_.print(
+        (initially_enabled ? "button new init - enabled " : "button new init - disabled ") +
+        on_path);
     show(on_image.get(), initially_enabled);
     show(off_image.get(), !initially_enabled);
     if (on_change)
@@ -70,12 +71,12 @@ void ImgButton::show_state(engine::Group& button, bool enabled) {
 }
 
 void ImgButton::set_enabled(engine::Group& button) {
-    app_.log("button - enabled ");
+    console_.print("button - enabled ");
     show_state(button, true);
 }
 
 void ImgButton::set_disabled(engine::Group& button) {
-    app_.log("button - disabled ");
+    console_.print("button - disabled ");
     show_state(button, false);
 }
 

@@ -7,9 +7,14 @@
 
 #include "engine/display.hpp"
 
-namespace makeover {
+namespace makeover {}  // namespace makeover
 
-class App;
+namespace engine {
+class Assets;
+class Console;
+}  // namespace engine
+
+namespace makeover {
 
 struct ImgButtonState : engine::ObjectData {
     engine::Handle<engine::Image> img_enabled;
@@ -21,7 +26,7 @@ class ImgButton {
   public:
     using OnChange = std::function<void(engine::Group& button)>;
 
-    explicit ImgButton(App& app);
+    ImgButton(engine::Assets& assets, const engine::Console& console);
 
     // Turns `group` into a button; the action runs once now and after every tap.
     void create(engine::Group& group, const std::string& on_path, const std::string& off_path,
@@ -32,7 +37,8 @@ class ImgButton {
 
   private:
     void show_state(engine::Group& button, bool enabled);
-    App& app_;
+    engine::Assets& assets_;
+    const engine::Console& console_;
 };
 
 }  // namespace makeover

@@ -6,9 +6,10 @@
 #include <limits>
 #include <optional>
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/console.hpp"
+#include "game/lib/build_identity.hpp"
 #include "game/lib/dynamic_config.hpp"
+#include "game/lib/table_files.hpp"
 
 namespace makeover {
 
@@ -61,10 +62,16 @@ bool is_settings(const Table& content) {
 
 }  // namespace
 
-LocalSettings::LocalSettings(App& app) : settings(empty_settings()), app_(app) {}
+LocalSettings::LocalSettings(const BuildIdentity& identity, const DynamicConfig& dynamic_config,
+                             std::string temp_dir, const engine::Console& console)
+    : settings(empty_settings()),
+      identity_(identity),
+      dynamic_config_(dynamic_config),
+      temp_dir_(std::move(temp_dir)),
+      console_(console) {}
 
 bool LocalSettings::is_ftu() const {
-    return app_.helper_library().build == "ftu";
+    return identity_.is_ftu();
 }
 
 Table& LocalSettings::rating() {
@@ -85,7 +92,7 @@ const Table* LocalSettings::rating_value(const char* key) const {
 void LocalSettings::load() {
     if (is_ftu())
         return;
-    const std::string& dir = app_.engine().assets().temp_dir();
+    const std::string& dir = temp_dir_;
     const auto path = std::filesystem::path(dir) / settings_file_name;
     std::error_code ec;
     loaded = true;
@@ -95,9 +102,10 @@ void LocalSettings::load() {
     const auto size = std::filesystem::file_size(path, ec);
     std::optional<Table> content;
     if (!ec && size <= max_file_bytes)
-        content = HelperLibrary::load_file(dir, settings_file_name);
+        content = load_file(dir, settings_file_name);
     if (!content || !is_settings(*content)) {
-        app_.log("Settings file unreadable, starting afresh: " + std::string(settings_file_name));
+        console_.print("Settings file unreadable, starting afresh: " +
+                       std::string(settings_file_name));
         return;
     }
     settings = std::move(*content);
@@ -107,8 +115,8 @@ void LocalSettings::load() {
 void LocalSettings::save() {
     if (is_ftu())
         return;
-    if (!HelperLibrary::save_file(app_.engine().assets().temp_dir(), settings_file_name, settings))
-        app_.log("Unable to save the settings: " + std::string(settings_file_name));
+    if (!save_file(temp_dir_, settings_file_name, settings))
+        console_.print("Unable to save the settings: " + std::string(settings_file_name));
 }
 
 int64_t LocalSettings::count(const char* key) const {
@@ -146,12 +154,12 @@ void LocalSettings::set_rate_dont_bother() {
 }
 
 Table LocalSettings::remote_number(const char* key, int64_t default_value) const {
-    Table value = app_.dynamic_config().get_rating_value(key, default_value);
+    Table value = dynamic_config_.get_rating_value(key, default_value);
     return value.is_number() ? value : Table(default_value);
 }
 
 std::string LocalSettings::get_rate_text() const {
-    const Table text = app_.dynamic_config().get_rating_value("rate_message", default_rate_message);
+    const Table text = dynamic_config_.get_rating_value("rate_message", default_rate_message);
     return text.is_string() ? text.get<std::string>() : default_rate_message;
 }
 

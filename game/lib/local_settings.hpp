@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <string>
 
-#include "game/lib/helper_library.hpp"
+#include <nlohmann/json.hpp>
+
+#include "game/lib/table.hpp"
+
+namespace engine {
+class Console;
+}
 
 namespace makeover {
 
-class App;
+class BuildIdentity;
+class DynamicConfig;
 
 class LocalSettings {
   public:
@@ -22,7 +29,8 @@ class LocalSettings {
     static constexpr const char* default_rate_message =
         "Do you like our game? We'd love to hear from you!";
 
-    explicit LocalSettings(App& app);
+    LocalSettings(const BuildIdentity& identity, const DynamicConfig& dynamic_config,
+                  std::string temp_dir, const engine::Console& console);
 
     // The file's content: an object whose "rating" object holds the counters.
     Table settings;
@@ -57,7 +65,10 @@ class LocalSettings {
     void increment(const char* key);
     // A remote rating value that is a number, else the default.
     Table remote_number(const char* key, int64_t default_value) const;
-    App& app_;
+    const BuildIdentity& identity_;
+    const DynamicConfig& dynamic_config_;
+    const std::string temp_dir_;
+    const engine::Console& console_;
 };
 
 }  // namespace makeover

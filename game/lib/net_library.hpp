@@ -1,7 +1,6 @@
-// Downloads of remote files into the temporary directory, revalidated with their ETags. The
-// module keeps only the pair of callbacks of the most recent call, so every caller passes the
-// same pair while downloads are under way. It also sets the bounds of every network answer the
-// game takes in.
+// Downloads of remote files into the temporary directory, revalidated with their ETags; each
+// download answers the callbacks it was started with. It also sets the bounds of every network
+// answer the game takes in.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +12,13 @@
 #include "engine/handle.hpp"
 #include "engine/http.hpp"
 
+namespace engine {
+class Console;
+}
+
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
 
 // A download answered with 200 or 304.
 struct DownloadResult {
@@ -42,10 +45,9 @@ class NetLibrary {
     using DownloadComplete = std::function<void(const DownloadResult*)>;
     using DownloadFailed = std::function<void(const DownloadEvent&)>;
 
-    explicit NetLibrary(App& app);
-
-    DownloadComplete download_complete;
-    DownloadFailed download_failed;
+    // `is_game_file`: whether a name is that of a file the game itself keeps in `temp_dir`.
+    NetLibrary(AnalyticsLibrary& analytics, engine::Http& http, std::string temp_dir,
+               std::function<bool(std::string_view)> is_game_file, const engine::Console& console);
 
     // Fetches `url` into the temporary directory under `file_name`, sending "If-None-Match" only
     // with an ETag and while that file is there to be kept. A name that is no resource file name
@@ -53,7 +55,8 @@ class NetLibrary {
     void load_remote_image(const std::string& url, const std::string& file_name,
                            const std::optional<std::string>& e_tag, double timeout_s,
                            DownloadComplete on_complete, DownloadFailed on_failed);
-    void network_listener(const DownloadEvent& event);
+    void network_listener(const DownloadEvent& event, const DownloadComplete& on_complete,
+                          const DownloadFailed& on_failed);
 
     // A name from the network that may become a path in the temporary directory: not empty,
     // not "." or "..", no "/" or "\\", no NUL or other control character, at most 255 bytes.
@@ -63,7 +66,11 @@ class NetLibrary {
     bool is_resource_file_name(std::string_view name) const;
 
   private:
-    App& app_;
+    AnalyticsLibrary& analytics_;
+    engine::Http& http_;
+    const std::string temp_dir_;
+    std::function<bool(std::string_view)> is_game_file_;
+    const engine::Console& console_;
     engine::Lifeline life_;
 };
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/build_identity.hpp"
+#include "game/lib/catalogue_registry.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 
@@ -22,7 +22,18 @@ double number(const Table& record, const char* field) {
 
 // ---- the module ----
 
-PaintedImage::PaintedImage(App& app) : app_(app) {}
+PaintedImage::PaintedImage(Render& render, CatalogueRegistry& catalogues,
+                           const BuildIdentity& identity, engine::Assets& assets,
+                           engine::Renderer& renderer, engine::Timers& timers, engine::Stage& stage,
+                           const engine::Console& console)
+    : render_(render),
+      catalogues_(catalogues),
+      identity_(identity),
+      assets_(assets),
+      renderer_(renderer),
+      timers_(timers),
+      stage_(stage),
+      console_(console) {}
 
 std::string PaintedImage::suspend_file_name(const std::string& canvas_name,
                                             const std::string& image_suffix) {
@@ -33,7 +44,7 @@ std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& 
                                                              const std::string& name,
                                                              const std::string& brush_file_name,
                                                              double eraser_radius) {
-    auto& render = app_.render();
+    auto& render = render_;
     auto info = render.get_image_info(scene, name);
     if (!info)
         return nullptr;
@@ -41,7 +52,7 @@ std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& 
     if (!picture)
         return nullptr;
 
-    auto canvas = std::make_unique<PaintCanvas>(app_, *this, picture->width(), picture->height());
+    auto canvas = std::make_unique<PaintCanvas>(*this, picture->width(), picture->height());
     canvas->brush_image_name = render.get_mask_file_name(brush_file_name);
     canvas->set_brush_mask(*picture);
 
@@ -98,7 +109,7 @@ void PaintedImage::resume_all() {
 }
 
 void PaintedImage::on_system_event(const engine::SystemEvent& event) {
-    if (app_.helper_library().platform != "Android")
+    if (identity_.platform != "Android")
         return;
     if (event.type == engine::SystemEventType::suspend)
         suspend_all();
@@ -107,15 +118,14 @@ void PaintedImage::on_system_event(const engine::SystemEvent& event) {
 }
 
 const Table* PaintedImage::paint_mask_table(const std::string& table_name) {
-    auto& helper = app_.helper_library();
+    auto& helper = catalogues_;
     if (const Table* table = helper.get_scene_table(table_name))
         return table;
     if (missing_tables_.count(table_name))
         return nullptr;
     // A scene without paint masks is normal: look before loading so that nothing is logged.
-    const std::filesystem::path file =
-        std::filesystem::path(app_.engine().assets().resource_dir()) /
-        HelperLibrary::get_scene_key(table_name);
+    const std::filesystem::path file = std::filesystem::path(assets_.resource_dir()) /
+                                       CatalogueRegistry::get_scene_key(table_name);
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec))
         helper.preload_json(table_name);
@@ -126,14 +136,14 @@ const Table* PaintedImage::paint_mask_table(const std::string& table_name) {
 }
 
 void PaintedImage::apply_transparency_mask(PaintCanvas& canvas, const std::string& name) {
-    auto& render = app_.render();
+    auto& render = render_;
     const std::string key = name + render.image_suffix + ".png";
     const std::string table_name = canvas.image_scene_name + "_paint_mask";
     const Table* table = paint_mask_table(table_name);
     canvas.set_mask(std::nullopt);
     if (!table || !table->contains(key))
         return;
-    auto mask = app_.engine().assets().new_mask("images/" + table_name + "/" + key);
+    auto mask = assets_.new_mask("images/" + table_name + "/" + key);
     if (!mask)
         return;
     mask->x_scale = mask->y_scale = 1.0 / render.image_divisor;
@@ -143,8 +153,8 @@ void PaintedImage::apply_transparency_mask(PaintCanvas& canvas, const std::strin
 
 // ---- one canvas ----
 
-PaintCanvas::PaintCanvas(App& app, PaintedImage& module, double width, double height)
-    : engine::Canvas(width, height), app_(app), module_(module) {}
+PaintCanvas::PaintCanvas(PaintedImage& module, double width, double height)
+    : engine::Canvas(width, height), module_(module) {}
 
 const engine::Mask* PaintCanvas::paint_mask() const {
     const engine::Image* picture = image.get();
@@ -156,9 +166,9 @@ engine::Point PaintCanvas::offset_of(double x, double y) const {
 }
 
 void PaintCanvas::set_brush_mask(engine::Image& picture) {
-    auto mask = app_.render().new_mask(catalogues::brushes, brush_image_name);
+    auto mask = module_.render_.new_mask(catalogues::brushes, brush_image_name);
     if (mask)
-        mask->x_scale = mask->y_scale = 1.0 / app_.render().image_divisor;
+        mask->x_scale = mask->y_scale = 1.0 / module_.render_.image_divisor;
     picture.set_mask(std::move(mask));
 }
 
@@ -228,7 +238,7 @@ void PaintCanvas::set_paint() {
 }
 
 void PaintCanvas::change_image(const std::string& scene, const std::string& name, bool reset) {
-    auto& render = app_.render();
+    auto& render = module_.render_;
     // A name that is not in the catalogue leaves the canvas as it was.
     auto info = render.get_image_info(scene, name);
     if (!info)
@@ -258,12 +268,12 @@ void PaintCanvas::change_image(const std::string& scene, const std::string& name
 
 void PaintCanvas::change_image_tmp(const std::string& scene, const std::string& name,
                                    const std::string& file_name) {
-    auto info = app_.render().get_image_info(scene, name);
+    auto info = module_.render_.get_image_info(scene, name);
     if (!info)
         return;
     auto picture =
-        app_.engine().assets().new_image(file_name, number(*info, "img_width_px"),
-                                         number(*info, "img_height_px"), engine::Assets::Dir::temp);
+        module_.assets_.new_image(file_name, number(*info, "img_width_px"),
+                                  number(*info, "img_height_px"), engine::Assets::Dir::temp);
     if (!picture)
         return;
     destroy_stamping_image();
@@ -279,10 +289,9 @@ void PaintCanvas::save(const std::string& file_name, bool refresh) {
         if (engine::Group* group = marker->parent())
             group->destroy_child(marker);
     debug_circle.reset();
-    auto& engine = app_.engine();
-    const std::string path = engine.assets().full_path(file_name, engine::Assets::Dir::temp);
-    if (!engine.renderer().save_png(*this, path))
-        app_.log("Unable to save painted image: " + file_name);
+    const std::string path = module_.assets_.full_path(file_name, engine::Assets::Dir::temp);
+    if (!module_.renderer_.save_png(*this, path))
+        module_.console_.print("Unable to save painted image: " + file_name);
     keep_own_objects_only();
     if (refresh) {
         request_full_redraw();
@@ -295,9 +304,9 @@ void PaintCanvas::serialize() {
 }
 
 void PaintCanvas::deserialize() {
-    auto picture = app_.engine().assets().new_image(
-        image_name_hybernate, number(image_info, "img_width_px"),
-        number(image_info, "img_height_px"), engine::Assets::Dir::temp);
+    auto picture =
+        module_.assets_.new_image(image_name_hybernate, number(image_info, "img_width_px"),
+                                  number(image_info, "img_height_px"), engine::Assets::Dir::temp);
     if (!picture)
         return;
     append(std::move(picture));
@@ -307,18 +316,16 @@ void PaintCanvas::deserialize() {
 
 void PaintCanvas::deserialize_delayed() {
     // Bound to the canvas: a canvas removed before the delay is simply not restored.
-    app_.engine().timers().start_for(
-        handle_as<PaintCanvas>(), PaintedImage::deserialize_delay_ms,
-        [canvas = handle_as<PaintCanvas>()](const engine::TimerEvent&) {
-            if (canvas)
-                canvas->deserialize();
-        });
+    module_.timers_.start_for(handle_as<PaintCanvas>(), PaintedImage::deserialize_delay_ms,
+                              [canvas = handle_as<PaintCanvas>()](const engine::TimerEvent&) {
+                                  if (canvas)
+                                      canvas->deserialize();
+                              });
 }
 
 void PaintCanvas::paint_debug_circle(double x, double y) {
     if (!debug_circle) {
-        auto& marker =
-            *app_.engine().stage().add<engine::Circle>(PaintedImage::debug_circle_radius);
+        auto& marker = *module_.stage_.add<engine::Circle>(PaintedImage::debug_circle_radius);
         marker.set_fill_color({1, 0, 0, 0.5f});
         debug_circle = marker.handle_as<engine::Circle>();
     }

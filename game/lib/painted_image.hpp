@@ -8,22 +8,33 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "engine/display.hpp"
 #include "engine/events.hpp"
 #include "engine/handle.hpp"
-#include "game/lib/helper_library.hpp"
+
+#include "game/lib/table.hpp"
+
+namespace engine {
+class Assets;
+class Console;
+class Renderer;
+class Timers;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class BuildIdentity;
+class CatalogueRegistry;
 class PaintedImage;
+class Render;
 
 enum class PaintMode { paint, erase };
 
 // The off-screen canvas itself, carrying the paint state.
 class PaintCanvas : public engine::Canvas {
   public:
-    PaintCanvas(App& app, PaintedImage& module, double width, double height);
+    PaintCanvas(PaintedImage& module, double width, double height);
 
     std::string image_scene_name;
     std::string image_name;
@@ -62,7 +73,6 @@ class PaintCanvas : public engine::Canvas {
     void destroy_stamping_image();
     void drop_all_but_eraser();
     void keep_own_objects_only();
-    App& app_;
     PaintedImage& module_;
 };
 
@@ -71,7 +81,9 @@ class PaintedImage {
     static constexpr double deserialize_delay_ms = 1000;
     static constexpr double debug_circle_radius = 20;
 
-    explicit PaintedImage(App& app);
+    PaintedImage(Render& render, CatalogueRegistry& catalogues, const BuildIdentity& identity,
+                 engine::Assets& assets, engine::Renderer& renderer, engine::Timers& timers,
+                 engine::Stage& stage, const engine::Console& console);
 
     bool debug = false;
     std::map<std::string, engine::Handle<PaintCanvas>> all_painted_images;
@@ -93,8 +105,16 @@ class PaintedImage {
     void on_system_event(const engine::SystemEvent& event);
 
   private:
+    friend class PaintCanvas;
     const Table* paint_mask_table(const std::string& table_name);
-    App& app_;
+    Render& render_;
+    CatalogueRegistry& catalogues_;
+    const BuildIdentity& identity_;
+    engine::Assets& assets_;
+    engine::Renderer& renderer_;
+    engine::Timers& timers_;
+    engine::Stage& stage_;
+    const engine::Console& console_;
     std::set<std::string> missing_tables_;
 };
 

@@ -2,19 +2,22 @@
 
 #include <utility>
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/console.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/dialogs.hpp"
 
 namespace makeover {
 
-ParentalGate::ParentalGate(App& app) : app_(app) {}
-
-bool ParentalGate::enabled() const {
-    return app_.build_config().parental_gate;
-}
+ParentalGate::ParentalGate(bool enabled, Dialogs& dialogs, AnalyticsLibrary& analytics,
+                           AudioLibrary& audio, engine::Random& random,
+                           const engine::Console& console)
+    : enabled_(enabled),
+      dialogs_(dialogs),
+      analytics_(analytics),
+      audio_(audio),
+      random_(random),
+      console_(console) {}
 
 void ParentalGate::ask(const std::string& action, std::function<void()> go_ahead,
                        std::function<void()> on_refused) {
@@ -22,13 +25,13 @@ void ParentalGate::ask(const std::string& action, std::function<void()> go_ahead
         go_ahead();
         return;
     }
-    engine::Group* dialog = app_.engine().scenes().overlay_view();
+    engine::Group* dialog = dialogs_.open_dialog_view();
     if (dialog && passed_dialog_.get() == dialog) {
         go_ahead();
         return;
     }
     if (is_open()) {
-        app_.log("Parental gate: already asking, not asked for " + action);
+        console_.print("Parental gate: already asking, not asked for " + action);
         return;
     }
     asking_dialog_ = dialog ? dialog->handle_as<engine::Group>() : engine::Handle<engine::Group>();
@@ -37,16 +40,11 @@ void ParentalGate::ask(const std::string& action, std::function<void()> go_ahead
 
 void ParentalGate::open(Request request) {
     request_ = std::move(request);
-    session_.emplace(app_.engine().random());
+    session_.emplace(random_);
     // In front of the dialog that asks, so that it stays open beneath; else over the play scene.
-    engine::Group* dialog = asking_dialog_.get();
-    engine::Group& host = dialog ? *dialog : app_.engine().stage();
-    engine::Group* layer = host.insert(draw_gate());
-    layer_ = layer->handle_as<engine::Group>();
+    layer_ = dialogs_.stack_dialog(draw_gate())->handle_as<engine::Group>();
     show_session();
-    const double distance = app_.engine().scenes().slide_distance;
-    slide(*layer, -distance, 0, Dialogs::open_time, false);
-    app_.audio_library().play_audio(voice, true);
+    audio_.play_audio(voice, true);
 }
 
 void ParentalGate::press_key(size_t place) {
@@ -78,7 +76,7 @@ void ParentalGate::finish(bool passed) {
     entry_text_.reset();
     session_.reset();
     if (layer)  // it still swallows touches while it slides out
-        slide(*layer, layer->x(), app_.engine().scenes().slide_distance, Dialogs::close_time, true);
+        dialogs_.close_stacked_dialog(*layer);
     Request request = std::move(*request_);
     request_.reset();
     log_event(request.action, passed ? "passed" : "failed");
@@ -99,20 +97,8 @@ void ParentalGate::show_session() {
         entry->set_text(session_->entry());
 }
 
-void ParentalGate::slide(engine::Group& layer, double from_x, double to_x, double time,
-                         bool remove) {
-    auto& tweens = app_.engine().tweens();
-    tweens.cancel_all(layer);
-    layer.set_position(from_x, layer.y());
-    engine::TweenOptions options;
-    options.time = time;
-    if (remove)
-        options.on_complete = [](engine::DisplayObject& o) { o.remove_self(); };
-    tweens.to(layer, {.x = to_x}, std::move(options));
-}
-
 void ParentalGate::log_event(const std::string& action, const std::string& outcome) {
-    app_.analytics_library().log_event("parental_gate", outcome, {{"action", action}});
+    analytics_.log_event("parental_gate", outcome, {{"action", action}});
 }
 
 nlohmann::ordered_json ParentalGate::dump() const {

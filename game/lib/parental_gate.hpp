@@ -1,8 +1,8 @@
 // The parental gate: a check that a grown-up passes at once and a young child does not, asked
 // before every way out of the game (store and web pages, invitations, the photo library) when
 // the build or the run turns it on. It is a dialog on the dialog frame, put in front of whatever
-// is shown (the play scene or the dialog that asks): "Ask a grown-up", a multiplication question
-// in words, a shuffled keypad and the close circle.
+// is shown (the play scene or the dialog that asks), stacked by the dialog frame: "Ask a grown-up",
+// a multiplication question in words, a shuffled keypad and the close circle.
 #pragma once
 
 #include <functional>
@@ -16,19 +16,26 @@
 #include "engine/handle.hpp"
 #include "game/lib/parental_gate_session.hpp"
 
+namespace engine {
+class Console;
+}
+
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class AudioLibrary;
+class Dialogs;
 
 class ParentalGate {
   public:
     static constexpr const char* title = "Ask a grown-up";
     static constexpr const char* voice = "voice_ask_grown_up";
 
-    explicit ParentalGate(App& app);
+    // `enabled`: the build's setting or the run's option; the game's generator draws the questions.
+    ParentalGate(bool enabled, Dialogs& dialogs, AnalyticsLibrary& analytics, AudioLibrary& audio,
+                 engine::Random& random, const engine::Console& console);
 
-    // The build's setting, or the run's option.
-    bool enabled() const;
+    bool enabled() const { return enabled_; }
     // Runs `go_ahead` at once when the gate is off or the dialog asking has passed it while it
     // has been open; otherwise opens the gate, which runs `go_ahead` once it is passed and
     // `on_refused` (when given) once it is closed or failed. Nothing while the gate is up.
@@ -55,10 +62,14 @@ class ParentalGate {
     std::unique_ptr<engine::Group> draw_gate();
     std::unique_ptr<engine::Group> draw_keypad();
     std::unique_ptr<engine::Group> draw_key(const std::string& label, size_t place);
-    void slide(engine::Group& layer, double from_x, double to_x, double time, bool remove);
     void log_event(const std::string& action, const std::string& outcome);
 
-    App& app_;
+    const bool enabled_;
+    Dialogs& dialogs_;
+    AnalyticsLibrary& analytics_;
+    AudioLibrary& audio_;
+    engine::Random& random_;
+    const engine::Console& console_;
     std::optional<Request> request_;
     std::optional<GateSession> session_;
     engine::Handle<engine::Group> layer_;  // the gate on screen

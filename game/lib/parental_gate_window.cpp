@@ -1,7 +1,5 @@
 // The gate's window on the dialog frame: the title, the question, the entry and the keypad of
 // three columns (the nine first digits of the shuffled order, then delete, the tenth digit, OK).
-#include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/dialogs.hpp"
 #include "game/lib/parental_gate.hpp"
 
@@ -44,7 +42,7 @@ std::unique_ptr<engine::Text> centred_text(const std::string& text, double size,
 std::unique_ptr<engine::Group> ParentalGate::draw_gate() {
     auto layer = std::make_unique<engine::Group>();
     layer->key = "parental_gate";
-    auto& dialogs = app_.dialogs();
+    auto& dialogs = dialogs_;
     engine::Group* window = dialogs.put_window(*layer, dialogs.draw_window({}));
     // Closes the gate alone, not the dialog beneath it.
     if (engine::DisplayObject* circle = Dialogs::close_circle(*window))

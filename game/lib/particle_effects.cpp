@@ -1,7 +1,7 @@
 #include "game/lib/particle_effects.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "game/lib/table_files.hpp"
 
 namespace makeover {
 
@@ -34,12 +34,14 @@ void MultiEmitter::fade_in(double time_ms) {
     tweens_.to(*this, to, {time_ms, 0, engine::Easing::linear, {}});
 }
 
-ParticleEffects::ParticleEffects(App& app) : app_(app) {}
+ParticleEffects::ParticleEffects(engine::Assets& assets, engine::Particles& particles,
+                                 engine::Tweens& tweens, const engine::Console& console)
+    : assets_(assets), particles_(particles), tweens_(tweens), console_(console) {}
 
 std::optional<Table> ParticleEffects::load(const std::string& path) {
-    auto table = HelperLibrary::load_file(app_.engine().assets().resource_dir(), path);
+    auto table = load_file(assets_.resource_dir(), path);
     if (!table)
-        app_.log("Unable to load particle file: " + path);
+        console_.print("Unable to load particle file: " + path);
     return table;
 }
 
@@ -48,21 +50,21 @@ std::unique_ptr<engine::Emitter> ParticleEffects::new_emitter(const std::string&
     auto params = load(path);
     if (!params || !params->is_object()) {
         if (params)
-            app_.log("Not an emitter table: " + path);
+            console_.print("Not an emitter table: " + path);
         return nullptr;
     }
     // The engine reads a plain JSON object: converted value by value, never through text (the
     // table's depth is bounded by load_file).
     const nlohmann::json plain(*params);
-    auto emitter = app_.engine().particles().create(plain, directory);
+    auto emitter = particles_.create(plain, directory);
     if (!emitter)
-        app_.log("Unable to make emitter: " + path);
+        console_.print("Unable to make emitter: " + path);
     return emitter;
 }
 
 std::unique_ptr<MultiEmitter> ParticleEffects::new_multi_emitter(const std::string& name,
                                                                  int count) {
-    auto group = std::make_unique<MultiEmitter>(app_.engine().tweens());
+    auto group = std::make_unique<MultiEmitter>(tweens_);
     for (int i = 0; i < count; ++i)
         group->add_emitter(new_emitter(name));
     return group;

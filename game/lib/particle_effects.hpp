@@ -9,11 +9,17 @@
 #include "engine/display.hpp"
 #include "engine/particles.hpp"
 #include "engine/tweens.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table.hpp"
+
+namespace makeover {}  // namespace makeover
+
+namespace engine {
+class Assets;
+class Console;
+class Particles;
+}  // namespace engine
 
 namespace makeover {
-
-class App;
 
 // A group of emitters made from the same file.
 class MultiEmitter : public engine::Group {
@@ -35,7 +41,8 @@ class ParticleEffects {
   public:
     static constexpr const char* directory = "particle_effects";
 
-    explicit ParticleEffects(App& app);
+    ParticleEffects(engine::Assets& assets, engine::Particles& particles, engine::Tweens& tweens,
+                    const engine::Console& console);
 
     // The decoded content of a file in the resource directory; none when missing or not JSON.
     std::optional<Table> load(const std::string& path);
@@ -43,7 +50,10 @@ class ParticleEffects {
     std::unique_ptr<MultiEmitter> new_multi_emitter(const std::string& name, int count);
 
   private:
-    App& app_;
+    engine::Assets& assets_;
+    engine::Particles& particles_;
+    engine::Tweens& tweens_;
+    const engine::Console& console_;
 };
 
 }  // namespace makeover

@@ -1,8 +1,7 @@
 #include "game/lib/render.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/catalogue_registry.hpp"
 
 namespace makeover {
 
@@ -33,8 +32,9 @@ std::string without_extension(std::string name) {
 
 }  // namespace
 
-Render::Render(App& app) : app_(app) {
-    const auto& screen = app.engine().screen();
+Render::Render(const engine::Screen& screen, engine::Assets& assets, engine::Stage& stage,
+               CatalogueRegistry& catalogues, const engine::Console& console)
+    : screen_(screen), assets_(assets), stage_(stage), catalogues_(catalogues), console_(console) {
     image_suffix = screen.image_suffix();
     image_divisor = screen.image_divisor();
 }
@@ -51,7 +51,7 @@ std::string Render::resolve_key(const Table& table, const std::string& name) {
 
 const Table* Render::find_record(const std::string& scene, const std::string& name,
                                  std::string* key) {
-    const Table* table = app_.helper_library().get_scene_table(scene);
+    const Table* table = catalogues_.get_scene_table(scene);
     if (!table)
         return nullptr;
     const std::string resolved = resolve_key(*table, name);
@@ -72,8 +72,8 @@ std::unique_ptr<engine::Image> Render::new_image(const std::string& scene,
         return nullptr;
     }
     const std::string path = "images/" + scene + "/" + key;
-    auto image = app_.engine().assets().new_image(path, number(*record, "img_width_px"),
-                                                  number(*record, "img_height_px"));
+    auto image =
+        assets_.new_image(path, number(*record, "img_width_px"), number(*record, "img_height_px"));
     if (!image)
         return nullptr;
     image->key = key;
@@ -94,7 +94,7 @@ void Render::apply_mask(engine::Image& image, const std::string& scene) {
     const std::string table_name = scene + "_mask";
     if (missing_tables.count(table_name))
         return;
-    auto& helper = app_.helper_library();
+    auto& helper = catalogues_;
     helper.preload_json(table_name);
     const Table* table = helper.get_scene_table(table_name);
     if (!table) {
@@ -109,7 +109,7 @@ void Render::apply_mask(engine::Image& image, const std::string& scene) {
         return;
     const std::string stored = text(*it, "mask_filename");
     const std::string path = "images/" + table_name + "/" + without_extension(stored) + ".png";
-    auto mask = app_.engine().assets().new_mask(path);
+    auto mask = assets_.new_mask(path);
     if (!mask)
         return;
     mask->x_scale = mask->y_scale = 1.0 / image_divisor;
@@ -132,7 +132,7 @@ std::unique_ptr<engine::Image> Render::new_positioned_image(const std::string& s
 
 bool Render::move_to_record(engine::DisplayObject& object, const std::string& scene,
                             const std::string& key) {
-    const Table* table = app_.helper_library().get_scene_table(scene);
+    const Table* table = catalogues_.get_scene_table(scene);
     if (!table)
         return false;
     auto it = table->find(key);
@@ -156,7 +156,7 @@ std::optional<Table> Render::get_image_info(const std::string& scene, const std:
         return std::nullopt;
     }
     // The catalogue record itself learns its path, as the layout overlay expects.
-    Table& record = (*app_.helper_library().get_scene_table(scene))[key];
+    Table& record = (*catalogues_.get_scene_table(scene))[key];
     record["image_path"] = "images/" + scene + "/" + key;
     Table info = record;
     info["center_x"] = get_center_x(number(record, "center_x_perc"));
@@ -218,20 +218,20 @@ engine::DisplayObject* Render::new_positioned_object_other_key(engine::DisplayOb
 }
 
 double Render::get_center_x(double percent) const {
-    const double actual = app_.engine().screen().actual_content_width();
+    const double actual = screen_.actual_content_width();
     return percent * (frame_width / 100) - (frame_width - actual) / 2;
 }
 
 double Render::get_center_y(double percent) const {
-    const double actual = app_.engine().screen().actual_content_height();
+    const double actual = screen_.actual_content_height();
     return percent * (frame_height / 100) - (frame_height - actual) / 2;
 }
 
 std::optional<Table> Render::get_mask_info(const std::string& scene, const std::string& name) {
     const std::string table_name = scene + "_mask";
     if (!missing_tables.count(table_name))
-        app_.helper_library().preload_json(table_name);
-    const Table* table = app_.helper_library().get_scene_table(table_name);
+        catalogues_.preload_json(table_name);
+    const Table* table = catalogues_.get_scene_table(table_name);
     if (!table)
         return std::nullopt;
     auto it = table->find(without_extension(name) + ".png");
@@ -247,11 +247,11 @@ std::string Render::get_mask_file_name(const std::string& name) const {
 }
 
 std::optional<engine::Mask> Render::new_mask(const std::string& scene, const std::string& file) {
-    return app_.engine().assets().new_mask("images/" + scene + "/" + file);
+    return assets_.new_mask("images/" + scene + "/" + file);
 }
 
 void Render::log(const std::string& line) const {
-    app_.log(line);
+    console_.print(line);
 }
 
 }  // namespace makeover

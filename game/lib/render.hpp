@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "game/lib/helper_library.hpp"
+
+namespace engine {
+class Assets;
+class Console;
+struct Screen;
+}  // namespace engine
+#include "game/lib/table.hpp"
 
 namespace makeover {
 
-class App;
+class CatalogueRegistry;
 
 // The annotations of an image made from a catalogue record.
 struct CatalogImage : engine::ObjectData {
@@ -31,7 +37,8 @@ class Render {
   public:
     static constexpr double frame_width = 450, frame_height = 712.5;
 
-    explicit Render(App& app);
+    Render(const engine::Screen& screen, engine::Assets& assets, engine::Stage& stage,
+           CatalogueRegistry& catalogues, const engine::Console& console);
 
     std::string image_suffix;
     int image_divisor = 1;
@@ -80,7 +87,11 @@ class Render {
                         const std::string& key);
     void apply_mask(engine::Image& image, const std::string& scene);
     void log(const std::string& line) const;
-    App& app_;
+    const engine::Screen& screen_;
+    engine::Assets& assets_;
+    engine::Stage& stage_;
+    CatalogueRegistry& catalogues_;
+    const engine::Console& console_;
 };
 
 }  // namespace makeover

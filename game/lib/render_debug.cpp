@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "game/lib/build_identity.hpp"
+#include "game/lib/catalogue_registry.hpp"
 #include "game/lib/render.hpp"
 
 namespace makeover {
@@ -31,8 +32,20 @@ struct DebugBorder : engine::ObjectData {
 
 }  // namespace
 
-RenderDebug::RenderDebug(App& app)
-    : app_(app), unplaced_controls_(std::make_unique<engine::Group>()) {
+RenderDebug::RenderDebug(Render& render, CatalogueRegistry& catalogues,
+                         const BuildIdentity& identity, engine::Stage& stage,
+                         const engine::Screen& screen, engine::Input& input, engine::Timers& timers,
+                         engine::Renderer& renderer, const engine::Console& console)
+    : render_(render),
+      catalogues_(catalogues),
+      identity_(identity),
+      stage_(stage),
+      screen_(screen),
+      input_(input),
+      timers_(timers),
+      renderer_(renderer),
+      console_(console),
+      unplaced_controls_(std::make_unique<engine::Group>()) {
     controls_ = unplaced_controls_->handle_as<engine::Group>();
 }
 
@@ -45,7 +58,7 @@ RenderDebug::~RenderDebug() {
 }
 
 void RenderDebug::init(const std::string& scene, Table* table, bool catalogued_only) {
-    get_all_stage_objects(app_.engine().stage(), catalogued_only);
+    get_all_stage_objects(stage_, catalogued_only);
     draw_controls();
     scene_name = scene;
     scene_table = table;
@@ -54,14 +67,14 @@ void RenderDebug::init(const std::string& scene, Table* table, bool catalogued_o
 void RenderDebug::scene_drawn(const std::string& catalogue) {
     if (!attached_ || catalogue.empty())
         return;
-    app_.log("render_debug: " + catalogue);
+    console_.print("render_debug: " + catalogue);
     // The band works on the scene now shown: the old one has left the stage, and its objects
     // leave the list; the new scene's first object is selected.
     all_objects.clear();
     object_counter = 1;
     current_index = 1;
     prior_object.reset();
-    init(catalogue, app_.helper_library().get_scene_table(catalogue));
+    init(catalogue, catalogues_.get_scene_table(catalogue));
 }
 
 void RenderDebug::get_all_stage_objects(const engine::Group& group, bool catalogued_only) {
@@ -81,14 +94,14 @@ void RenderDebug::get_all_stage_objects(const engine::Group& group, bool catalog
 }
 
 double RenderDebug::get_percent_x(double x) const {
-    const double visible = app_.engine().screen().actual_content_width();
+    const double visible = screen_.actual_content_width();
     if (Render::frame_width - visible != 0)
         x += (Render::frame_width - visible) / 2;
     return two_decimals(x / (Render::frame_width / 100));
 }
 
 double RenderDebug::get_percent_y(double y) const {
-    const double visible = app_.engine().screen().actual_content_height();
+    const double visible = screen_.actual_content_height();
     if (Render::frame_height - visible != 0)
         y += (Render::frame_height - visible) / 2;
     return two_decimals(y / (Render::frame_height / 100));
@@ -181,15 +194,15 @@ void RenderDebug::shift_top_touch() {
 
 void RenderDebug::shift_bottom_touch() {
     if (auto* controls = controls_.get())
-        controls->set_y(app_.engine().screen().content_height - band_height);
+        controls->set_y(screen_.content_height - band_height);
 }
 
 void RenderDebug::save_touch() {
-    const std::string key = HelperLibrary::get_scene_key(scene_name);
-    if (app_.helper_library().commit_json_table(key))
-        app_.log("render_debug: saved " + key);
+    const std::string key = CatalogueRegistry::get_scene_key(scene_name);
+    if (catalogues_.commit_json_table(key))
+        console_.print("render_debug: saved " + key);
     else
-        app_.log("render_debug: unable to save " + key);
+        console_.print("render_debug: unable to save " + key);
 }
 
 void RenderDebug::left_touch() {

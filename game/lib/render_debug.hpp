@@ -14,11 +14,20 @@
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/timers.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table.hpp"
+
+namespace engine {
+class Console;
+class Input;
+class Renderer;
+struct Screen;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class BuildIdentity;
+class CatalogueRegistry;
+class Render;
 
 // What an object gains while the overlay works on it (a catalogued image's own percentages are
 // in its CatalogImage, which nudging updates too).
@@ -38,7 +47,9 @@ class RenderDebug {
     static constexpr double diagnostics_period_ms = 2000;
     static constexpr const char* key_prefix = "render_debug_";  // + handler name: the driver's key
 
-    explicit RenderDebug(App& app);
+    RenderDebug(Render& render, CatalogueRegistry& catalogues, const BuildIdentity& identity,
+                engine::Stage& stage, const engine::Screen& screen, engine::Input& input,
+                engine::Timers& timers, engine::Renderer& renderer, const engine::Console& console);
     ~RenderDebug();
     RenderDebug(const RenderDebug&) = delete;
     RenderDebug& operator=(const RenderDebug&) = delete;
@@ -108,7 +119,15 @@ class RenderDebug {
     void nudge(double dx, double dy);
     void mark_selection(engine::DisplayObject& object);
     bool in_scene_catalogue(const engine::DisplayObject& object) const;
-    App& app_;
+    Render& render_;
+    CatalogueRegistry& catalogues_;
+    const BuildIdentity& identity_;
+    engine::Stage& stage_;
+    const engine::Screen& screen_;
+    engine::Input& input_;
+    engine::Timers& timers_;
+    engine::Renderer& renderer_;
+    const engine::Console& console_;
     std::unique_ptr<engine::Group> unplaced_controls_;
     engine::Handle<engine::Group> controls_;
     engine::Handle<engine::DisplayObject> selection_mark_;

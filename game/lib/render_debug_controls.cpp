@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_debug.hpp"
 
@@ -63,10 +62,9 @@ std::string rounded_text(double value) {
 }  // namespace
 
 void RenderDebug::draw_controls() {
-    auto& engine = app_.engine();
-    const auto& screen = engine.screen();
+    const auto& screen = screen_;
     if (unplaced_controls_)
-        engine.stage().insert(std::move(unplaced_controls_));
+        stage_.insert(std::move(unplaced_controls_));
     engine::Group* controls = controls_.get();
     if (!controls)
         return;
@@ -121,7 +119,7 @@ engine::Group* RenderDebug::create_button(engine::Group& group, const std::strin
         RenderDebug* self = alive.get();
         if (!self || !e.target)
             return true;
-        auto& input = self->app_.engine().input();
+        auto& input = self->input_;
         switch (e.phase) {
             case engine::TouchPhase::began:
                 e.target->set_scale(pressed_scale, pressed_scale);
@@ -191,7 +189,7 @@ void RenderDebug::draw_object_info(engine::DisplayObject& object) {
     };
     const std::vector<std::string> size{"width:  " + rounded_text(object.width()),
                                         "height: " + rounded_text(object.height())};
-    const auto& screen = app_.engine().screen();
+    const auto& screen = screen_;
     const auto [left, right] = read_out_room(screen.actual_content_width());
     const double room = right - left;
 
@@ -230,7 +228,7 @@ void RenderDebug::draw_object_info(engine::DisplayObject& object) {
 void RenderDebug::mark_selection(engine::DisplayObject& object) {
     auto* mark = selection_mark_.get();
     if (!mark) {
-        auto& stage = app_.engine().stage();
+        auto& stage = stage_;
         auto* outline = stage.add<engine::Rect>(1, 1);
         outline->set_fill_color({0, 0, 0, 0});
         outline->set_stroke(1, mark_color);

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "game/lib/build_identity.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_debug.hpp"
 
@@ -45,12 +45,12 @@ void RenderDebug::show_memory_usage() {
     char memory[64], texture[32];
     std::snprintf(memory, sizeof memory, "MEMORY = %.3f KB", heap_in_use_bytes() / 1024);
     std::snprintf(texture, sizeof texture, "%.2f", get_vram_usage_mb());
-    app_.log(std::string(memory) + " " + local_date_time() + " TEXTURE = " + texture +
-             " DISPLAY OBJECTS = " + std::to_string(app_.render().get_all_stage_objects().size()));
+    console_.print(std::string(memory) + " " + local_date_time() + " TEXTURE = " + texture +
+                   " DISPLAY OBJECTS = " + std::to_string(render_.get_all_stage_objects().size()));
 }
 
 void RenderDebug::launch_memory_checker(double period_ms) {
-    auto& timers = app_.engine().timers();
+    auto& timers = timers_;
     timers.cancel(memory_checker_);
     memory_checker_ = timers.start_for(
         engine::Handle<RenderDebug>(this, life_), period_ms,
@@ -58,20 +58,20 @@ void RenderDebug::launch_memory_checker(double period_ms) {
 }
 
 double RenderDebug::get_vram_usage_mb() const {
-    const double megabytes = double(app_.engine().renderer().prepared_bytes()) / 1048576;
+    const double megabytes = double(renderer_.prepared_bytes()) / 1048576;
     return std::round(megabytes * 100) / 100;
 }
 
 // The desktop debug target is the store "none" on Windows; this build has no remote-debugger
 // client, so the switch only says so there.
 bool RenderDebug::runs_debug_target() const {
-    const auto& helper = app_.helper_library();
+    const auto& helper = identity_;
     return helper.store == "none" && (helper.platform == "Win" || helper.platform == "Windows");
 }
 
 void RenderDebug::enable_debug() {
     if (runs_debug_target())
-        app_.log("render_debug: no remote debugger is built into this target");
+        console_.print("render_debug: no remote debugger is built into this target");
 }
 
 void RenderDebug::enable_diagnostics() {

@@ -1,7 +1,6 @@
 #include <cctype>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/render.hpp"
 
 namespace makeover {
@@ -44,7 +43,7 @@ std::vector<engine::DisplayObject*> Render::get_child_objects(const engine::Grou
 }
 
 std::vector<engine::DisplayObject*> Render::get_all_stage_objects() const {
-    return engine::descendants(app_.engine().stage());
+    return engine::descendants(stage_);
 }
 
 engine::Color Render::from_web_color(const std::optional<std::string>& text) {

@@ -1,21 +1,17 @@
 #include "game/lib/top_menu.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
-#include "game/game_config.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/cutscene.hpp"
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
-#include "game/lib/parental_gate.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/way_out.hpp"
+#include "game/makeover_state.hpp"
 #include "game/names.hpp"
-#include "game/social/more_games_button.hpp"
-#include "game/social/more_games_scene.hpp"
-#include "game/social/send_email_scene.hpp"
-#include "game/social/social_scene.hpp"
+#include "game/scene_flow.hpp"
 
 namespace makeover {
 
@@ -35,22 +31,40 @@ engine::TweenOptions menu_tween() {
 
 }  // namespace
 
-TopMenu::TopMenu(App& app) : app_(app) {}
+TopMenu::TopMenu(TopMenuActions actions, Render& render, ImgButton& img_button, AudioLibrary& audio,
+                 AnalyticsLibrary& analytics, AdsLibrary& ads, Cutscene& cutscene,
+                 MakeoverState& state, HelperLibrary& helper, const WayOut& way_out,
+                 const SceneFlow& scene_flow, engine::Scenes& scenes, engine::Tweens& tweens,
+                 const engine::Screen& screen)
+    : actions_(std::move(actions)),
+      render_(render),
+      img_button_(img_button),
+      audio_(audio),
+      analytics_(analytics),
+      ads_(ads),
+      cutscene_(cutscene),
+      state_(state),
+      helper_(helper),
+      way_out_(way_out),
+      scene_flow_(scene_flow),
+      scenes_(scenes),
+      tweens_(tweens),
+      screen_(screen) {}
 
 bool TopMenu::is_ftu() const {
-    return app_.helper_library().build == "ftu";
+    return helper_.is_ftu();
 }
 
 bool TopMenu::is_free() const {
-    return app_.helper_library().build == "free";
+    return helper_.is_free();
 }
 
 void TopMenu::log_event(const std::string& category, const std::string& action) {
-    app_.analytics_library().log_event(category, action);
+    analytics_.log_event(category, action);
 }
 
 void TopMenu::play(const std::string& sound, bool force) {
-    app_.audio_library().play_audio(sound, force);
+    audio_.play_audio(sound, force);
 }
 
 void TopMenu::call(const std::function<void()>& hook) {
@@ -68,7 +82,7 @@ std::unique_ptr<engine::Group> TopMenu::draw_menus(const std::string& home_scene
     auto top = std::make_unique<engine::Group>();
     top->set_position(menu_x, without_banner_position_y);
     auto main = std::make_unique<engine::Group>();
-    build_main_menu(*main, app_.engine().scenes().current_name() == scene_names::show);
+    build_main_menu(*main, scenes_.current_name() == scene_names::show);
     main_menu_group = main->handle_as<engine::Group>();
     top->insert(std::move(main));
     top_menu_group = top->handle_as<engine::Group>();
@@ -90,10 +104,10 @@ void TopMenu::build_main_menu(engine::Group& main, bool for_show_scene) {
         down("icon_send_email", "send_email", &TopMenu::send_email_tap);
     if (!for_show_scene)
         down("icon_reload", "reload", &TopMenu::reload_tap);
-    const bool google = app_.helper_library().store == "google";
-    if (google && !is_ftu())
+    const bool in_column = helper_.store_traits().more_games == MoreGamesPlacement::menu_item;
+    if (in_column && !is_ftu())
         down("icon_more_games", "more_games", &TopMenu::more_games_tap);
-    if (!google && !is_ftu())
+    if (!in_column && !is_ftu())
         add_more_games_button(main);
     add_menu_button(main);
 }
@@ -112,7 +126,7 @@ void TopMenu::add_item(engine::Group& main, std::unique_ptr<engine::DisplayObjec
 void TopMenu::add_icon_item(engine::Group& main, const std::string& picture,
                             const std::string& name, double expanded_x, double expanded_y,
                             void (TopMenu::*tap)()) {
-    auto icon = app_.render().new_image(catalogues::misc, picture);
+    auto icon = render_.new_image(catalogues::misc, picture);
     if (!icon)
         return;
     icon->on_tap = [this, tap](const engine::TapEvent&) {
@@ -124,14 +138,16 @@ void TopMenu::add_icon_item(engine::Group& main, const std::string& picture,
 
 void TopMenu::add_music_item(engine::Group& main, double expanded_x) {
     auto button = std::make_unique<engine::Group>();
-    app_.img_button().create(
+    img_button_.create(
         *button, music_on_image, music_off_image, button_size, button_size,
-        [this](engine::Group& b) { music_tap(b); }, app_.game_config().is_music_enabled);
+        [this](engine::Group& b) { music_tap(b); }, state_.is_music_enabled);
     add_item(main, std::move(button), "music", expanded_x, 0);
 }
 
 void TopMenu::add_more_games_button(engine::Group& main) {
-    auto button = app_.more_games_button().draw_button();
+    if (!actions_.draw_more_games_button)
+        return;
+    auto button = actions_.draw_more_games_button();
     button->set_position(0, more_games_button_y);
     button->on_tap = [this](const engine::TapEvent&) {
         more_games_tap();
@@ -144,7 +160,7 @@ void TopMenu::add_more_games_button(engine::Group& main) {
 void TopMenu::add_menu_button(engine::Group& main) {
     auto button = std::make_unique<engine::Group>();
     // Its first change call comes before main_menu_group is set, so it moves nothing.
-    app_.img_button().create(
+    img_button_.create(
         *button, menu_open_image, menu_closed_image, button_size, button_size,
         [this](engine::Group& b) { expand_event(b); }, false);
     main.insert(std::move(button));
@@ -164,7 +180,7 @@ void TopMenu::expand_event(engine::Group& button) {
 }
 
 void TopMenu::move_items(bool open) {
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = tweens_;
     if (engine::Group* more = more_games_icon_group.get()) {
         engine::TweenTo to;
         to.x = open ? item_space_x : 0;
@@ -188,10 +204,10 @@ void TopMenu::move_items(bool open) {
 
 std::unique_ptr<engine::Group> TopMenu::draw_navigation_menu(const std::string& which) {
     auto group = std::make_unique<engine::Group>();
-    const double right = app_.engine().screen().content_width - 50;
+    const double right = screen_.content_width - 50;
     const bool both = which == "both";
     auto add_arrow = [&](const char* picture, double x, void (TopMenu::*tap)()) {
-        auto arrow = app_.render().new_image(catalogues::misc, picture);
+        auto arrow = render_.new_image(catalogues::misc, picture);
         if (!arrow)
             return;
         arrow->set_size(arrow_size, arrow_size);
@@ -213,11 +229,11 @@ void TopMenu::attach_banner_load_shift_down() {
     if (is_free())
         if (engine::Group* top = top_menu_group.get())
             top->set_y(with_banner_position_y);
-    app_.ads_library().on_admob_event = [this](const AdEvent& event) { on_banner_loaded(event); };
+    ads_.on_admob_event = [this](const AdEvent& event) { on_banner_loaded(event); };
 }
 
 void TopMenu::on_banner_loaded(const AdEvent& event) {
-    auto& ads = app_.ads_library();
+    auto& ads = ads_;
     if (event.type != "banner" || event.phase != "loaded" || !is_free() ||
         ads.last_banner_position_vert != "top")
         return;
@@ -227,14 +243,14 @@ void TopMenu::on_banner_loaded(const AdEvent& event) {
 
 void TopMenu::more_games_tap() {
     play("top_menu_item_tap");
-    app_.more_games_scene().open_dialog();
+    call(actions_.open_more_games);
     log_event("top_nav_menu", "more_games_tapped");
     call(on_more_games_tapped);
 }
 
 void TopMenu::home_tap() {
     play("top_menu_item_tap");
-    app_.go_to(home_scene_name);
+    scene_flow_.go_to(home_scene_name);
     log_event("top_nav_menu", "home_tapped");
     call(on_home_tapped);
 }
@@ -243,20 +259,21 @@ void TopMenu::reload_tap() {
     call(on_reload_tapped);
     play("top_menu_item_tap");
     log_event("top_nav_menu", "reload_tapped");
-    const std::string scene = app_.engine().scenes().current_name();
-    app_.cutscene().did_show_function = [this, scene] {
-        app_.engine().scenes().remove_view(scene);
-        app_.go_to(scene, scene_params);
+    const std::string scene = scenes_.current_name();
+    cutscene_.did_show_function = [this, scene] {
+        scenes_.remove_view(scene);
+        scene_flow_.go_to(scene, scene_params);
     };
-    app_.go_to(Cutscene::scene_name);
+    scene_flow_.go_to(Cutscene::scene_name);
 }
 
 void TopMenu::take_photo_tap() {
     play("picture");
-    if (AppstoreRecord* record = app_.helper_library().get_paid_appstore_config()) {
+    if (AppstoreRecord* record = helper_.get_paid_appstore_config()) {
         if (engine::Group* top = top_menu_group.get())
             record->external_controls["top_menu"] = top->handle();
-        app_.social_scene().show_dialog(*record);
+        if (actions_.open_social_panel)
+            actions_.open_social_panel(*record);
     }
     log_event("top_nav_menu", "take_photo_tapped");
     call(on_take_photo_tapped);
@@ -264,8 +281,8 @@ void TopMenu::take_photo_tap() {
 
 void TopMenu::rate_tap() {
     play("top_menu_item_tap");
-    app_.parental_gate().ask("top_nav_rate", [this] {
-        app_.social_scene().handle_rate_game();
+    way_out_.ask("top_nav_rate", [this] {
+        call(actions_.rate_game);
         log_event("rate", "top_nav");
         call(on_rate_tapped);
     });
@@ -273,20 +290,19 @@ void TopMenu::rate_tap() {
 
 void TopMenu::music_tap(engine::Group& button) {
     const bool on = ImgButton::is_enabled(button);
-    auto& config = app_.game_config();
-    config.is_music_enabled = on;
+    state_.is_music_enabled = on;
     if (on)
-        app_.audio_library().resume_audio("music");
+        audio_.resume_audio("music");
     else
-        app_.audio_library().pause_audio("music");
+        audio_.pause_audio("music");
     log_event("top_nav_menu", on ? "music_on_tapped" : "music_off_tapped");
     call(on_music_tapped);
 }
 
 void TopMenu::send_email_tap() {
     play("top_menu_item_tap");
-    app_.parental_gate().ask("top_nav_send_email", [this] {
-        app_.send_email_scene().show_dialog();
+    way_out_.ask("top_nav_send_email", [this] {
+        call(actions_.open_send_email);
         log_event("top_nav_menu", "send_email_tapped");
         call(on_send_email_tapped);
     });

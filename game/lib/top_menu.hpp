@@ -1,8 +1,8 @@
 // The menu of the working scenes: a button in the top-left corner that unfolds a row of icons to
 // the right (home, music, rate) and one downwards (take photo, send e-mail, reload, more games),
-// the more-games button below it on stores other than Google, and the next/previous arrows in the
-// top-right corner. One shared object: each scene draws a new menu and points the hooks at its
-// own actions.
+// the more-games entry where the store places it, and the next/previous arrows in the top-right
+// corner. One shared object: each scene draws a new menu and points the hooks at its own actions.
+// What its items open (the dialogs, the store's rating page) comes in as actions.
 #pragma once
 
 #include <functional>
@@ -15,9 +15,35 @@
 #include "engine/tweens.hpp"
 #include "game/lib/ads_library.hpp"
 
+namespace engine {
+struct Screen;
+}
+
 namespace makeover {
 
-class App;
+class AdsLibrary;
+class AnalyticsLibrary;
+class AudioLibrary;
+class Cutscene;
+class HelperLibrary;
+class ImgButton;
+class Render;
+class SceneFlow;
+class WayOut;
+struct AppstoreRecord;
+struct MakeoverState;
+
+// What the menu's items open, handed in where the modules are wired.
+struct TopMenuActions {
+    std::function<void()> open_more_games;
+    std::function<void()> open_send_email;
+    // The social panel with the paid edition's record.
+    std::function<void(AppstoreRecord& record)> open_social_panel;
+    // The store's rating page.
+    std::function<void()> rate_game;
+    // The rotating more-games button.
+    std::function<std::unique_ptr<engine::Group>()> draw_more_games_button;
+};
 
 // A menu icon's places when the menu is folded and unfolded.
 struct MenuItem : engine::ObjectData {
@@ -39,7 +65,10 @@ class TopMenu {
     static constexpr double arrow_size = 40;
     static constexpr double menu_tween_time = 300;
 
-    explicit TopMenu(App& app);
+    TopMenu(TopMenuActions actions, Render& render, ImgButton& img_button, AudioLibrary& audio,
+            AnalyticsLibrary& analytics, AdsLibrary& ads, Cutscene& cutscene, MakeoverState& state,
+            HelperLibrary& helper, const WayOut& way_out, const SceneFlow& scene_flow,
+            engine::Scenes& scenes, engine::Tweens& tweens, const engine::Screen& screen);
 
     std::string home_scene_name;
     engine::Handle<engine::Group> top_menu_group;
@@ -93,7 +122,20 @@ class TopMenu {
     void log_event(const std::string& category, const std::string& action);
     void play(const std::string& sound, bool force = false);
     static void call(const std::function<void()>& hook);
-    App& app_;
+    const TopMenuActions actions_;
+    Render& render_;
+    ImgButton& img_button_;
+    AudioLibrary& audio_;
+    AnalyticsLibrary& analytics_;
+    AdsLibrary& ads_;
+    Cutscene& cutscene_;
+    MakeoverState& state_;
+    HelperLibrary& helper_;
+    const WayOut& way_out_;
+    const SceneFlow& scene_flow_;
+    engine::Scenes& scenes_;
+    engine::Tweens& tweens_;
+    const engine::Screen& screen_;
 };
 
 }  // namespace makeover

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
 
@@ -32,7 +31,7 @@ AccessoryList* list_state(engine::DisplayObject& list) {
 
 }  // namespace
 
-AccessoryMenu::AccessoryMenu(App& app) : app_(app) {}
+AccessoryMenu::AccessoryMenu(const SideMenuServices& services) : s_(services) {}
 
 engine::Group* AccessoryMenu::item_list() const {
     engine::Group* frame = frame_group.get();
@@ -68,15 +67,15 @@ std::unique_ptr<engine::Group> AccessoryMenu::draw_side_menu(const SideMenuSetti
 
 SideMenuFrame AccessoryMenu::draw_side_menu_frame(const SideMenuSettings& settings) {
     SideMenuFrame frame;
-    frame.frame_picture = app_.render().new_positioned_image(frame_scene, frame_name);
+    frame.frame_picture = s_.render.new_positioned_image(frame_scene, frame_name);
     frame.frame_group = std::make_unique<engine::Group>();
     if (!frame.frame_picture)
         return frame;
     const double left = frame.frame_picture->content_bounds().x_min;
-    const double content_width = app_.engine().screen().content_width;
+    const double content_width = s_.screen.content_width;
     frame.frame_group->set_position(left + (content_width - left) * settings.items_x_adj_perc,
                                     frame.frame_picture->y());
-    if (auto mask = app_.engine().assets().new_mask(frame_mask_path)) {
+    if (auto mask = s_.assets.new_mask(frame_mask_path)) {
         mask->y = frame_mask_y;
         mask->x_scale = 1;
         mask->y_scale = frame_mask_y_scale;
@@ -87,7 +86,7 @@ SideMenuFrame AccessoryMenu::draw_side_menu_frame(const SideMenuSettings& settin
 
 void AccessoryMenu::slide_to(double x) {
     engine::Group* menu = menu_group.get();
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = s_.tweens;
     // A new slide replaces one still running, so the two never fight over x.
     tweens.cancel_all(*menu);
     engine::TweenTo to;
@@ -103,7 +102,7 @@ void AccessoryMenu::open_menu() {
         return;
     auto& state = *menu->data<SideMenuGroup>();
     state.menu_state = "open";
-    app_.log("MENU OPEN CALLED");
+    s_.console.print("MENU OPEN CALLED");
     slide_to(state.original_x);
 }
 
@@ -112,7 +111,7 @@ void AccessoryMenu::hide_menu() {
     if (!menu)
         return;
     menu->data<SideMenuGroup>()->menu_state = "closed";
-    app_.log("MENU HIDE CALLED");
+    s_.console.print("MENU HIDE CALLED");
     slide_to(menu->x() + menu->width() + hide_extra);
 }
 
@@ -126,7 +125,7 @@ bool AccessoryMenu::open_close_menu(const std::string& category) {
             return false;
         }
         cur_accessory_name = category;
-        app_.log("MENU OPENED RELOADING ITEMS");
+        s_.console.print("MENU OPENED RELOADING ITEMS");
         return true;
     }
     cur_accessory_name = category;
@@ -138,7 +137,7 @@ AccessoryMenu::SeriesSize AccessoryMenu::series_size(const std::string& scene,
                                                      const std::string& category) {
     SeriesSize size;
     for (int i = 1; i <= longest_series; ++i) {
-        auto info = app_.render().get_image_info(scene, item_name(category, i));
+        auto info = s_.render.get_image_info(scene, item_name(category, i));
         if (!info)
             break;
         const double height = number(*info, "img_height_px");
@@ -167,7 +166,7 @@ std::vector<AccessoryPicture> AccessoryMenu::preload_accessories(const std::stri
                                                                  const std::string& category) {
     std::vector<AccessoryPicture> pictures;
     for (int i = 1; i <= longest_series; ++i) {
-        auto image = app_.render().new_image(scene, item_name(category, i));
+        auto image = s_.render.new_image(scene, item_name(category, i));
         if (!image)
             break;
         pictures.push_back({i, std::move(image)});
@@ -181,7 +180,7 @@ void AccessoryMenu::clear_accessories() {
         return;
     cancel_if_moving(*list);
     // The items' pulses end with them.
-    app_.engine().tweens().cancel_all_under(*list);
+    s_.tweens.cancel_all_under(*list);
     Render::clear_display_group(list);
 }
 
@@ -194,7 +193,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
     if (engine::Group* old = item_list()) {
         cancel_if_moving(*old);
         fresh.accessory_menu_frame = list_state(*old)->accessory_menu_frame;
-        app_.engine().tweens().cancel_all_under(*old);
+        s_.tweens.cancel_all_under(*old);
         frame->destroy_child(old);
     }
     engine::Group& list = *frame->insert_at(0, std::make_unique<engine::Group>());
@@ -222,7 +221,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
         list.insert(std::move(item));
     }
     if (with_stop_item)
-        if (auto stop = app_.render().new_image(catalogues::misc, "icon_stop")) {
+        if (auto stop = s_.render.new_image(catalogues::misc, "icon_stop")) {
             stop->set_position(0, y + stop_item_gap);
             stop->set_alpha(stop_item_alpha);
             stop->attach<AccessoryItem>(category, 0, true);
@@ -237,7 +236,7 @@ bool AccessoryMenu::side_menu_move(const engine::TouchEvent& event) {
     AccessoryList* state = list ? list_state(*list) : nullptr;
     if (!state)
         return true;
-    auto& input = app_.engine().input();
+    auto& input = s_.input;
     switch (event.phase) {
         case engine::TouchPhase::moved:
             cancel_if_moving(*list);
@@ -260,7 +259,7 @@ bool AccessoryMenu::side_menu_move(const engine::TouchEvent& event) {
 }
 
 void AccessoryMenu::snap(engine::Group& list, double by) {
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = s_.tweens;
     tweens.cancel_all(list);
     engine::TweenTo to;
     to.y = list.y() + by;
@@ -307,7 +306,7 @@ void AccessoryMenu::continue_accessory_movement(engine::Group& list, double y) {
     state->is_moving = true;
     auto handle = list.handle_as<engine::Group>();
     auto finger = std::make_shared<double>(y);
-    state->moving_timer = app_.engine().timers().start_for(
+    state->moving_timer = s_.timers.start_for(
         handle, coasting_delay_ms,
         [this, handle, finger, decrement](const engine::TimerEvent& e) {
             if (engine::Group* target = handle.get())

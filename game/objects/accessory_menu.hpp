@@ -13,9 +13,28 @@
 #include "engine/handle.hpp"
 #include "engine/timers.hpp"
 
+namespace engine {
+class Assets;
+class Console;
+class Input;
+class Tweens;
+struct Screen;
+}  // namespace engine
+
 namespace makeover {
 
-class App;
+class Render;
+
+// What the side menu works with.
+struct SideMenuServices {
+    Render& render;
+    engine::Assets& assets;
+    engine::Input& input;
+    engine::Timers& timers;
+    engine::Tweens& tweens;
+    const engine::Screen& screen;
+    const engine::Console& console;
+};
 
 struct SideMenuSettings {
     // Where the item column stands, 0 to 1 of the way from the frame's left edge to the content
@@ -81,7 +100,7 @@ class AccessoryMenu {
 
     using TapHandler = std::function<bool(const engine::TapEvent&)>;
 
-    explicit AccessoryMenu(App& app);
+    explicit AccessoryMenu(const SideMenuServices& services);
 
     std::optional<std::string> cur_accessory_name;
     engine::Handle<engine::Group> menu_group;
@@ -122,7 +141,7 @@ class AccessoryMenu {
     void slide_to(double x);
     void snap(engine::Group& list, double by);
     void coast_tick(engine::Group& list, double& finger, double decrement, int count);
-    App& app_;
+    SideMenuServices s_;
 };
 
 }  // namespace makeover

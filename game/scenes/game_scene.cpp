@@ -1,7 +1,6 @@
 #include "game/scenes/game_scene.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/analytics_library.hpp"
@@ -16,27 +15,27 @@ namespace makeover {
 
 void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
     life_.emplace();
-    app_.analytics_library().set_screen(setup_.screen_name);
-    app_.analytics_library().log_event("scene", "view");
+    ctx_.analytics_library.set_screen(setup_.screen_name);
+    ctx_.analytics_library.log_event("scene", "view");
     // The greeting belongs to the audio module: it plays even when the scene has gone.
     if (setup_.greeting)
-        app_.audio_library().play_audio_delayed(setup_.greeting, setup_.greeting_delay_ms, true);
-    app_.game_config().clean_up_scenes();
+        ctx_.audio_library.play_audio_delayed(setup_.greeting, setup_.greeting_delay_ms, true);
+    ctx_.game_config.clean_up_scenes();
     build(view, params);
 }
 
 void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
     if (phase == engine::ScenePhase::did && setup_.catalogue)
-        app_.render_debug().scene_drawn(setup_.catalogue);
+        ctx_.render_debug.scene_drawn(setup_.catalogue);
     if (!setup_.banner_key || phase != setup_.banner_phase)
         return;
-    app_.top_menu().attach_banner_load_shift_down();
-    app_.ads_library().show_banner_key(setup_.banner_key, "smart_banner", "right", "top");
+    ctx_.top_menu.attach_banner_load_shift_down();
+    ctx_.ads_library.show_banner_key(setup_.banner_key, "smart_banner", "right", "top");
 }
 
 void GameScene::hide(engine::ScenePhase phase) {
     if (phase == engine::ScenePhase::will)
-        app_.ads_library().hide_ads();
+        ctx_.ads_library.hide_ads();
 }
 
 void GameScene::destroy(engine::Group& view) {
@@ -50,7 +49,7 @@ std::weak_ptr<char> GameScene::watch() const {
 
 engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
                                         std::unique_ptr<engine::DisplayObject> extra) {
-    auto& menu = app_.top_menu();
+    auto& menu = ctx_.top_menu;
     menu.on_next_tap = std::move(hooks.on_next_tap);
     menu.on_previous_tap = std::move(hooks.on_previous_tap);
     if (hooks.on_reload_tapped)
@@ -63,23 +62,23 @@ engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
 }
 
 void GameScene::draw_backdrop(engine::Group& group, const std::string& catalogue) {
-    if (auto background = app_.render().new_positioned_image(catalogue, "background"))
+    if (auto background = ctx_.render.new_positioned_image(catalogue, "background"))
         group.insert(std::move(background));
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
+    if (auto stars = ctx_.particle_effects.new_emitter("sky_stars.json")) {
         stars->start();
         group.insert(std::move(stars));
     }
 }
 
 void GameScene::go_to(const std::string& name, const engine::SceneParams& params) {
-    app_.go_to(name, params);
+    ctx_.scene_flow.go_to(name, params);
 }
 
 void GameScene::clear_view(engine::Group& view) {
     view.clear();
-    const std::string current = app_.engine().scenes().current_name();
+    const std::string current = ctx_.scenes.current_name();
     if (!current.empty())
-        app_.log("removed " + current);
+        ctx_.console.print("removed " + current);
 }
 
 }  // namespace makeover

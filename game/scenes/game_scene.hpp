@@ -1,4 +1,4 @@
-// The base of the game's scenes: the application context, a lifeline for the actions a scene
+// The base of the game's scenes: the scene context, a lifeline for the actions a scene
 // hands to timers, tweens, hooks and alerts, and the steps every game scene takes when it is
 // created, shown, hidden and destroyed.
 #pragma once
@@ -13,10 +13,9 @@
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
 #include "game/lib/while_alive.hpp"
+#include "game/scenes/scene_context.hpp"
 
 namespace makeover {
-
-class App;
 
 // What distinguishes one game scene's create checklist and banner from another's.
 struct SceneSetup {
@@ -46,7 +45,7 @@ class GameScene : public engine::Scene {
     void destroy(engine::Group& view) final;
 
   protected:
-    GameScene(App& app, SceneSetup setup) : app_(app), setup_(setup) {}
+    GameScene(const SceneContext& ctx, SceneSetup setup) : ctx_(ctx), setup_(setup) {}
 
     virtual void build(engine::Group& view, const engine::SceneParams& params) = 0;
     virtual void tear_down(engine::Group& view) = 0;
@@ -69,7 +68,7 @@ class GameScene : public engine::Scene {
     // Clears the view and logs "removed " with the scene now current, when there is one.
     void clear_view(engine::Group& view);
 
-    App& app_;
+    const SceneContext& ctx_;
 
   private:
     std::weak_ptr<char> watch() const;

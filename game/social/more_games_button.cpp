@@ -1,7 +1,8 @@
 #include "game/social/more_games_button.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/assets.hpp"
+#include "engine/timers.hpp"
+#include "engine/tweens.hpp"
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
@@ -9,9 +10,12 @@
 
 namespace makeover {
 
-MoreGamesButton::MoreGamesButton(App& app) : app_(app) {
+MoreGamesButton::MoreGamesButton(Render& render, const DynamicConfig& dynamic_config,
+                                 engine::Assets& assets, engine::Timers& timers,
+                                 engine::Tweens& tweens)
+    : render_(render), assets_(assets), timers_(timers), tweens_(tweens) {
     // The games list of the configuration document in memory, read afresh at every use.
-    on_get_more_games = [&app] { return more_games::games_of(app.dynamic_config().config); };
+    on_get_more_games = [&dynamic_config] { return more_games::games_of(dynamic_config.config); };
 }
 
 const Table* MoreGamesButton::more_games() const {
@@ -38,10 +42,10 @@ std::unique_ptr<engine::DisplayObject> MoreGamesButton::get_game_icon() {
     if (const Table* games = more_games()) {
         auto entry = games->find(get_valid_game_key());
         if (entry != games->end() && entry->is_object())
-            if (auto icon = more_games::load_icon(app_, *entry, icon_width, icon_height))
+            if (auto icon = more_games::load_icon(assets_, *entry, icon_width, icon_height))
                 return icon;
     }
-    return app_.render().new_image(catalogues::misc, "icon_more_games");
+    return render_.new_image(catalogues::misc, "icon_more_games");
 }
 
 std::unique_ptr<engine::Group> MoreGamesButton::draw_button() {
@@ -49,7 +53,7 @@ std::unique_ptr<engine::Group> MoreGamesButton::draw_button() {
     button_group = group->handle_as<engine::Group>();
     show_next_icon(*group);
     if (get_num_games() > 1) {
-        auto& timers = app_.engine().timers();
+        auto& timers = timers_;
         timers.cancel(refresh_timer);
         refresh_timer = timers.start_for(
             engine::Handle<MoreGamesButton>(this, life_), icon_change_time,
@@ -84,7 +88,7 @@ void MoreGamesButton::on_refresh() {
         ++alive->current_game_index;
         alive->show_next_icon(*g);
     };
-    app_.engine().tweens().to(*icon, fade, std::move(options));
+    tweens_.to(*icon, fade, std::move(options));
 }
 
 }  // namespace makeover

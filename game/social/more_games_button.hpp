@@ -10,11 +10,18 @@
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/timers.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table.hpp"
+
+namespace engine {
+class Assets;
+class Timers;
+class Tweens;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class DynamicConfig;
+class Render;
 
 // The icon the button shows at the moment.
 struct MoreGamesIcon : engine::ObjectData {
@@ -27,7 +34,8 @@ class MoreGamesButton {
     static constexpr double icon_change_time = 5000;
     static constexpr double icon_fade_time = 500;
 
-    explicit MoreGamesButton(App& app);
+    MoreGamesButton(Render& render, const DynamicConfig& dynamic_config, engine::Assets& assets,
+                    engine::Timers& timers, engine::Tweens& tweens);
 
     int current_game_index = 1;
     engine::Handle<engine::Group> button_group;
@@ -46,7 +54,10 @@ class MoreGamesButton {
   private:
     const Table* more_games() const;
     void show_next_icon(engine::Group& group);
-    App& app_;
+    Render& render_;
+    engine::Assets& assets_;
+    engine::Timers& timers_;
+    engine::Tweens& tweens_;
     engine::Lifeline life_;
 };
 

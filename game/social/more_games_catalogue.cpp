@@ -1,7 +1,8 @@
 #include "game/social/more_games_catalogue.hpp"
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.hpp"
 #include "game/lib/net_library.hpp"
 
 namespace makeover::more_games {
@@ -35,12 +36,12 @@ std::optional<std::string> text_of(const Table& entry, const char* field) {
     return member->get<std::string>();
 }
 
-std::unique_ptr<engine::Image> load_icon(App& app, const Table& entry, double width,
+std::unique_ptr<engine::Image> load_icon(engine::Assets& assets, const Table& entry, double width,
                                          double height) {
     const std::string file = text_of(entry, "file_name").value_or("");
     if (!NetLibrary::is_plain_file_name(file))
         return nullptr;
-    return app.engine().assets().new_image(file, width, height, engine::Assets::Dir::temp);
+    return assets.new_image(file, width, height, engine::Assets::Dir::temp);
 }
 
 }  // namespace makeover::more_games

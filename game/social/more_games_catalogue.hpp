@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table.hpp"
+
+namespace engine {
+class Assets;
+}
 
 namespace makeover {
-
-class App;
 
 namespace more_games {
 
@@ -29,7 +31,8 @@ std::optional<std::string> text_of(const Table& entry, const char* field);
 // The entry's icon (`file_name` in the temporary directory) at the given size; null when it
 // cannot be loaded. The name comes from the network: one that is not a plain file name is never
 // opened as a path.
-std::unique_ptr<engine::Image> load_icon(App& app, const Table& entry, double width, double height);
+std::unique_ptr<engine::Image> load_icon(engine::Assets& assets, const Table& entry, double width,
+                                         double height);
 
 }  // namespace more_games
 

@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/analytics_library.hpp"
+#include "game/lib/build_identity.hpp"
 #include "game/lib/dynamic_config.hpp"
-#include "game/lib/helper_library.hpp"
-#include "game/lib/parental_gate.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/text.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_catalogue.hpp"
 
@@ -94,17 +93,32 @@ bool is_ean(const std::string& text) {
 
 }  // namespace
 
-MoreGamesScene::MoreGamesScene(App& app) : app_(app) {}
+MoreGamesScene::MoreGamesScene(Dialogs& dialogs, const WayOut& way_out,
+                               DynamicConfig& dynamic_config, AnalyticsLibrary& analytics,
+                               const BuildIdentity& identity, engine::Assets& assets,
+                               engine::Timers& timers, engine::Tweens& tweens, engine::Input& input,
+                               engine::Platform& platform, const engine::Console& console)
+    : dialogs_(dialogs),
+      way_out_(way_out),
+      dynamic_config_(dynamic_config),
+      analytics_(analytics),
+      identity_(identity),
+      assets_(assets),
+      timers_(timers),
+      tweens_(tweens),
+      input_(input),
+      platform_(platform),
+      console_(console) {}
 
 void MoreGamesScene::log_event(const std::string& category, const std::string& action,
                                const Table& parameters) {
-    app_.analytics_library().log_event(category, action, parameters);
+    analytics_.log_event(category, action, parameters);
 }
 
 void MoreGamesScene::open_dialog(std::function<void()> on_dialog_closed) {
-    app_.dynamic_config().request_config_timed();
+    dynamic_config_.request_config_timed();
     pending_on_closed_ = std::move(on_dialog_closed);
-    app_.dialogs().open_dialog(scene_names::more_games_scene);
+    dialogs_.open_dialog(scene_names::more_games_scene);
 }
 
 void MoreGamesScene::create(engine::Group& view, const engine::SceneParams&) {
@@ -118,18 +132,19 @@ void MoreGamesScene::show(engine::ScenePhase phase, const engine::SceneParams&) 
         create_dialog(*view);
     loaded_config_hash.reset();
     reload_games_func();
-    launch_continuous_reload();
+    // While this showing lasts, a newly accepted document rebuilds the list.
+    dynamic_config_.config_processed_subscribers.subscribe(
+        showing_watch(), [this](const Table&, const Table&) { reload_games_func(); });
 }
 
 void MoreGamesScene::destroy(engine::Group&) {
-    app_.engine().timers().cancel(reload_timer);
     if (engine::Group* window = dialog_window.get())
         window->remove_self();
     dialog_window.reset();
 }
 
 void MoreGamesScene::create_dialog(engine::Group& view) {
-    auto& dialogs = app_.dialogs();
+    auto& dialogs = dialogs_;
     // The callback comes with each opening.
     auto window = dialogs.draw_window(std::exchange(pending_on_closed_, {}));
     engine::Group* shown = dialogs.put_window(view, std::move(window));
@@ -141,7 +156,7 @@ void MoreGamesScene::create_dialog(engine::Group& view) {
 
 std::unique_ptr<engine::Group> MoreGamesScene::create_header() {
     auto header = std::make_unique<engine::Group>();
-    auto& assets = app_.engine().assets();
+    auto& assets = assets_;
     if (auto title = assets.new_image(header_image, header_width, header_height)) {
         title->set_anchor(0, 0);
         title->set_position(item_x, item_y);
@@ -163,7 +178,7 @@ std::unique_ptr<engine::Group> MoreGamesScene::create_game_container() {
                                               Dialogs::frame_corner_radius);
     back->set_position(0, item_container_height);
     back->set_fill_color(Render::from_web_color(Dialogs::frame_background_color));
-    if (auto mask = app_.engine().assets().new_mask(list_mask_image))
+    if (auto mask = assets_.new_mask(list_mask_image))
         container->set_mask(std::move(mask));
     return container;
 }
@@ -188,7 +203,7 @@ void MoreGamesScene::load_game_items() {
     list->attach<MoreGamesList>().frame = container->handle_as<engine::Group>();
     list->on_touch =
         while_shown([this, list](const engine::TouchEvent& e) { return menu_move(*list, e); });
-    const auto& document = app_.dynamic_config().config;
+    const auto& document = dynamic_config_.config;
     if (!document) {
         log_event("more_games_error", "dynamic_config_was_null");
         return;
@@ -205,9 +220,9 @@ void MoreGamesScene::create_game_item(engine::Group& list, const Table& entry, s
     auto icon_group = std::make_unique<engine::Group>();
     auto icon = get_game_icon(entry);
     if (!icon) {
-        icon = app_.engine().assets().new_image(default_icon_image, icon_size, icon_size);
+        icon = assets_.new_image(default_icon_image, icon_size, icon_size);
         const std::string file = more_games::text_of(entry, "file_name").value_or("");
-        app_.dynamic_config().reset_etag_value(file);
+        dynamic_config_.reset_etag_value(file);
         log_event("more_games_error", "icon_was_null", {{"file_name", file}});
         schedule_icon_refresh({icon_group->handle_as<engine::Group>(), entry, {}});
     }
@@ -229,7 +244,7 @@ void MoreGamesScene::create_game_item(engine::Group& list, const Table& entry, s
     icon_group->set_position(icon_x, 0);
     item->insert(std::move(icon_group));
     auto limited = [&entry](const char* field, size_t limit) {
-        return HelperLibrary::get_limited_string(more_games::text_of(entry, field), limit, "...");
+        return get_limited_string(more_games::text_of(entry, field), limit, "...");
     };
     auto title = fitted_title(limited("title", title_limit), title_size, title_color);
     auto description =
@@ -245,12 +260,12 @@ void MoreGamesScene::create_game_item(engine::Group& list, const Table& entry, s
 }
 
 std::unique_ptr<engine::Image> MoreGamesScene::get_game_icon(const Table& entry) {
-    return more_games::load_icon(app_, entry, icon_size, icon_size);
+    return more_games::load_icon(assets_, entry, icon_size, icon_size);
 }
 
 void MoreGamesScene::schedule_icon_refresh(IconRefresh record) {
     auto shared = std::make_shared<IconRefresh>(std::move(record));
-    shared->timer = app_.engine().timers().start_for(
+    shared->timer = timers_.start_for(
         shared->icon_group, icon_refresh_time,
         while_shown([this, shared](const engine::TimerEvent&) { icon_refresh(*shared); }),
         icon_refresh_firings);
@@ -265,13 +280,13 @@ void MoreGamesScene::icon_refresh(IconRefresh& record) {
         return;
     group->clear();
     group->insert(std::move(icon));
-    app_.engine().timers().cancel(record.timer);
+    timers_.cancel(record.timer);
     log_event("more_games", "cancelled_ui_reload_timer",
               {{"file_name", more_games::text_of(record.entry, "file_name").value_or("")}});
 }
 
 bool MoreGamesScene::reload_touched(engine::DisplayObject& icon, const engine::TouchEvent& e) {
-    auto& input = app_.engine().input();
+    auto& input = input_;
     if (e.phase == engine::TouchPhase::began) {
         icon.set_fill_color(pressed_tint);
         icon.set_scale(pressed_scale, pressed_scale);
@@ -280,19 +295,19 @@ bool MoreGamesScene::reload_touched(engine::DisplayObject& icon, const engine::T
         input.release_focus();
         icon.set_fill_color(white);
         icon.set_scale(1, 1);
-        app_.dynamic_config().request_config_timed();
+        dynamic_config_.request_config_timed();
     }
     return true;
 }
 
 bool MoreGamesScene::opens_safely(const Table& entry, const std::string& url) const {
     // The address comes from the network: only web pages are opened, only numbers are EANs.
-    const bool nook = app_.helper_library().store == "nook";
+    const bool nook = identity_.store_traits().games_by_ean;
     if (nook ? is_ean(url) : is_web_address(url))
         return true;
-    app_.log("more_games: " + more_games::text_of(entry, "title").value_or("") +
-             (nook ? ": the EAN is not a number, not opened"
-                   : ": not an http or https address, not opened"));
+    console_.print("more_games: " + more_games::text_of(entry, "title").value_or("") +
+                   (nook ? ": the EAN is not a number, not opened"
+                         : ": not an http or https address, not opened"));
     return false;
 }
 
@@ -300,33 +315,24 @@ void MoreGamesScene::handle_game_tap(const Table& entry) {
     const auto url = more_games::text_of(entry, "url");
     if (!url || !opens_safely(entry, *url))
         return;
-    app_.parental_gate().ask("more_games_game",
-                             while_shown([this, entry, url = *url] { open_game(entry, url); }));
+    way_out_.ask("more_games_game",
+                 while_shown([this, entry, url = *url] { open_game(entry, url); }));
 }
 
 void MoreGamesScene::open_game(const Table& entry, const std::string& url) {
-    const std::string& store = app_.helper_library().store;
-    auto& platform = app_.engine().platform();
-    if (store == "nook")
-        platform.show_rating_popup({"", url, {"nook"}, "nook"});
+    const std::string& store = identity_.store;
+    if (identity_.store_traits().games_by_ean)
+        platform_.show_rating_popup({"", url, {store}, store});
     else
-        platform.open_url(url);
+        platform_.open_url(url);
     log_event("more_games", "game_clicked",
               {{"game_name", more_games::text_of(entry, "title").value_or("")},
                {"url", url},
                {"store", store}});
 }
 
-void MoreGamesScene::launch_continuous_reload() {
-    auto& timers = app_.engine().timers();
-    timers.cancel(reload_timer);
-    reload_timer =
-        timers.start(continuous_reload_time,
-                     while_shown([this](const engine::TimerEvent&) { reload_games_func(); }), 0);
-}
-
 void MoreGamesScene::reload_games_func() {
-    const auto& metadata = app_.dynamic_config().config_metadata;
+    const auto& metadata = dynamic_config_.config_metadata;
     if (!metadata)
         return;  // no configuration accepted yet: the list stays empty
     const auto hash = more_games::text_of(*metadata, "config_hash").value_or("");

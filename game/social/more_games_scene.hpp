@@ -1,8 +1,8 @@
 // The more-games dialog: the maker's other games from the configuration document in a framed,
 // scrolling list, each with its icon, title and description; a tap opens the game's store page.
 // It keeps itself current: it asks for a fresh configuration when it opens and when its reload
-// icon is touched, rebuilds the list within a second of a newly accepted document, and fills in
-// icons that arrive late.
+// icon is touched, rebuilds the list as soon as a new document is accepted, and fills in icons
+// that arrive late.
 #pragma once
 
 #include <functional>
@@ -16,11 +16,23 @@
 #include "engine/timers.hpp"
 #include "engine/tweens.hpp"
 #include "game/lib/dialogs.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table.hpp"
+#include "game/lib/way_out.hpp"
+
+namespace engine {
+class Assets;
+class Console;
+class Input;
+class Platform;
+class Timers;
+class Tweens;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class BuildIdentity;
+class DynamicConfig;
 
 // The game entry an item's background carries, for its tap.
 struct MoreGamesEntry : engine::ObjectData {
@@ -65,7 +77,6 @@ class MoreGamesScene : public DialogModule {
     static constexpr double scroll_threshold = 5 * item_spacing;
     static constexpr double icon_size = 60;
     static constexpr size_t title_limit = 30, description_limit = 125;
-    static constexpr double continuous_reload_time = 1000;
     static constexpr double icon_refresh_time = 2500;
     static constexpr int icon_refresh_firings = 10;
     static constexpr double momentum_step_time = 1;
@@ -78,12 +89,15 @@ class MoreGamesScene : public DialogModule {
     static constexpr double list_visible_bottom = Dialogs::frame_height / 2 - 8;
     static constexpr double end_margin = 5;
 
-    explicit MoreGamesScene(App& app);
+    MoreGamesScene(Dialogs& dialogs, const WayOut& way_out, DynamicConfig& dynamic_config,
+                   AnalyticsLibrary& analytics, const BuildIdentity& identity,
+                   engine::Assets& assets, engine::Timers& timers, engine::Tweens& tweens,
+                   engine::Input& input, engine::Platform& platform,
+                   const engine::Console& console);
 
     // The configuration the open list was built from; absent when a dialog is shown.
     std::optional<std::string> loaded_config_hash;
     engine::Handle<engine::Group> dialog_window;
-    engine::Handle<engine::Timer> reload_timer;
 
     // Asks for a fresh configuration (at most every 180 seconds), then shows the dialog. The
     // callback runs when the close circle is tapped, before the dialog slides away.
@@ -100,7 +114,6 @@ class MoreGamesScene : public DialogModule {
     void handle_game_tap(const Table& entry);
     // The game's store page.
     void open_game(const Table& entry, const std::string& url);
-    void launch_continuous_reload();
     void reload_games_func();
     void schedule_icon_refresh(IconRefresh record);
     void icon_refresh(IconRefresh& record);
@@ -121,7 +134,17 @@ class MoreGamesScene : public DialogModule {
     bool opens_safely(const Table& entry, const std::string& url) const;
     void log_event(const std::string& category, const std::string& action,
                    const Table& parameters = nullptr);
-    App& app_;
+    Dialogs& dialogs_;
+    const WayOut& way_out_;
+    DynamicConfig& dynamic_config_;
+    AnalyticsLibrary& analytics_;
+    const BuildIdentity& identity_;
+    engine::Assets& assets_;
+    engine::Timers& timers_;
+    engine::Tweens& tweens_;
+    engine::Input& input_;
+    engine::Platform& platform_;
+    const engine::Console& console_;
     engine::Handle<engine::Group> view_;  // of the dialog being shown
     std::function<void()> pending_on_closed_;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/social/more_games_scene.hpp"
 
 namespace makeover {
@@ -23,7 +22,7 @@ double bottom_of(const engine::Group& list) {
 
 bool MoreGamesScene::menu_move(engine::Group& list, const engine::TouchEvent& e) {
     auto* state = list.data<MoreGamesList>();
-    auto& input = app_.engine().input();
+    auto& input = input_;
     switch (e.phase) {
         case engine::TouchPhase::began:
             input.set_focus(&list);
@@ -53,7 +52,7 @@ bool MoreGamesScene::move_menu_items(engine::Group& list, double y) {
     const double delta = (state->last_y.value_or(y) - y) / speed_divisor;
     if (!state->max_speed || *state->max_speed < std::abs(delta))
         state->max_speed = std::abs(delta);
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = tweens_;
     if (delta > 0) {  // the finger moves up
         state->moving_up = true;
         const double rest = list_visible_bottom - end_margin;
@@ -80,7 +79,7 @@ bool MoreGamesScene::move_menu_items(engine::Group& list, double y) {
 }
 
 void MoreGamesScene::settle_list(engine::Group& list, MoreGamesList& state, double offset) {
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = tweens_;
     tweens.cancel(state.settle);
     engine::TweenTo to;
     to.y = list.y() + offset;
@@ -96,23 +95,23 @@ void MoreGamesScene::continue_movement(engine::Group& list, double y) {
     const double step = *state->max_speed / momentum_firings;
     state->is_moving = true;
     auto target = list.handle_as<engine::Group>();
-    state->momentum = app_.engine().timers().start_for(
-        target, momentum_step_time,
-        while_shown([this, target, step, y](const engine::TimerEvent& e) mutable {
-            engine::Group* moved = target.get();
-            auto* glide = moved ? moved->data<MoreGamesList>() : nullptr;
-            if (!glide || !glide->max_speed)
-                return;
-            y += glide->moving_up ? -*glide->max_speed : *glide->max_speed;
-            if (move_menu_items(*moved, y)) {
-                if (engine::Timer* timer = e.timer.get())
-                    timer->cancel();  // an end was hit
-                return;
-            }
-            glide->last_y = y;
-            *glide->max_speed -= step;
-        }),
-        momentum_firings);
+    state->momentum =
+        timers_.start_for(target, momentum_step_time,
+                          while_shown([this, target, step, y](const engine::TimerEvent& e) mutable {
+                              engine::Group* moved = target.get();
+                              auto* glide = moved ? moved->data<MoreGamesList>() : nullptr;
+                              if (!glide || !glide->max_speed)
+                                  return;
+                              y += glide->moving_up ? -*glide->max_speed : *glide->max_speed;
+                              if (move_menu_items(*moved, y)) {
+                                  if (engine::Timer* timer = e.timer.get())
+                                      timer->cancel();  // an end was hit
+                                  return;
+                              }
+                              glide->last_y = y;
+                              *glide->max_speed -= step;
+                          }),
+                          momentum_firings);
 }
 
 void MoreGamesScene::cancel_if_moving(engine::Group& list) {
@@ -122,7 +121,7 @@ void MoreGamesScene::cancel_if_moving(engine::Group& list) {
     state->is_moving = false;
     state->max_speed.reset();
     state->last_y.reset();
-    app_.engine().timers().cancel(state->momentum);
+    timers_.cancel(state->momentum);
 }
 
 }  // namespace makeover

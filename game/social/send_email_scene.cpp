@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
-#include "game/app.hpp"
+#include "engine/assets.hpp"
+#include "engine/platform.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/emailer.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/text.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -31,11 +31,17 @@ constexpr double buttons_y = 330;
 
 }  // namespace
 
-SendEmailScene::SendEmailScene(App& app) : app_(app) {}
+SendEmailScene::SendEmailScene(Dialogs& dialogs, Emailer& emailer, AnalyticsLibrary& analytics,
+                               engine::Assets& assets, engine::Platform& platform)
+    : dialogs_(dialogs),
+      emailer_(emailer),
+      analytics_(analytics),
+      assets_(assets),
+      platform_(platform) {}
 
 const std::string& SendEmailScene::app_name() {
     if (!app_name_)
-        app_name_ = app_.emailer().get_free_app_name();
+        app_name_ = emailer_.get_free_app_name();
     return *app_name_;
 }
 
@@ -45,7 +51,7 @@ std::string SendEmailScene::message() {
 }
 
 void SendEmailScene::show_dialog() {
-    app_.dialogs().open_dialog(scene_names::send_email_scene);
+    dialogs_.open_dialog(scene_names::send_email_scene);
 }
 
 void SendEmailScene::create(engine::Group& view, const engine::SceneParams&) {
@@ -53,7 +59,7 @@ void SendEmailScene::create(engine::Group& view, const engine::SceneParams&) {
 }
 
 void SendEmailScene::create_dialog(engine::Group& view) {
-    auto& dialogs = app_.dialogs();
+    auto& dialogs = dialogs_;
     engine::Group* window = dialogs.put_window(view, dialogs.draw_window(on_dialog_closed));
     dialog_window = window->handle_as<engine::Group>();
     window->insert(draw_email_scene());
@@ -63,7 +69,7 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_email_scene() {
     auto content = std::make_unique<engine::Group>();
     content->set_position(-Dialogs::frame_width / 2 + item_padding,
                           -Dialogs::frame_height / 2 + item_padding);
-    if (auto header = app_.engine().assets().new_image(header_image, 225, 60)) {
+    if (auto header = assets_.new_image(header_image, 225, 60)) {
         header->set_anchor(0, 0);
         content->insert(std::move(header));
     }
@@ -78,7 +84,7 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_form() {
     auto* back = form->add<engine::Rect>(form_width, form_height, form_radius);
     back->set_anchor(0, 0);
     back->set_fill_color(white);
-    if (auto envelope = app_.engine().assets().new_image(envelope_image, 46, 30)) {
+    if (auto envelope = assets_.new_image(envelope_image, 46, 30)) {
         envelope->set_anchor(0, 0);
         envelope->set_position(8, 8);
         form->insert(std::move(envelope));
@@ -112,7 +118,7 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_form() {
 
 void SendEmailScene::add_button(engine::Group& form, const char* image, double x,
                                 void (SendEmailScene::*tap)()) {
-    auto button = app_.engine().assets().new_image(image, button_width, button_height);
+    auto button = assets_.new_image(image, button_width, button_height);
     if (!button)
         return;
     button->set_anchor(0, 0);
@@ -136,16 +142,16 @@ void SendEmailScene::show(engine::ScenePhase phase, const engine::SceneParams&) 
     field.height = box.height();
     field.font_size = text_field_font_size;
     field.email_keyboard = true;
-    app_.engine().platform().show_text_field(field);
+    platform_.show_text_field(field);
 }
 
 void SendEmailScene::hide(engine::ScenePhase phase) {
     if (phase == engine::ScenePhase::will)
-        app_.engine().platform().hide_text_field();
+        platform_.hide_text_field();
 }
 
 void SendEmailScene::destroy(engine::Group&) {
-    app_.engine().platform().hide_text_field();
+    platform_.hide_text_field();
     if (engine::Group* window = dialog_window.get())
         window->remove_self();
     dialog_window.reset();
@@ -153,11 +159,11 @@ void SendEmailScene::destroy(engine::Group&) {
 }
 
 void SendEmailScene::show_error(const std::string& message) {
-    app_.engine().platform().show_alert({error_title, message, {"OK"}}, {});
+    platform_.show_alert({error_title, message, {"OK"}}, {});
 }
 
 void SendEmailScene::send_email_action() {
-    auto& platform = app_.engine().platform();
+    auto& platform = platform_;
     const std::string address = platform.text_field_open() ? platform.text_field_text() : "";
     if (address.size() > max_address_bytes || address.size() < min_address_bytes) {
         show_error(length_message);
@@ -165,18 +171,18 @@ void SendEmailScene::send_email_action() {
     }
     // An address with a control character never reaches the relay.
     if (address.find('@') == std::string::npos || address.find('.') == std::string::npos ||
-        HelperLibrary::has_control_character(address)) {
+        has_control_character(address)) {
         show_error(invalid_message);
         return;
     }
-    app_.emailer().send_email(address);
-    app_.analytics_library().log_event("email", "sent");
-    app_.dialogs().close_dialog({});
+    emailer_.send_email(address);
+    analytics_.log_event("email", "sent");
+    dialogs_.close_dialog({});
 }
 
 void SendEmailScene::cancel_send_email() {
-    app_.dialogs().close_dialog({});
-    app_.analytics_library().log_event("email", "send_cancelled");
+    dialogs_.close_dialog({});
+    analytics_.log_event("email", "send_cancelled");
 }
 
 }  // namespace makeover

@@ -13,9 +13,15 @@
 #include "engine/scenes.hpp"
 #include "game/lib/dialogs.hpp"
 
+namespace engine {
+class Assets;
+class Platform;
+}  // namespace engine
+
 namespace makeover {
 
-class App;
+class AnalyticsLibrary;
+class Emailer;
 
 class SendEmailScene : public DialogModule {
   public:
@@ -25,7 +31,8 @@ class SendEmailScene : public DialogModule {
     static constexpr double text_field_width = 275, text_field_height = 40;
     static constexpr double text_field_font_size = 14;
 
-    explicit SendEmailScene(App& app);
+    SendEmailScene(Dialogs& dialogs, Emailer& emailer, AnalyticsLibrary& analytics,
+                   engine::Assets& assets, engine::Platform& platform);
 
     engine::Handle<engine::Group> dialog_window;
     // The close callback handed to the window: none is ever set.
@@ -56,7 +63,11 @@ class SendEmailScene : public DialogModule {
     void add_button(engine::Group& form, const char* image, double x,
                     void (SendEmailScene::*tap)());
     void show_error(const std::string& message);
-    App& app_;
+    Dialogs& dialogs_;
+    Emailer& emailer_;
+    AnalyticsLibrary& analytics_;
+    engine::Assets& assets_;
+    engine::Platform& platform_;
     std::optional<std::string> app_name_;  // taken once, when first used
 };
 

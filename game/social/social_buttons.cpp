@@ -1,7 +1,5 @@
 #include "game/social/social_scene.hpp"
 
-#include "game/app.hpp"
-#include "game/lib/parental_gate.hpp"
 #include "game/social/send_email_scene.hpp"
 
 namespace makeover {
@@ -36,7 +34,7 @@ engine::Point SocialScene::button_position(int slot) {
 }
 
 void SocialScene::rate_tap() {
-    app_.parental_gate().ask("social_rate", [this] {
+    way_out_.ask("social_rate", [this] {
         close_dialog();
         handle_rate_game();
         log_event("social", "rate_tapped");
@@ -54,14 +52,14 @@ void SocialScene::take_picture_tap() {
     if (photo_allowed_)
         save();
     else
-        app_.parental_gate().ask("save_photo", save);
+        way_out_.ask("save_photo", save);
 }
 
 void SocialScene::send_email_tap() {
-    app_.parental_gate().ask("social_send_email", [this] {
+    way_out_.ask("social_send_email", [this] {
         close_dialog();
         // Replaces the panel, which is still sliding out.
-        app_.send_email_scene().show_dialog();
+        send_email_.show_dialog();
         log_event("social", "send_email");
     });
 }

@@ -1,7 +1,6 @@
 // The social panel on screen: its overlay's handlers, the window with the picture of the screen
 // and the row of buttons under it.
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/dialogs.hpp"
 #include "game/social/social_scene.hpp"
 
@@ -26,7 +25,7 @@ void SocialScene::destroy(engine::Group&) {
 }
 
 void SocialScene::create_dialog(engine::Group& view) {
-    auto& dialogs = app_.dialogs();
+    auto& dialogs = dialogs_;
     engine::Group* window = dialogs.put_window(view, dialogs.draw_window(on_dialog_closed));
     dialog_window = window->handle_as<engine::Group>();
     switch_tab("picture");
@@ -46,8 +45,8 @@ std::unique_ptr<engine::Group> SocialScene::draw_picture_tab(const AppstoreRecor
     auto tab = std::make_unique<engine::Group>();
     if (record.tmp_shot_width > 0 && record.tmp_shot_height > 0) {
         const double width = record.tmp_shot_width * picture_height / record.tmp_shot_height;
-        if (auto picture = app_.engine().assets().new_image(load_shot_name, width, picture_height,
-                                                            engine::Assets::Dir::temp)) {
+        if (auto picture = assets_.new_image(load_shot_name, width, picture_height,
+                                             engine::Assets::Dir::temp)) {
             picture->set_position(0, -picture_offset_y);
             tab->insert(std::move(picture));
         }
@@ -60,7 +59,7 @@ std::unique_ptr<engine::Group> SocialScene::create_buttons(const AppstoreRecord&
     auto row = std::make_unique<engine::Group>();
     row->set_position(buttons_x, buttons_y);
     for (const SocialButton* shown : shown_buttons(record)) {
-        auto button = app_.engine().assets().new_image(shown->image, button_width, button_height);
+        auto button = assets_.new_image(shown->image, button_width, button_height);
         if (!button)
             continue;
         button->set_anchor(0, 0);

@@ -1,8 +1,6 @@
 #include "game/social/social_scene.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
-#include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/dialogs.hpp"
 #include "game/lib/dynamic_config.hpp"
@@ -26,46 +24,65 @@ std::optional<std::string> identifier(const Table& value) {
 
 }  // namespace
 
-SocialScene::SocialScene(App& app, const std::string& image_suffix)
-    : save_shot_name("zestwickgamesllcgametmpshot" + image_suffix + ".jpeg"), app_(app) {
-    app.game_config().on_update_appstore_config = [this](AppstoreConfig& records) {
-        update_appstore_config_from_dynamic(records);
-    };
-}
+SocialScene::SocialScene(const std::string& image_suffix, Dialogs& dialogs, const WayOut& way_out,
+                         HelperLibrary& helper, const DynamicConfig& dynamic_config,
+                         LocalSettings& local_settings, AnalyticsLibrary& analytics,
+                         AdsLibrary& ads, SendEmailScene& send_email, engine::Assets& assets,
+                         engine::Platform& platform, engine::Renderer& renderer,
+                         engine::Stage& stage, engine::Timers& timers, engine::Input& input,
+                         engine::Scenes& scenes, const engine::Console& console)
+    : save_shot_name("zestwickgamesllcgametmpshot" + image_suffix + ".jpeg"),
+      dialogs_(dialogs),
+      way_out_(way_out),
+      helper_(helper),
+      dynamic_config_(dynamic_config),
+      local_settings_(local_settings),
+      analytics_(analytics),
+      ads_(ads),
+      send_email_(send_email),
+      assets_(assets),
+      platform_(platform),
+      renderer_(renderer),
+      stage_(stage),
+      timers_(timers),
+      input_(input),
+      scenes_(scenes),
+      console_(console) {}
 
 bool SocialScene::is_ftu() const {
-    return app_.helper_library().build == "ftu";
+    return helper_.is_ftu();
 }
 
 void SocialScene::log_event(const std::string& category, const std::string& action) {
-    app_.analytics_library().log_event(category, action);
+    analytics_.log_event(category, action);
 }
 
 std::string SocialScene::temp_path(const std::string& file_name) const {
-    return app_.engine().assets().full_path(file_name, engine::Assets::Dir::temp);
+    return assets_.full_path(file_name, engine::Assets::Dir::temp);
 }
 
 void SocialScene::update_appstore_config_from_dynamic(AppstoreConfig& records) {
     if (is_ftu())
         return;
-    const auto& config = app_.dynamic_config();
+    const auto& config = dynamic_config_;
     const auto id_free = identifier(config.get_platform_value("id_free", nullptr));
     const auto id_paid = identifier(config.get_platform_value("id_paid", nullptr));
-    const auto& helper = app_.helper_library();
+    const auto& helper = helper_;
     auto set_id = [&records](const std::string& key, std::optional<std::string> AppstoreRecord::*id,
                              const std::string& value) {
         if (auto it = records.find(key); it != records.end())
             it->second.*id = value;
     };
-    if (helper.store == "apple" && id_free && id_paid) {
-        set_id("apple_free", &AppstoreRecord::IOS_AppID, *id_free);
-        set_id("apple_paid", &AppstoreRecord::IOS_AppID, *id_paid);
+    const DocumentIds ids = helper.store_traits().document_ids;
+    if (ids == DocumentIds::app_ids && id_free && id_paid) {
+        set_id(helper.store + "_free", &AppstoreRecord::IOS_AppID, *id_free);
+        set_id(helper.store + "_paid", &AppstoreRecord::IOS_AppID, *id_paid);
     }
-    if (helper.store == "nook" && id_paid)
+    if (ids == DocumentIds::paid_ean && id_paid)
         set_id(helper.store_build, &AppstoreRecord::nook_EAN, *id_paid);
     // Settings not loaded yet (start-up) are left alone.
     if (config.get_rating_value("enable_popup", "on") == "off")
-        app_.local_settings().reset_rating_data();
+        local_settings_.reset_rating_data();
 }
 
 void SocialScene::show_dialog(AppstoreRecord& record) {
@@ -76,12 +93,12 @@ void SocialScene::show_dialog(AppstoreRecord& record) {
         record.tmp_shot_width = shot ? shot->width : 0;
         record.tmp_shot_height = shot ? shot->height : 0;
     });
-    app_.dialogs().open_dialog(scene_names::social_scene);
+    dialogs_.open_dialog(scene_names::social_scene);
 }
 
 void SocialScene::close_dialog() {
-    if (app_.engine().scenes().overlay_name() == scene_names::social_scene)
-        app_.dialogs().close_dialog(on_dialog_closed);
+    if (scenes_.overlay_name() == scene_names::social_scene)
+        dialogs_.close_dialog(on_dialog_closed);
 }
 
 void SocialScene::make_external_controls_invisible(const AppstoreRecord::Controls& controls) {

@@ -15,11 +15,26 @@
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
 #include "game/lib/dialogs.hpp"
+#include "game/lib/way_out.hpp"
 #include "game/store_records.hpp"
+
+namespace engine {
+class Assets;
+class Console;
+class Input;
+class Platform;
+class Renderer;
+class Timers;
+}  // namespace engine
 
 namespace makeover {
 
-class App;
+class AdsLibrary;
+class AnalyticsLibrary;
+class DynamicConfig;
+class HelperLibrary;
+class LocalSettings;
+class SendEmailScene;
 class SocialScene;
 
 // Size of a screen capture in content units.
@@ -52,8 +67,14 @@ class SocialScene : public DialogModule {
     static constexpr const char* rate_popup_not_now = "Not now";
     static constexpr const char* rate_popup_rate = "Rate";
 
-    // The capture file names carry the device's image suffix.
-    SocialScene(App& app, const std::string& image_suffix);
+    // The capture file names carry the device's image suffix. `helper`: the build identity and
+    // the app-store records.
+    SocialScene(const std::string& image_suffix, Dialogs& dialogs, const WayOut& way_out,
+                HelperLibrary& helper, const DynamicConfig& dynamic_config,
+                LocalSettings& local_settings, AnalyticsLibrary& analytics, AdsLibrary& ads,
+                SendEmailScene& send_email, engine::Assets& assets, engine::Platform& platform,
+                engine::Renderer& renderer, engine::Stage& stage, engine::Timers& timers,
+                engine::Input& input, engine::Scenes& scenes, const engine::Console& console);
 
     // Written under the suffixed name, shown by the plain one (the platform finds the variant).
     const std::string save_shot_name;
@@ -122,7 +143,22 @@ class SocialScene : public DialogModule {
     void close_dialog();
     void log_event(const std::string& category, const std::string& action);
     std::string temp_path(const std::string& file_name) const;
-    App& app_;
+    Dialogs& dialogs_;
+    const WayOut& way_out_;
+    HelperLibrary& helper_;
+    const DynamicConfig& dynamic_config_;
+    LocalSettings& local_settings_;
+    AnalyticsLibrary& analytics_;
+    AdsLibrary& ads_;
+    SendEmailScene& send_email_;
+    engine::Assets& assets_;
+    engine::Platform& platform_;
+    engine::Renderer& renderer_;
+    engine::Stage& stage_;
+    engine::Timers& timers_;
+    engine::Input& input_;
+    engine::Scenes& scenes_;
+    const engine::Console& console_;
     // Shown again once the panel that hid them has slid out (a copy: weak handles only).
     AppstoreRecord::Controls shown_controls_;
     // A grown-up has let this run save photos.

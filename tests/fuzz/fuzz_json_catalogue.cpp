@@ -38,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!table || !table->is_object())
         return 0;
     auto& helper = g.app->helper_library();
-    helper.json_files["json/home.json"].json_table = std::move(*table);
+    helper.catalogues().json_files["json/home.json"].json_table = std::move(*table);
     auto& render = g.app->render();
     auto pictures = std::make_unique<engine::Group>();
     std::vector<std::string> keys;
-    for (const auto& [key, record] : helper.json_files["json/home.json"].json_table.items()) {
+    for (const auto& [key, record] :
+         helper.catalogues().json_files["json/home.json"].json_table.items()) {
         if (keys.size() >= max_records)
             break;
         keys.push_back(key);

@@ -69,8 +69,10 @@ void DesktopPlatform::show_rating_popup(const RatingRequest& request) {
 bool DesktopPlatform::save_to_photo_library(const std::string& file_path) {
     // "Princess Makeover 2024-05-01 16.30.05.jpeg": a name the user can tell apart and sort.
     std::string stem = photo_stem(file_path);
-    if (!platform_files::file_name_part(info().app_name).empty())
-        stem += " " + local_date_time();
+    if (!platform_files::file_name_part(info().app_name).empty()) {
+        stem += ' ';
+        stem += local_date_time();
+    }
     const auto name = platform_files::copy_to_new_file(file_path, photo_dir_, stem,
                                                        fs::path(file_path).extension().string());
     if (name.empty()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "game/app.hpp"
+#include "game/build_config.hpp"
 
 namespace makeover {
 
@@ -237,13 +237,16 @@ Json SimulatedAdNetwork::recorded() const {
 }
 
 void register_ads_plugin(PluginRegistry& registry) {
-    registry.add(AdsLibrary::plugin_name, [](App& app) -> std::unique_ptr<Plugin> {
-        const std::string& behaviour = app.build_config().simulated_ads;
-        const auto fill = ad_fill_named(behaviour);
-        if (!fill)
-            app.log("Unknown ad network behaviour \"" + behaviour + "\": fill");
-        return std::make_unique<SimulatedAdNetwork>(app.engine(), fill.value_or(AdFill::fill));
-    });
+    registry.add(AdsLibrary::plugin_name,
+                 [](const PluginContext& context) -> std::unique_ptr<Plugin> {
+                     const std::string& behaviour = context.build_config.simulated_ads;
+                     const auto fill = ad_fill_named(behaviour);
+                     if (!fill)
+                         context.engine.console().print("Unknown ad network behaviour \"" +
+                                                        behaviour + "\": fill");
+                     return std::make_unique<SimulatedAdNetwork>(context.engine,
+                                                                 fill.value_or(AdFill::fill));
+                 });
 }
 
 }  // namespace makeover

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/app.hpp"
-
 namespace makeover {
 
 namespace {
@@ -162,13 +160,14 @@ nlohmann::ordered_json AnalyticsPlugin::recorded() const {
 }
 
 void register_analytics_plugin(PluginRegistry& registry) {
-    registry.add(AnalyticsLibrary::plugin_name, [](App& app) -> std::unique_ptr<Plugin> {
-        AnalyticsPluginSettings settings;
-        if (const char* collector = std::getenv(AnalyticsPlugin::collector_variable))
-            settings.collector_url = collector;
-        settings.device_id = app.engine().platform().info().device_id;
-        return std::make_unique<AnalyticsPlugin>(app.engine(), std::move(settings));
-    });
+    registry.add(AnalyticsLibrary::plugin_name,
+                 [](const PluginContext& context) -> std::unique_ptr<Plugin> {
+                     AnalyticsPluginSettings settings;
+                     if (const char* collector = std::getenv(AnalyticsPlugin::collector_variable))
+                         settings.collector_url = collector;
+                     settings.device_id = context.engine.platform().info().device_id;
+                     return std::make_unique<AnalyticsPlugin>(context.engine, std::move(settings));
+                 });
 }
 
 }  // namespace makeover

@@ -2,7 +2,6 @@
 
 #include "engine/engine.hpp"
 #include "engine/raster.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/render.hpp"
@@ -15,26 +14,26 @@ void Dressup::capture_full_model() {
     engine::Group* model = model_group.get();
     if (!model)
         return;
-    const auto girl = app_.render().record_centre(catalogues::show, "girl");
+    const auto girl = ctx_.render.record_centre(catalogues::show, "girl");
     // A picture left from an earlier look must not stand in for one that cannot be saved.
-    app_.game_config().remove_full_model_files();
-    auto picture = app_.engine().renderer().capture(*model);
+    ctx_.game_config.remove_full_model_files();
+    auto picture = ctx_.renderer.capture(*model);
     if (picture && girl)
         picture->set_position(girl->x, girl->y);
     if (!picture || !save_full_model(*picture))
-        app_.log("Unable to save the full model image");
+        ctx_.console.print("Unable to save the full model image");
     engine::SceneParams params;
     params["width"] = model->width() + 1;
     params["height"] = model->height() + 1;
-    app_.ads_scene().show_ad_and_continue(scene_names::show, "dressup", true, std::move(params));
+    ctx_.ads_scene.show_ad_and_continue(scene_names::show, "dressup", true, std::move(params));
 }
 
 // write_png replaces the file atomically, so the show scene never reads half a file.
 bool Dressup::save_full_model(const engine::Image& picture) {
     if (!picture.raster())
         return false;
-    const std::filesystem::path file = std::filesystem::path(app_.engine().assets().temp_dir()) /
-                                       app_.game_config().dressup_full_save;
+    const std::filesystem::path file =
+        std::filesystem::path(ctx_.assets.temp_dir()) / ctx_.game_config.dressup_full_save;
     return engine::write_png(*picture.raster(), file.string());
 }
 

@@ -19,8 +19,6 @@
 
 namespace makeover {
 
-class App;
-
 // The model group's layers, back to front after the body and the head, and the scale between
 // the makeup and the dress-up layouts.
 struct DressupModel : engine::ObjectData {
@@ -54,7 +52,7 @@ class Dressup : public GameScene {
     static constexpr double dress_effect_dx = 20, dress_effect_dy = -100;
     static constexpr double bar_gap = 10, bar_x_margin = 5, bar_y_lift = 20;
 
-    explicit Dressup(App& app);
+    explicit Dressup(const SceneContext& ctx);
 
     // The bar's icons in order, with what each opens.
     static const std::vector<DressupCategory>& categories();

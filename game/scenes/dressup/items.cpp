@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
@@ -57,7 +56,7 @@ void Dressup::put_on(const std::string& category, const std::string& f, bool sto
     if (!layer)
         return;
     Render::clear_display_group(layer);
-    auto& look = app_.game_config();
+    auto& look = ctx_.game_config;
     if (stop_item) {
         (look.*(rule->slot)).reset();
         return;
@@ -65,7 +64,7 @@ void Dressup::put_on(const std::string& category, const std::string& f, bool sto
     if (category == "crown")
         draw_makeup_crown(f);
     else
-        app_.render().position_group_and_insert_image(*layer, catalogues::dressup, f);
+        ctx_.render.position_group_and_insert_image(*layer, catalogues::dressup, f);
     look.*(rule->slot) = f;
     if (rule->roll == Roll::named)
         look.play_random_specific(rule->voice);
@@ -79,10 +78,10 @@ void Dressup::put_on(const std::string& category, const std::string& f, bool sto
 
 void Dressup::play_apply_item(const std::string& key, double dx, double dy) {
     engine::Emitter* effect = apply_item_effect.get();
-    const auto centre = app_.render().record_centre(catalogues::dressup, key);
+    const auto centre = ctx_.render.record_centre(catalogues::dressup, key);
     if (!effect || !centre)
         return;
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = ctx_.tweens;
     // A fade still running from the last item would fight the new one over alpha.
     tweens.cancel_all(*effect);
     effect->set_position(centre->x + dx, centre->y + dy);

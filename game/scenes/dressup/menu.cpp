@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/render.hpp"
@@ -30,13 +29,13 @@ std::unique_ptr<engine::Group> Dressup::create_dressup_menu() {
     };
     auto bar = std::make_unique<engine::Group>();
     double w = 0, h = 0;
-    if (auto first = app_.render().record_size(catalogues::dressup, categories().front().icon)) {
+    if (auto first = ctx_.render.record_size(catalogues::dressup, categories().front().icon)) {
         w = first->x;
         h = first->y;
     }
     const double step = w + bar_gap;
     for (size_t row = 0; row < categories().size(); ++row) {
-        auto icon = app_.render().new_image(catalogues::dressup, categories()[row].icon);
+        auto icon = ctx_.render.new_image(catalogues::dressup, categories()[row].icon);
         if (!icon)
             continue;
         icon->attach<CategoryIcon>();
@@ -46,7 +45,7 @@ std::unique_ptr<engine::Group> Dressup::create_dressup_menu() {
         });
         bar->insert(std::move(icon));
     }
-    bar->set_position(w / 2 + bar_x_margin, app_.engine().screen().content_height - h + bar_y_lift);
+    bar->set_position(w / 2 + bar_x_margin, ctx_.screen.content_height - h + bar_y_lift);
     return bar;
 }
 
@@ -105,7 +104,7 @@ void Dressup::act_on_icon(const DressupCategory& row) {
     accessory_menu.load_accessories(
         row.catalogue, row.category,
         while_alive([this](const engine::TapEvent& e) { return side_menu_tap(e); }), row.stop_item);
-    app_.audio_library().play_audio("deskitem_selected", true);
+    ctx_.audio_library.play_audio("deskitem_selected", true);
 }
 
 bool Dressup::side_menu_tap(const engine::TapEvent& e) {
@@ -114,8 +113,8 @@ bool Dressup::side_menu_tap(const engine::TapEvent& e) {
         return true;
     const std::string f =
         item->accessory_name + "_makeup_" + std::to_string(item->accessory_number);
-    app_.effects().scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
-    app_.audio_library().play_audio("side_menu_item_tap", true);
+    ctx_.effects.scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
+    ctx_.audio_library.play_audio("side_menu_item_tap", true);
     put_on(item->accessory_name, f, item->is_stop_item);
     log_event("accessory_menu", {{"item", f}});
     return true;

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
@@ -26,8 +25,8 @@ double ratio(double dressup_size, double makeup_size) {
 std::unique_ptr<engine::Group> Dressup::draw_model() {
     auto group = std::make_unique<engine::Group>();
     auto& layers = group->attach<DressupModel>();
-    const std::string model = app_.game_config().selected_model_name;
-    if (auto body = app_.render().new_positioned_image(catalogues::dressup, "body_" + model))
+    const std::string model = ctx_.game_config.selected_model_name;
+    if (auto body = ctx_.render.new_positioned_image(catalogues::dressup, "body_" + model))
         group->insert(std::move(body));
     if (auto head = draw_head())
         group->insert(std::move(head));
@@ -45,9 +44,9 @@ engine::Group* Dressup::add_layer(engine::Group& model, DressupModel& layers, Dr
 }
 
 void Dressup::compute_ratios(DressupModel& layers) {
-    const std::string head = "head_" + app_.game_config().selected_model_name;
-    const auto here = app_.render().record_size(catalogues::dressup, head),
-               there = app_.render().record_size(catalogues::makeup, head);
+    const std::string head = "head_" + ctx_.game_config.selected_model_name;
+    const auto here = ctx_.render.record_size(catalogues::dressup, head),
+               there = ctx_.render.record_size(catalogues::makeup, head);
     if (!here || !there)
         return;
     layers.ratio_x = ratio(here->x, there->x);
@@ -55,17 +54,17 @@ void Dressup::compute_ratios(DressupModel& layers) {
 }
 
 std::unique_ptr<engine::Image> Dressup::draw_head() {
-    const std::string record = "head_" + app_.game_config().selected_model_name;
-    const auto size = app_.render().record_size(catalogues::dressup, record);
-    const auto centre = app_.render().record_centre(catalogues::dressup, record);
+    const std::string record = "head_" + ctx_.game_config.selected_model_name;
+    const auto size = ctx_.render.record_size(catalogues::dressup, record);
+    const auto centre = ctx_.render.record_centre(catalogues::dressup, record);
     if (!size || !centre)
         return nullptr;
-    auto head = app_.engine().assets().new_image(app_.game_config().makeup_head_file_name, size->x,
-                                                 size->y, engine::Assets::Dir::temp);
+    auto head = ctx_.assets.new_image(ctx_.game_config.makeup_head_file_name, size->x, size->y,
+                                      engine::Assets::Dir::temp);
     if (!head) {
         // Only a cleared temporary directory loses the head file: she is never shown headless.
-        app_.log("No head image; drawing the catalogue head of " + record);
-        head = app_.render().new_image(catalogues::makeup, record);
+        ctx_.console.print("No head image; drawing the catalogue head of " + record);
+        head = ctx_.render.new_image(catalogues::makeup, record);
     }
     if (!head)
         return nullptr;
@@ -80,8 +79,8 @@ void Dressup::put_makeup_item(DressupLayer layer, const Slot& slot, double sx, d
     engine::Group* group = layers ? (layers->*layer).get() : nullptr;
     if (!group || !slot)
         return;
-    auto picture = app_.render().new_positioned_image_other_key(catalogues::makeup, *slot,
-                                                                catalogues::dressup, *slot);
+    auto picture = ctx_.render.new_positioned_image_other_key(catalogues::makeup, *slot,
+                                                              catalogues::dressup, *slot);
     if (!picture)
         return;
     picture->set_scale(sx, sy);
@@ -92,19 +91,19 @@ void Dressup::put_dressup_item(DressupLayer layer, const Slot& slot) {
     DressupModel* layers = model();
     engine::Group* group = layers ? (layers->*layer).get() : nullptr;
     if (group && slot)
-        app_.render().position_group_and_insert_image(*group, catalogues::dressup, *slot);
+        ctx_.render.position_group_and_insert_image(*group, catalogues::dressup, *slot);
 }
 
 void Dressup::set_selected() {
     DressupModel* layers = model();
     if (!layers)
         return;
-    const auto& look = app_.game_config();
+    const auto& look = ctx_.game_config;
     double sx = layers->ratio_x, sy = layers->ratio_y;
     if (const Slot& hair = look.selected_hair_file_name) {
         // The hair's own scale carries on to the jewellery and the crown in front of it.
-        const auto here = app_.render().record_size(catalogues::dressup, *hair),
-                   there = app_.render().record_size(catalogues::makeup, *hair);
+        const auto here = ctx_.render.record_size(catalogues::dressup, *hair),
+                   there = ctx_.render.record_size(catalogues::makeup, *hair);
         if (here && there) {
             sx = ratio(here->x, there->x);
             sy = ratio(here->y, there->y);
@@ -126,11 +125,11 @@ void Dressup::set_selected() {
 engine::Image* Dressup::draw_makeup_crown(const std::string& f) {
     DressupModel* layers = model();
     engine::Group* group = layers ? layers->crown_group.get() : nullptr;
-    const auto size = app_.render().record_size(catalogues::dressup, f);
-    const auto centre = app_.render().record_centre(catalogues::dressup, f);
+    const auto size = ctx_.render.record_size(catalogues::dressup, f);
+    const auto centre = ctx_.render.record_centre(catalogues::dressup, f);
     if (!group || !size || !centre)
         return nullptr;
-    auto crown = app_.render().new_image(catalogues::makeup, f);
+    auto crown = ctx_.render.new_image(catalogues::makeup, f);
     if (!crown)
         return nullptr;
     // Its own size in the dress-up layout, not the hair's scale.

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -10,13 +9,13 @@
 
 namespace makeover {
 
-Dressup::Dressup(App& app)
-    : GameScene(app, {.screen_name = "dressup scene",
+Dressup::Dressup(const SceneContext& ctx)
+    : GameScene(ctx, {.screen_name = "dressup scene",
                       .catalogue = catalogues::dressup,
                       .greeting = "voice_fashionable",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_dressup"}),
-      accessory_menu(app) {}
+      accessory_menu(ctx.side_menu) {}
 
 void Dressup::build(engine::Group& view, const engine::SceneParams&) {
     show_scene(view);
@@ -32,12 +31,12 @@ void Dressup::show_scene(engine::Group& view) {
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_full_model(); }),
                          .on_previous_tap = while_alive([this] { go_makeup(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});
-    if (auto effect = app_.particle_effects().new_emitter("apply_item.json")) {
+    if (auto effect = ctx_.particle_effects.new_emitter("apply_item.json")) {
         effect->set_alpha(0);
         effect->stop();
         apply_item_effect = view.insert(std::move(effect))->handle_as<engine::Emitter>();
     }
-    if (engine::Group* top = app_.top_menu().top_menu_group.get())
+    if (engine::Group* top = ctx_.top_menu.top_menu_group.get())
         top->to_front();
 }
 
@@ -60,11 +59,11 @@ void Dressup::go_makeup() {
 
 void Dressup::reload() {
     // The top menu rebuilds the scene itself once the look is reset.
-    app_.game_config().dressup_reload();
+    ctx_.game_config.dressup_reload();
 }
 
 void Dressup::log_event(const std::string& action, const Table& parameters) {
-    app_.analytics_library().log_event("dressup", action, parameters);
+    ctx_.analytics_library.log_event("dressup", action, parameters);
 }
 
 }  // namespace makeover

@@ -1,7 +1,6 @@
 #include "game/scenes/home/home.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/analytics_library.hpp"
@@ -24,25 +23,25 @@ constexpr engine::Color privacy_stroke_color{0.5f, 0.5f, 0.5f, 1};
 
 }  // namespace
 
-Home::Home(App& app)
-    : GameScene(app, {.screen_name = "home scene", .catalogue = catalogues::home}) {}
+Home::Home(const SceneContext& ctx)
+    : GameScene(ctx, {.screen_name = "home scene", .catalogue = catalogues::home}) {}
 
 void Home::tear_down(engine::Group& view) {
-    app_.log("Removing scene objects... " + std::to_string(view.child_count()));
+    ctx_.console.print("Removing scene objects... " + std::to_string(view.child_count()));
     Render::clear_display_group(&view);
-    app_.engine().timers().cancel(pulse_timer_);
-    const std::string current = app_.engine().scenes().current_name();
+    ctx_.timers.cancel(pulse_timer_);
+    const std::string current = ctx_.scenes.current_name();
     if (!current.empty())
-        app_.log("Removed scene objects " + current);
+        ctx_.console.print("Removed scene objects " + current);
 }
 
 void Home::build(engine::Group& view, const engine::SceneParams&) {
     add_picture(view, "background");
-    if (auto stars = app_.particle_effects().new_emitter("sky_stars.json")) {
+    if (auto stars = ctx_.particle_effects.new_emitter("sky_stars.json")) {
         stars->set_position(0, 0);
         view.insert(std::move(stars));
     }
-    const auto& config = app_.game_config();
+    const auto& config = ctx_.game_config;
     for (const auto* model : {&config.model1_name, &config.model3_name, &config.model2_name})
         add_picture(view, "model_" + *model);
     for (const auto* model : {&config.model2_name, &config.model3_name, &config.model1_name})
@@ -55,7 +54,7 @@ void Home::build(engine::Group& view, const engine::SceneParams&) {
 }
 
 engine::Image* Home::add_picture(engine::Group& view, const std::string& name) {
-    auto image = app_.render().new_positioned_image(catalogues::home, name);
+    auto image = ctx_.render.new_positioned_image(catalogues::home, name);
     return image ? view.insert(std::move(image)) : nullptr;
 }
 
@@ -68,7 +67,7 @@ void Home::attach_model_selection(engine::Image& button, const std::string& mode
 }
 
 void Home::on_model_touch(engine::Image& button, const engine::TouchEvent& e) {
-    auto& input = app_.engine().input();
+    auto& input = ctx_.input;
     if (e.phase == engine::TouchPhase::began) {
         input.set_focus(&button);
         button.set_scale(pressed_scale, pressed_scale);
@@ -82,17 +81,18 @@ void Home::on_model_touch(engine::Image& button, const engine::TouchEvent& e) {
 }
 
 void Home::choose_model(const std::string& model) {
-    auto& config = app_.game_config();
+    auto& config = ctx_.game_config;
     config.selected_model_name = model;
     config.makeup_reinit();
     config.dressup_reload();
-    app_.audio_library().play_audio("voice_" + model);
-    app_.ads_scene().show_ad_and_continue(scene_names::spa, "home", false);
-    app_.analytics_library().log_event("home", "character_selected", {{"name", model}});
+    ctx_.audio_library.play_audio("voice_" + model);
+    ctx_.ads_scene.show_ad_and_continue(scene_names::spa, "home", false);
+    ctx_.analytics_library.log_event("home", "character_selected", {{"name", model}});
 }
 
 void Home::add_more_games_entry(engine::Group& view) {
-    if (app_.helper_library().store == "google") {
+    // Where the menus carry it as an item, the home scene shows the rotating button instead.
+    if (ctx_.helper_library.store_traits().more_games == MoreGamesPlacement::menu_item) {
         add_more_games_button(view);
         return;
     }
@@ -100,11 +100,11 @@ void Home::add_more_games_entry(engine::Group& view) {
     if (!picture)
         return;
     picture->on_tap = [this](const engine::TapEvent&) {
-        app_.top_menu().more_games_tap();
+        ctx_.top_menu.more_games_tap();
         return true;
     };
-    auto& effects = app_.effects();
-    pulse_timer_ = app_.engine().timers().start_for(
+    auto& effects = ctx_.effects;
+    pulse_timer_ = ctx_.timers.start_for(
         picture->handle(), pulse_period,
         [&effects, target = picture->handle()](const engine::TimerEvent&) {
             if (auto* p = target.get())
@@ -114,21 +114,21 @@ void Home::add_more_games_entry(engine::Group& view) {
 }
 
 void Home::add_more_games_button(engine::Group& view) {
-    auto button = app_.more_games_button().draw_button();
+    auto button = ctx_.draw_more_games_button();
     button->set_scale(google_button_scale, google_button_scale);
-    if (auto centre = app_.render().record_centre(catalogues::home, "more_games_zestwick"))
+    if (auto centre = ctx_.render.record_centre(catalogues::home, "more_games_zestwick"))
         button->set_position(centre->x, centre->y);
     button->on_tap = [this](const engine::TapEvent&) {
-        app_.top_menu().more_games_tap();
+        ctx_.top_menu.more_games_tap();
         return true;
     };
     view.insert(std::move(button));
 }
 
 void Home::add_privacy_policy(engine::Group& view) {
-    auto button = app_.helper_library().show_privacy_policy(
+    auto button = ctx_.helper_library.show_privacy_policy(
         "left", "top",
-        while_alive([this] { app_.analytics_library().log_event("home", "privacy_policy"); }));
+        while_alive([this] { ctx_.analytics_library.log_event("home", "privacy_policy"); }));
     if (auto* parts = button->data<PrivacyPolicyButton>()) {
         if (auto* text = parts->privacy_policy_text.get())
             text->set_color(privacy_text_color);

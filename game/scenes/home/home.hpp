@@ -13,8 +13,6 @@
 
 namespace makeover {
 
-class App;
-
 // The model a home-scene button chooses.
 struct ModelButton : engine::ObjectData {
     std::string model_name;
@@ -28,7 +26,7 @@ class Home : public GameScene {
     static constexpr double pressed_scale = 0.9;
     static constexpr double google_button_scale = 2;
 
-    explicit Home(App& app);
+    explicit Home(const SceneContext& ctx);
 
   private:
     void build(engine::Group& view, const engine::SceneParams& params) override;

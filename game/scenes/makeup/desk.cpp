@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/desk_slide.hpp"
 #include "game/lib/render.hpp"
@@ -10,7 +9,7 @@
 namespace makeover {
 
 double Makeup::page_step() const {
-    return page_step_factor * app_.engine().screen().actual_content_width();
+    return page_step_factor * ctx_.screen.actual_content_width();
 }
 
 std::unique_ptr<engine::Group> Makeup::draw_desk_and_items() {
@@ -21,7 +20,7 @@ std::unique_ptr<engine::Group> Makeup::draw_desk_and_items() {
     items->key = "desk_items";
     desk_items_group = items->handle_as<engine::Group>();
 
-    auto surface = app_.render().new_positioned_image(catalogues::makeup, "table");
+    auto surface = ctx_.render.new_positioned_image(catalogues::makeup, "table");
     if (surface) {
         surface->attach<DeskSlide>().desk_items_group = desk_items_group;
         surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
@@ -37,10 +36,10 @@ std::unique_ptr<engine::Group> Makeup::draw_desk_and_items() {
 
     // The pages slide in from the left when the scene opens.
     engine::Group& slid = *desk_items_group;
-    slid.set_x(-opening_slide_pages * app_.engine().screen().content_width);
+    slid.set_x(-opening_slide_pages * ctx_.screen.content_width);
     engine::TweenTo to;
     to.x = 0;
-    app_.engine().tweens().to(slid, to, {opening_slide_ms});
+    ctx_.tweens.to(slid, to, {opening_slide_ms});
     return desk;
 }
 
@@ -79,7 +78,7 @@ void Makeup::fill_page(engine::Group& page, const std::string& page_name) {
 }
 
 engine::DisplayObject* Makeup::add_picture(engine::Group& group, const std::string& name) {
-    auto image = app_.render().new_positioned_image(catalogues::makeup, name);
+    auto image = ctx_.render.new_positioned_image(catalogues::makeup, name);
     return image ? group.insert(std::move(image)) : nullptr;
 }
 
@@ -97,11 +96,11 @@ engine::DisplayObject* Makeup::add_tray(engine::Group& page, const std::string& 
 }
 
 bool Makeup::tray_touch(const std::string& handler, const engine::TouchEvent& e) {
-    return MakeupTrays(app_, *this).tray_touch(handler, e);
+    return MakeupTrays(ctx_, *this).tray_touch(handler, e);
 }
 
 std::unique_ptr<engine::Group> Makeup::draw_lower_nav() {
-    return draw_page_dots(app_, catalogues::makeup, int(item_names.size()));
+    return draw_page_dots(ctx_.desk, catalogues::makeup, int(item_names.size()));
 }
 
 void Makeup::active_current_index() {
@@ -112,12 +111,14 @@ bool Makeup::desk_menu_slide(const engine::TouchEvent& e) {
     engine::DisplayObject* surface = table.get();
     if (!surface)
         return true;
-    return follow_desk_slide(app_, *surface, e, [this](DeskSlide& slide) { finish_slide(slide); });
+    return follow_desk_slide(ctx_.desk, *surface, e,
+                             [this](DeskSlide& slide) { finish_slide(slide); });
 }
 
 void Makeup::finish_slide(const DeskSlide& slide) {
-    current_item_set_index = finish_desk_slide(app_, slide, current_item_set_index, desk_pages(),
-                                               [this](int) { accessory_menu.hide_menu(); });
+    current_item_set_index =
+        finish_desk_slide(ctx_.desk, slide, current_item_set_index, desk_pages(),
+                          [this](int) { accessory_menu.hide_menu(); });
 }
 
 DeskPages Makeup::desk_pages() const {

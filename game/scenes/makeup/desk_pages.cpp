@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/render.hpp"
@@ -34,15 +33,15 @@ engine::Group* Makeup::add_tool(engine::Group& page, const std::string& picture,
     auto group = std::make_unique<engine::Group>();
     group->key = picture;
     const engine::Point at =
-        app_.render().record_centre(catalogues::makeup, picture).value_or(engine::Point{});
+        ctx_.render.record_centre(catalogues::makeup, picture).value_or(engine::Point{});
     group->set_position(at.x, at.y);
-    if (auto image = app_.render().new_image(catalogues::makeup, picture)) {
+    if (auto image = ctx_.render.new_image(catalogues::makeup, picture)) {
         image->set_position(0, 0);
         group->insert(std::move(image));
     }
     auto& fields = group->attach<MakeupTool>();
     fields.tool = kind;
-    if (auto rect = app_.game_config().draw_collision_rect(rect_row))
+    if (auto rect = ctx_.game_config.draw_collision_rect(rect_row))
         fields.collision_rect = group->insert(std::move(rect))->handle();
     auto handle = group->handle();
     group->on_touch = [this, handle](const engine::TouchEvent& e) {
@@ -96,9 +95,9 @@ void Makeup::draw_mascaras(engine::Group& page) {
         const std::string picture = numbered("mascara_table_closed_", c);
         closed->key = picture;
         const engine::Point at =
-            app_.render().record_centre(catalogues::makeup, picture).value_or(engine::Point{});
+            ctx_.render.record_centre(catalogues::makeup, picture).value_or(engine::Point{});
         closed->set_position(at.x, at.y);
-        if (auto image = app_.render().new_image(catalogues::makeup, picture)) {
+        if (auto image = ctx_.render.new_image(catalogues::makeup, picture)) {
             image->set_position(0, 0);
             closed->insert(std::move(image));
         }
@@ -123,7 +122,7 @@ void Makeup::get_open_mascara_set_for_color(engine::DisplayObject& closed_mascar
 
 void Makeup::show_open_mascara_set(engine::Group& open_group, int color) {
     // A mascara of the old set may still be on its way back to the desk.
-    app_.engine().tweens().cancel_all_under(open_group);
+    ctx_.tweens.cancel_all_under(open_group);
     while (open_group.child_count() > 0)
         open_group.destroy_child(open_group.child_at(0));
     auto set = std::make_unique<engine::Group>();
@@ -138,7 +137,7 @@ void Makeup::draw_open_mascara(engine::Group& set, int color, int type) {
     engine::DisplayObject* reflection = add_picture(set, "mascara_table_open_reflection");
     if (reflection)
         reflection->set_position(
-            app_.render().record_centre(catalogues::makeup, picture).value_or(engine::Point{}).x,
+            ctx_.render.record_centre(catalogues::makeup, picture).value_or(engine::Point{}).x,
             reflection->y() - open_reflection_rise);
     engine::Group* wand = add_tool(set, picture, "mascara", MakeupToolKind::open_mascara);
     auto& fields = *wand->data<MakeupTool>();
@@ -149,7 +148,7 @@ void Makeup::draw_open_mascara(engine::Group& set, int color, int type) {
 
 bool Makeup::closed_mascara_tap(engine::DisplayObject& closed_mascara, const engine::TapEvent&) {
     get_open_mascara_set_for_color(closed_mascara);
-    app_.audio_library().play_audio("deskitem_selected", true);
+    ctx_.audio_library.play_audio("deskitem_selected", true);
     return false;
 }
 
@@ -167,7 +166,7 @@ void Makeup::draw_lipsticks(engine::Group& page) {
 }
 
 bool Makeup::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
-    return MakeupTools(app_, *this).tool_touch(tool, e);
+    return MakeupTools(ctx_, *this).tool_touch(tool, e);
 }
 
 }  // namespace makeover

@@ -10,8 +10,6 @@
 
 namespace makeover {
 
-class App;
-
 // Carried by a gem: where it last met the head during a drag.
 struct MakeupGem : engine::ObjectData {
     double last_collided_x = 0, last_collided_y = 0;
@@ -22,7 +20,7 @@ class MakeupGems {
     static constexpr double pulse_ms = 400;
     static constexpr double pulse_scale = 1.2;
 
-    MakeupGems(App& app, Makeup& scene) : app_(app), scene_(scene) {}
+    MakeupGems(const SceneContext& ctx, Makeup& scene) : ctx_(ctx), scene_(scene) {}
 
     // The gem picture ("gem_accessory_<n>"), or null when the face holds `max_gems` already.
     engine::DisplayObject* add_gem(const std::string& picture);
@@ -32,7 +30,7 @@ class MakeupGems {
   private:
     void follow(engine::DisplayObject& gem, const engine::TouchEvent& e);
 
-    App& app_;
+    const SceneContext& ctx_;
     Makeup& scene_;
 };
 

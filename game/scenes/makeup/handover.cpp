@@ -1,7 +1,6 @@
 #include <filesystem>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/render.hpp"
@@ -22,26 +21,25 @@ void Makeup::capture_head() {
     engine::Group* heads = head_group.get();
     if (model)
         model->to_front();
-    auto& renderer = app_.engine().renderer();
+    auto& renderer = ctx_.renderer;
     if (heads) {
         // Strokes still waiting for the next frame belong in the picture.
         renderer.process_canvases(*heads);
         if (auto captured = renderer.capture(*heads)) {
-            const engine::Point centre = app_.render()
-                                             .record_centre(catalogues::makeup, "body_ruby")
+            const engine::Point centre = ctx_.render.record_centre(catalogues::makeup, "body_ruby")
                                              .value_or(engine::Point{});
             captured->set_position(centre.x, centre.y);
-            const std::string& file = app_.game_config().makeup_head_file_name;
+            const std::string& file = ctx_.game_config.makeup_head_file_name;
             if (!renderer.save_png(*captured, temp_path(file)))
-                app_.log("Unable to save the head picture: " + file);
+                ctx_.console.print("Unable to save the head picture: " + file);
         }
     }
     save_makeup();
     // A rating popup stands in for the ad break.
-    if (app_.social_scene().show_rate_popup_dialog())
+    if (ctx_.show_rate_popup())
         go_to(scene_names::dressup);
     else
-        app_.ads_scene().show_ad_and_continue(scene_names::dressup, "makeup", true);
+        ctx_.ads_scene.show_ad_and_continue(scene_names::dressup, "makeup", true);
 }
 
 void Makeup::go_spa() {
@@ -49,7 +47,7 @@ void Makeup::go_spa() {
 }
 
 void Makeup::reload() {
-    app_.game_config().makeup_reinit();
+    ctx_.game_config.makeup_reinit();
     delete_temporary_files();
 }
 
@@ -61,7 +59,7 @@ void Makeup::delete_temporary_files() {
 }
 
 std::string Makeup::temp_path(const std::string& file_name) const {
-    return app_.engine().assets().full_path(file_name, engine::Assets::Dir::temp);
+    return ctx_.assets.full_path(file_name, engine::Assets::Dir::temp);
 }
 
 }  // namespace makeover

@@ -18,8 +18,6 @@
 
 namespace makeover {
 
-class App;
-
 // Fields of a painted layer group (blush, eye shadow, eyeliner, eyelashes, lips).
 struct MakeupLayer : engine::ObjectData {
     std::string current_file_name;
@@ -62,7 +60,7 @@ class Makeup : public GameScene {
     static constexpr double opening_slide_pages = 7;
     static constexpr double opening_slide_ms = 2000;
 
-    explicit Makeup(App& app);
+    explicit Makeup(const SceneContext& ctx);
 
     // Model, restoring and hand-over.
     std::unique_ptr<engine::Group> draw_model();
@@ -71,8 +69,6 @@ class Makeup : public GameScene {
     void capture_head();
     void go_spa();
     void reload();
-    PaintCanvas* init_create_right_makeup(engine::Group& layer, const std::string& name);
-    PaintCanvas* init_create_left_makeup(engine::Group& layer, const std::string& name);
     // A new canvas for one side of a painted layer, stored in the layer group and inserted.
     PaintCanvas* create_canvas(engine::Group& layer, Side side, const std::string& name);
 

@@ -1,6 +1,5 @@
 #include "engine/engine.hpp"
 #include "engine/monkey_world.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/render.hpp"
@@ -24,7 +23,7 @@ std::string base_name(const std::string& sided) {
 
 std::unique_ptr<engine::Group> Makeup::draw_model() {
     auto model = std::make_unique<engine::Group>();
-    if (auto body = app_.render().new_positioned_image(catalogues::makeup, "body_" + model_))
+    if (auto body = ctx_.render.new_positioned_image(catalogues::makeup, "body_" + model_))
         model->insert(std::move(body));
 
     auto* heads = model->add<engine::Group>();
@@ -32,7 +31,7 @@ std::unique_ptr<engine::Group> Makeup::draw_model() {
     // The driver's random player drags the brushes to the face more often than elsewhere.
     heads->attach<engine::MonkeyHint>().drop_target = true;
     head.reset();
-    if (auto picture = app_.render().new_positioned_image(catalogues::makeup, "head_" + model_))
+    if (auto picture = ctx_.render.new_positioned_image(catalogues::makeup, "head_" + model_))
         head = heads->insert(std::move(picture))->handle();
     // Bottom to top; the contact lenses lie between the blush and the eye shadow.
     blush_group = add_layer(*heads, "blush_makeup_1");
@@ -55,7 +54,7 @@ engine::Handle<engine::Group> Makeup::add_layer(engine::Group& parent,
 }
 
 void Makeup::set_selected() {
-    auto& state = app_.game_config();
+    auto& state = ctx_.game_config;
     put_item(state.selected_hair_file_name, hair_group);
     put_item(state.selected_contacts_file_name, contacts_group);
     for (const PaintedLayer* row : in_restore_order())
@@ -67,11 +66,11 @@ void Makeup::set_selected() {
 
 void Makeup::put_item(const Slot& item, engine::Handle<engine::Group>& group) {
     if (item && group)
-        app_.render().position_group_and_insert_image(*group, catalogues::makeup, *item);
+        ctx_.render.position_group_and_insert_image(*group, catalogues::makeup, *item);
 }
 
 void Makeup::restore(const PaintedLayer& row) {
-    const Slot& item = app_.game_config().*row.slot;
+    const Slot& item = ctx_.game_config.*row.slot;
     engine::Group* layer = layer_group(row.layer).get();
     if (!item || !layer)
         return;
@@ -80,20 +79,12 @@ void Makeup::restore(const PaintedLayer& row) {
         c->change_image_tmp(catalogues::makeup, *item, painted_file_name(row));
 }
 
-PaintCanvas* Makeup::init_create_right_makeup(engine::Group& layer, const std::string& name) {
-    return create_canvas(layer, Side::right, name);
-}
-
-PaintCanvas* Makeup::init_create_left_makeup(engine::Group& layer, const std::string& name) {
-    return create_canvas(layer, Side::left, name);
-}
-
 PaintCanvas* Makeup::create_canvas(engine::Group& layer, Side side, const std::string& name) {
     auto* fields = layer.data<MakeupLayer>();
     if (!fields)
         return nullptr;
-    const auto& config = app_.game_config();
-    auto canvas = app_.painted_image().new_painted_image(
+    const auto& config = ctx_.game_config;
+    auto canvas = ctx_.painted_image.new_painted_image(
         catalogues::makeup, name, config.default_brush_file_name, config.default_clear_brush_size);
     if (!canvas)
         return nullptr;

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -21,16 +20,16 @@ engine::Handle<PaintCanvas>& MakeupLayer::canvas(Side side) {
     return current_makeup;
 }
 
-Makeup::Makeup(App& app)
-    : GameScene(app, {.screen_name = "makeup scene",
+Makeup::Makeup(const SceneContext& ctx)
+    : GameScene(ctx, {.screen_name = "makeup scene",
                       .catalogue = catalogues::makeup,
                       .greeting = "voice_experimenting",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_makeup"}),
-      accessory_menu(app) {}
+      accessory_menu(ctx.side_menu) {}
 
 void Makeup::build(engine::Group& view, const engine::SceneParams&) {
-    model_ = app_.game_config().selected_model_name;
+    model_ = ctx_.game_config.selected_model_name;
     show_scene(view);
     set_selected();
 }
@@ -58,7 +57,7 @@ void Makeup::tear_down(engine::Group& view) {
 void Makeup::unregister_canvases() {
     for (const PaintedLayer& row : painted_layers) {
         if (PaintCanvas* c = canvas(row.layer, row.side))
-            app_.painted_image().unregister_image(*c);
+            ctx_.painted_image.unregister_image(*c);
         if (engine::Group* group = layer_group(row.layer).get())
             if (auto* fields = group->data<MakeupLayer>())
                 fields->canvas(row.side).reset();
@@ -88,7 +87,7 @@ PaintCanvas* Makeup::canvas(Layer layer, Side side) {
 }
 
 std::string Makeup::painted_file_name(const PaintedLayer& row) const {
-    return makeover::painted_file_name(row, app_.render().image_suffix);
+    return makeover::painted_file_name(row, ctx_.render.image_suffix);
 }
 
 }  // namespace makeover

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/drag.hpp"
@@ -96,7 +95,7 @@ bool MakeupTools::tool_touch(engine::DisplayObject& tool, const engine::TouchEve
         }
     };
     steps.on_release = [this, &tool, data] { release(tool, *data); };
-    return Dragging(app_).touch(tool, e, steps);
+    return Dragging(ctx_.input, ctx_.tweens).touch(tool, e, steps);
 }
 
 void MakeupTools::start_steps(engine::DisplayObject& tool, MakeupTool& data) {
@@ -138,19 +137,19 @@ void MakeupTools::release(engine::DisplayObject& tool, const MakeupTool& data) {
     to.rotation = resting_angle(data.tool);
     if (fades(data.tool))
         to.alpha = 1;
-    Dragging(app_).go_back(tool, to, [](engine::DisplayObject& back) {
+    Dragging(ctx_.input, ctx_.tweens).go_back(tool, to, [](engine::DisplayObject& back) {
         if (auto* d = back.data<MakeupTool>())
             set_shown(d->reflection, true);
     });
     if (data.tool != MakeupToolKind::makeup_remover)
-        app_.game_config().play_random(app_.game_config().makeup_voiceovers_table);
+        ctx_.game_config.play_random(ctx_.game_config.makeup_voiceovers_table);
 }
 
 void MakeupTools::turn(engine::DisplayObject& tool, double rotation, std::optional<double> alpha) {
     engine::TweenTo to;
     to.rotation = rotation;
     to.alpha = alpha;
-    app_.engine().tweens().to(tool, to, {Dragging::return_time_ms});
+    ctx_.tweens.to(tool, to, {Dragging::return_time_ms});
 }
 
 void MakeupTools::ensure_canvases(Layer layer) {
@@ -175,12 +174,12 @@ void MakeupTools::paint_lips(engine::DisplayObject& tool) {
     MakeupLayer* fields = layer_fields(scene_.lips_group.get());
     PaintCanvas* canvas = fields ? fields->current_makeup.get() : nullptr;
     engine::DisplayObject* rect = data ? data->collision_rect.get() : nullptr;
-    if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+    if (!canvas || !has_collided(canvas, rect))
         return;
     const engine::Point at = centre_of(*rect);
     canvas->set_paint();
     canvas->paint(at.x, at.y);
-    app_.game_config().selected_lipstick_file_name = fields->current_file_name;
+    ctx_.game_config.selected_lipstick_file_name = fields->current_file_name;
 }
 
 void MakeupTools::paint_right_left_makeup(engine::Group& layer_group, engine::DisplayObject& tool,
@@ -193,7 +192,7 @@ void MakeupTools::paint_right_left_makeup(engine::Group& layer_group, engine::Di
     const std::string base = fields->current_file_name;
     for (const PaintedLayer& row : sides_of(layer)) {
         PaintCanvas* canvas = fields->canvas(row.side).get();
-        if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+        if (!canvas || !has_collided(canvas, rect))
             continue;
         const engine::Point at = centre_of(*rect);
         canvas->set_paint();
@@ -204,7 +203,7 @@ void MakeupTools::paint_right_left_makeup(engine::Group& layer_group, engine::Di
 
 void MakeupTools::set_selected_makeup(PaintCanvas& canvas, const std::string& name, Layer layer,
                                       Side side) {
-    Slot& slot = app_.game_config().*painted_layer(layer, side).slot;
+    Slot& slot = ctx_.game_config.*painted_layer(layer, side).slot;
     if (slot == name)
         return;
     slot = name;
@@ -218,7 +217,7 @@ void MakeupTools::remove_makeup(engine::DisplayObject& remover, Layer layer) {
         return;
     for (const PaintedLayer& row : sides_of(layer)) {
         PaintCanvas* canvas = scene_.canvas(layer, row.side);
-        if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+        if (!canvas || !has_collided(canvas, rect))
             continue;
         const engine::Point at = centre_of(*rect);
         canvas->set_erase();
@@ -228,9 +227,9 @@ void MakeupTools::remove_makeup(engine::DisplayObject& remover, Layer layer) {
 
 void MakeupTools::log(const std::string& action, const std::string& item) {
     if (item.empty())
-        app_.analytics_library().log_event(analytics_category, action);
+        ctx_.analytics_library.log_event(analytics_category, action);
     else
-        app_.analytics_library().log_event(analytics_category, action, {{"item", item}});
+        ctx_.analytics_library.log_event(analytics_category, action, {{"item", item}});
 }
 
 }  // namespace makeover

@@ -13,8 +13,6 @@
 
 namespace makeover {
 
-class App;
-
 // Holds no state of its own: the drag lives on each tool, the canvases in the layer groups, so a
 // short-lived instance per event is enough.
 class MakeupTools {
@@ -22,7 +20,7 @@ class MakeupTools {
     static constexpr double remover_angle = 90;
     static constexpr double remover_alpha = 0.75;
 
-    MakeupTools(App& app, Makeup& scene) : app_(app), scene_(scene) {}
+    MakeupTools(const SceneContext& ctx, Makeup& scene) : ctx_(ctx), scene_(scene) {}
 
     // Every event is consumed.
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
@@ -44,7 +42,7 @@ class MakeupTools {
     void paint_lips(engine::DisplayObject& tool);
     void log(const std::string& action, const std::string& item = {});
 
-    App& app_;
+    const SceneContext& ctx_;
     Makeup& scene_;
 };
 

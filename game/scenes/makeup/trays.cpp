@@ -1,7 +1,6 @@
 #include "game/scenes/makeup/trays.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
@@ -47,7 +46,7 @@ bool MakeupTrays::tray_touch(const std::string& handler, const engine::TouchEven
     if (!row)
         return true;
     handle_touch(e, row->category, row->stop_item);
-    app_.analytics_library().log_event("makeup", row->action);
+    ctx_.analytics_library.log_event("makeup", row->action);
     return true;
 }
 
@@ -66,15 +65,15 @@ void MakeupTrays::handle_touch(const engine::TouchEvent& e, const std::string& c
             if (tray.touch_executed)
                 break;
             if (scene_.accessory_menu.open_close_menu(category)) {
-                App& app = app_;
+                const SceneContext& ctx = ctx_;
                 Makeup& scene = scene_;
                 scene_.accessory_menu.load_accessories(
                     catalogues::makeup, category,
-                    [&app, &scene](const engine::TapEvent& tap) {
-                        return MakeupTrays(app, scene).side_menu_tap(tap);
+                    [&ctx, &scene](const engine::TapEvent& tap) {
+                        return MakeupTrays(ctx, scene).side_menu_tap(tap);
                     },
                     with_stop);
-                app_.audio_library().play_audio("deskitem_selected", true);
+                ctx_.audio_library.play_audio("deskitem_selected", true);
             }
             tray.touch_executed = true;
             break;
@@ -92,10 +91,10 @@ bool MakeupTrays::side_menu_tap(const engine::TapEvent& e) {
     const std::string category = item->accessory_name;
     const bool stop = item->is_stop_item;
     std::string name = category + "_makeup_" + std::to_string(item->accessory_number);
-    app_.effects().scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
-    app_.audio_library().play_audio("side_menu_item_tap", true);
+    ctx_.effects.scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
+    ctx_.audio_library.play_audio("side_menu_item_tap", true);
     if (category == "gem") {
-        MakeupGems gems(app_, scene_);
+        MakeupGems gems(ctx_, scene_);
         if (stop) {
             gems.remove_last_gem();
         } else {
@@ -105,12 +104,12 @@ bool MakeupTrays::side_menu_tap(const engine::TapEvent& e) {
     } else {
         put_on(category, name, stop);
     }
-    app_.analytics_library().log_event("makeup", "accessory_menu", {{"item", name}});
+    ctx_.analytics_library.log_event("makeup", "accessory_menu", {{"item", name}});
     return true;
 }
 
 void MakeupTrays::put_on(const std::string& category, const std::string& name, bool stop) {
-    auto& config = app_.game_config();
+    auto& config = ctx_.game_config;
     auto choose_colour = [&](engine::Handle<engine::Group>& layer) {
         if (engine::Group* group = layer.get())
             if (auto* fields = group->data<MakeupLayer>())
@@ -140,10 +139,10 @@ void MakeupTrays::replace(engine::Handle<engine::Group>& group, Slot* slot, cons
         slot->reset();
     } else {
         if (target)
-            app_.render().position_group_and_insert_image(*target, catalogues::makeup, name);
+            ctx_.render.position_group_and_insert_image(*target, catalogues::makeup, name);
         *slot = name;
     }
-    app_.game_config().play_random(app_.game_config().makeup_voiceovers);
+    ctx_.game_config.play_random(ctx_.game_config.makeup_voiceovers);
 }
 
 }  // namespace makeover

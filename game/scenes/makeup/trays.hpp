@@ -10,8 +10,6 @@
 
 namespace makeover {
 
-class App;
-
 // Carried by a tray: whether it has acted in the current touch.
 struct MakeupTray : engine::ObjectData {
     bool touch_executed = false;
@@ -23,7 +21,7 @@ class MakeupTrays {
     static constexpr double pulse_ms = 300;
     static constexpr double pulse_scale = 1.2;
 
-    MakeupTrays(App& app, Makeup& scene) : app_(app), scene_(scene) {}
+    MakeupTrays(const SceneContext& ctx, Makeup& scene) : ctx_(ctx), scene_(scene) {}
 
     // `handler` names the tray ("hair_touch", ...); every event is consumed and logged.
     bool tray_touch(const std::string& handler, const engine::TouchEvent& e);
@@ -35,7 +33,7 @@ class MakeupTrays {
     void replace(engine::Handle<engine::Group>& group, Slot* slot, const std::string& name,
                  bool stop);
 
-    App& app_;
+    const SceneContext& ctx_;
     Makeup& scene_;
 };
 

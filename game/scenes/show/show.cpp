@@ -1,15 +1,14 @@
 #include "game/scenes/show/show.hpp"
 
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 
 namespace makeover {
 
-Show::Show(App& app)
-    : GameScene(app, {.screen_name = "show scene",
+Show::Show(const SceneContext& ctx)
+    : GameScene(ctx, {.screen_name = "show scene",
                       .catalogue = catalogues::show,
                       .greeting = "voice_day",
                       .greeting_delay_ms = greeting_delay_ms,
@@ -42,20 +41,20 @@ void Show::read_size(const engine::SceneParams& params) {
         return;
     }
     // Entered without the dress-up scene's size: the layout's own size of the model.
-    if (auto size = app_.render().record_size(catalogues::show, "girl")) {
+    if (auto size = ctx_.render.record_size(catalogues::show, "girl")) {
         final_girl_width = size->x;
         final_girl_height = size->y;
     }
 }
 
 std::unique_ptr<engine::Image> Show::draw_girl() {
-    const std::string& name = app_.game_config().dressup_full_load;
-    auto picture = app_.engine().assets().new_image(name, final_girl_width, final_girl_height,
-                                                    engine::Assets::Dir::temp);
+    const std::string& name = ctx_.game_config.dressup_full_load;
+    auto picture =
+        ctx_.assets.new_image(name, final_girl_width, final_girl_height, engine::Assets::Dir::temp);
     if (!picture)
         return nullptr;
     picture->file_name = name;
-    if (auto centre = app_.render().record_centre(catalogues::show, "girl"))
+    if (auto centre = ctx_.render.record_centre(catalogues::show, "girl"))
         picture->set_position(centre->x, centre->y);
     return picture;
 }
@@ -88,9 +87,9 @@ bool Show::menu_background_tap() {
 
 std::unique_ptr<engine::Group> Show::draw_background_button() {
     auto button = std::make_unique<engine::Group>();
-    if (auto icon = app_.render().new_image(catalogues::misc, "icon_change_background"))
+    if (auto icon = ctx_.render.new_image(catalogues::misc, "icon_change_background"))
         button->insert(std::move(icon));
-    button->set_position(app_.engine().screen().content_width - button_inset, button_inset);
+    button->set_position(ctx_.screen.content_width - button_inset, button_inset);
     button->on_tap = while_alive([this](const engine::TapEvent&) { return menu_background_tap(); });
     return button;
 }
@@ -104,10 +103,10 @@ void Show::gohome() {
     alert.title = "Start over";
     alert.message = "Would you like to start over? You will lose your changes.";
     alert.buttons = {"OK", "Cancel"};
-    app_.engine().platform().show_alert(std::move(alert), while_alive([this](int button) {
-                                            if (button == 1)
-                                                go_to(scene_names::home);
-                                        }));
+    ctx_.platform.show_alert(std::move(alert), while_alive([this](int button) {
+                                 if (button == 1)
+                                     go_to(scene_names::home);
+                             }));
 }
 
 }  // namespace makeover

@@ -15,14 +15,12 @@
 
 namespace makeover {
 
-class App;
-
 class Show : public GameScene {
   public:
     static constexpr double greeting_delay_ms = 1000;
     static constexpr double button_inset = 55;
 
-    explicit Show(App& app);
+    explicit Show(const SceneContext& ctx);
 
     // With a scene-table name shows its backdrop; without one, the next of `backgrounds`.
     void set_background(const std::optional<std::string>& scene);

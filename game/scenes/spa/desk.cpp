@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/desk_slide.hpp"
@@ -16,24 +15,24 @@ namespace {
 constexpr double set_spacing = 1.25;
 constexpr double first_slide_time_ms = 200;
 
-engine::DisplayObject* insert_picture(App& app, engine::Group& group, const std::string& scene,
-                                      const std::string& name) {
-    auto image = app.render().new_positioned_image(scene, name);
+engine::DisplayObject* insert_picture(const SceneContext& ctx, engine::Group& group,
+                                      const std::string& scene, const std::string& name) {
+    auto image = ctx.render.new_positioned_image(scene, name);
     return image ? group.insert(std::move(image)) : nullptr;
 }
 
 // Places `picture` at the origin of the tool group that holds it.
-engine::DisplayObject* insert_at_origin(App& app, engine::Group& group,
+engine::DisplayObject* insert_at_origin(const SceneContext& ctx, engine::Group& group,
                                         const std::string& picture) {
-    auto image = app.render().new_image(catalogues::spa, picture);
+    auto image = ctx.render.new_image(catalogues::spa, picture);
     if (!image)
         return nullptr;
     image->set_position(0, 0);
     return group.insert(std::move(image));
 }
 
-void add_collision_rect(App& app, engine::Group& tool, const std::string& row) {
-    if (auto rect = app.game_config().draw_collision_rect(row))
+void add_collision_rect(const SceneContext& ctx, engine::Group& tool, const std::string& row) {
+    if (auto rect = ctx.game_config.draw_collision_rect(row))
         tool.data<SpaToolData>()->collision_rect = tool.insert(std::move(rect))->handle();
 }
 
@@ -44,7 +43,7 @@ double Spa::set_x(int index) const {
 }
 
 engine::Point Spa::record_centre(const std::string& name) {
-    return app_.render().record_centre(catalogues::spa, name).value_or(engine::Point{});
+    return ctx_.render.record_centre(catalogues::spa, name).value_or(engine::Point{});
 }
 
 std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
@@ -53,7 +52,7 @@ std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
     auto items = std::make_unique<engine::Group>();
     desk_items_group = items->handle_as<engine::Group>();
 
-    auto surface = app_.render().new_positioned_image(catalogues::makeup, "table");
+    auto surface = ctx_.render.new_positioned_image(catalogues::makeup, "table");
     if (surface) {
         surface->attach<DeskSlide>().desk_items_group = desk_items_group;
         surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
@@ -69,7 +68,7 @@ std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
 
     engine::TweenTo to;
     to.x = -set_x(current_item_set_index);
-    app_.engine().tweens().to(*desk_items_group, to, {first_slide_time_ms});
+    ctx_.tweens.to(*desk_items_group, to, {first_slide_time_ms});
     return desk;
 }
 
@@ -82,41 +81,21 @@ void Spa::draw_desk_item(engine::Group& items_group, int i, const std::string& s
 }
 
 void Spa::fill_set(engine::Group& set, const std::string& set_name) {
-    auto backdrop = [&](const char* name) { insert_picture(app_, set, catalogues::spa, name); };
-    if (set_name == "cleanser_hose") {
-        backdrop("cleanser_table");
-        draw_desk_item_with_reflection("cleanser", set, "cleanser_cloth", SpaTool::cleanser);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "exfoliator_hose") {
-        backdrop("exfoliator_table");
-        draw_desk_item_with_reflection("exfoliator", set, "exfoliator_cloth", SpaTool::exfoliator);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "tweezers_eye_strips") {
-        draw_tweezers_with_reflection("tweezers", set, "tweezers_table");
-        backdrop("eye_strip_plate_table");
-        desk_eye_strip_right = handle_of(
-            add_desk_eye_item(set, "eye_strip_right_table", SpaTool::eye_strip, Side::right));
-        desk_eye_strip_left = handle_of(
-            add_desk_eye_item(set, "eye_strip_left_table", SpaTool::eye_strip, Side::left));
-    } else if (set_name == "gel_hose") {
-        backdrop("gel_table");
-        draw_desk_item_with_reflection("gel", set, "gel_cloth", SpaTool::gel);
-        draw_hose_with_reflection("hose", set, "hose_table");
-    } else if (set_name == "cucumbers_mist") {
-        draw_desk_item_with_reflection("mist", set, "mist_table", SpaTool::mist);
-        backdrop("cucumber_plate_table");
-        cucumber_right = handle_of(
-            add_desk_eye_item(set, "cucumber_right_eye_table", SpaTool::cucumber, Side::right));
-        cucumber_left = handle_of(
-            add_desk_eye_item(set, "cucumber_left_eye_table", SpaTool::cucumber, Side::left));
-    } else if (set_name == "powder") {
-        backdrop("powder_table");
-        draw_desk_item_with_reflection("powder", set, "powder_cloth", SpaTool::powder);
+    for (const DeskPlacement& place : spa_desk()) {
+        if (place.set != set_name)
+            continue;
+        if (*place.backdrop)
+            insert_picture(ctx_, set, catalogues::spa, place.backdrop);
+        engine::DisplayObject* tool = (this->*place.tool->draw)(set, place);
+        if (place.desk_handle)
+            this->*place.desk_handle = handle_of(tool);
     }
 }
 
 void Spa::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
-    tool.attach<SpaToolData>().tool = kind;
+    auto& data = tool.attach<SpaToolData>();
+    data.tool = kind;
+    data.row = &spa_tool(kind);
     auto handle = tool.handle();
     tool.on_touch = [this, handle](const engine::TouchEvent& e) {
         engine::DisplayObject* self = handle.get();
@@ -124,85 +103,87 @@ void Spa::attach_tool(engine::DisplayObject& tool, SpaTool kind) {
     };
 }
 
-engine::DisplayObject* Spa::add_desk_eye_item(engine::Group& set, const std::string& picture,
-                                              SpaTool tool, Side side) {
-    engine::DisplayObject* item = insert_picture(app_, set, catalogues::spa, picture);
+engine::DisplayObject* Spa::draw_eye_item(engine::Group& set, const DeskPlacement& place) {
+    engine::DisplayObject* item = insert_picture(ctx_, set, catalogues::spa, place.picture);
     if (!item)
         return nullptr;
-    attach_tool(*item, tool);
-    item->data<SpaToolData>()->side = side;
+    attach_tool(*item, place.tool->tool);
+    item->data<SpaToolData>()->side = place.side;
     return item;
 }
 
-engine::Group* Spa::add_tool_group(engine::Group& set, const std::string& row,
-                                   const std::string& record, SpaTool tool) {
+engine::Group* Spa::add_tool_group(engine::Group& set, const DeskPlacement& place) {
     auto group = std::make_unique<engine::Group>();
-    group->key = row;
-    const engine::Point at = record_centre(record);
+    group->key = place.tool->name;
+    const engine::Point at = record_centre(place.picture);
     group->set_position(at.x, at.y);
-    attach_tool(*group, tool);
+    attach_tool(*group, place.tool->tool);
     return set.insert(std::move(group));
 }
 
-engine::Group* Spa::draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
-                                                   const std::string& picture, SpaTool tool) {
+engine::DisplayObject* Spa::draw_reflected_tool(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
-        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
-    engine::Group* group = add_tool_group(set, row, picture, tool);
+        handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
+    engine::Group* group = add_tool_group(set, place);
+    group->data<SpaToolData>()->reflection = reflection;
+    insert_at_origin(ctx_, *group, picture);
+    add_collision_rect(ctx_, *group, place.tool->name);
+    return group;
+}
+
+engine::DisplayObject* Spa::draw_powder(engine::Group& set, const DeskPlacement& place) {
+    engine::DisplayObject* group = draw_reflected_tool(set, place);
     auto& data = *group->data<SpaToolData>();
-    data.reflection = reflection;
-    insert_at_origin(app_, *group, picture);
-    add_collision_rect(app_, *group, row);
-    if (tool == SpaTool::powder) {
-        if (auto powder = app_.particle_effects().new_emitter("powder.json")) {
-            powder->stop();
-            if (auto* rect = data.collision_rect.get())
-                powder->set_position(rect->x(), rect->y());
-            powder->set_rotation(180);
-            data.powder_effect = group->insert(std::move(powder))->handle_as<engine::Emitter>();
-        }
+    if (auto powder = ctx_.particle_effects.new_emitter("powder.json")) {
+        powder->stop();
+        if (auto* rect = data.collision_rect.get())
+            powder->set_position(rect->x(), rect->y());
+        powder->set_rotation(180);
+        auto& tool = static_cast<engine::Group&>(*group);
+        data.powder_effect = tool.insert(std::move(powder))->handle_as<engine::Emitter>();
     }
     return group;
 }
 
-engine::Group* Spa::draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
-                                                  const std::string& picture) {
+engine::DisplayObject* Spa::draw_tweezers(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
-        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
-    auto resting = handle_of(insert_picture(app_, set, catalogues::spa, picture));
-    engine::Group* group = add_tool_group(set, row, picture, SpaTool::tweezers);
+        handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(ctx_, set, catalogues::spa, picture));
+    engine::Group* group = add_tool_group(set, place);
     auto& data = *group->data<SpaToolData>();
     data.reflection = reflection;
     data.tweezers_inactive = resting;
-    if (auto* open = insert_at_origin(app_, *group, "tweezers_open")) {
+    if (auto* open = insert_at_origin(ctx_, *group, "tweezers_open")) {
         open->set_visible(false);
         open->set_hit_testable(true);
         data.tweezers_active_open = open->handle();
     }
-    if (auto* closed = insert_at_origin(app_, *group, "tweezers_closed")) {
+    if (auto* closed = insert_at_origin(ctx_, *group, "tweezers_closed")) {
         closed->set_visible(false);
         data.tweezers_active_closed = closed->handle();
     }
-    add_collision_rect(app_, *group, row);
+    add_collision_rect(ctx_, *group, place.tool->name);
     return group;
 }
 
-engine::Group* Spa::draw_hose_with_reflection(const std::string& row, engine::Group& set,
-                                              const std::string& picture) {
+engine::DisplayObject* Spa::draw_hose(engine::Group& set, const DeskPlacement& place) {
+    const std::string picture = place.picture;
     auto reflection =
-        handle_of(insert_picture(app_, set, catalogues::spa, picture + "_reflection"));
-    auto resting = handle_of(insert_picture(app_, set, catalogues::spa, picture));
-    engine::Group* group = add_tool_group(set, row, picture, SpaTool::hose);
+        handle_of(insert_picture(ctx_, set, catalogues::spa, picture + "_reflection"));
+    auto resting = handle_of(insert_picture(ctx_, set, catalogues::spa, picture));
+    engine::Group* group = add_tool_group(set, place);
     auto& data = *group->data<SpaToolData>();
     data.reflection = reflection;
     data.hose_inactive = resting;
-    if (auto* hose = insert_at_origin(app_, *group, "hose")) {
+    if (auto* hose = insert_at_origin(ctx_, *group, "hose")) {
         hose->set_visible(false);
         hose->set_hit_testable(true);
         data.hose_active = hose->handle();
     }
-    add_collision_rect(app_, *group, row);
-    if (auto water = app_.particle_effects().new_emitter("shower_drops.json")) {
+    add_collision_rect(ctx_, *group, place.tool->name);
+    if (auto water = ctx_.particle_effects.new_emitter("shower_drops.json")) {
         water->stop();
         if (auto* rect = data.collision_rect.get())
             water->set_position(rect->x() + 20, rect->y() - 20);
@@ -212,7 +193,7 @@ engine::Group* Spa::draw_hose_with_reflection(const std::string& row, engine::Gr
 }
 
 std::unique_ptr<engine::Group> Spa::draw_lower_nav() {
-    return draw_page_dots(app_, catalogues::makeup, int(item_names.size()));
+    return draw_page_dots(ctx_.desk, catalogues::makeup, int(item_names.size()));
 }
 
 void Spa::active_current_index() {
@@ -223,12 +204,13 @@ bool Spa::desk_menu_slide(const engine::TouchEvent& e) {
     engine::DisplayObject* surface = desk_surface.get();
     if (!surface)
         return true;
-    return follow_desk_slide(app_, *surface, e, [this](DeskSlide& slide) { finish_slide(slide); });
+    return follow_desk_slide(ctx_.desk, *surface, e,
+                             [this](DeskSlide& slide) { finish_slide(slide); });
 }
 
 void Spa::finish_slide(const DeskSlide& slide) {
     current_item_set_index =
-        finish_desk_slide(app_, slide, current_item_set_index, desk_pages(), [this](int set) {
+        finish_desk_slide(ctx_.desk, slide, current_item_set_index, desk_pages(), [this](int set) {
             current_itemset_name = item_names[size_t(set - 1)];
             remove_current_makeup();
         });

@@ -1,6 +1,5 @@
 #include "engine/engine.hpp"
 #include "engine/monkey_world.hpp"
-#include "game/app.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -12,18 +11,18 @@ namespace makeover {
 
 namespace {
 
-engine::Handle<engine::DisplayObject> insert_image(App& app, engine::Group& group,
+engine::Handle<engine::DisplayObject> insert_image(const SceneContext& ctx, engine::Group& group,
                                                    const std::string& name, bool visible = true) {
-    auto image = app.render().new_positioned_image(catalogues::spa, name);
+    auto image = ctx.render.new_positioned_image(catalogues::spa, name);
     if (!image)
         return {};
     image->set_visible(visible);
     return group.insert(std::move(image))->handle();
 }
 
-engine::Handle<engine::DisplayObject> insert_cover(App& app, engine::Group& group,
+engine::Handle<engine::DisplayObject> insert_cover(const SceneContext& ctx, engine::Group& group,
                                                    const std::string& name) {
-    auto cover = insert_image(app, group, name, false);
+    auto cover = insert_image(ctx, group, name, false);
     if (cover)
         cover->attach<EyeCover>();
     return cover;
@@ -33,7 +32,7 @@ engine::Handle<engine::DisplayObject> insert_cover(App& app, engine::Group& grou
 
 std::unique_ptr<engine::Group> Spa::draw_model() {
     auto group = std::make_unique<engine::Group>();
-    insert_image(app_, *group, "model_" + model_);
+    insert_image(ctx_, *group, "model_" + model_);
     eyelids_group = group->add<engine::Group>()->handle_as<engine::Group>();
     draw_frame(1);
     engine::Group* issues = group->insert(draw_face_issues());
@@ -50,22 +49,22 @@ std::unique_ptr<engine::Group> Spa::draw_face_issues() {
     face = FaceIssues{};
     auto* hairs = group->add<engine::Group>();
     for (int i = 1; i <= hair_count; ++i)
-        insert_image(app_, *hairs, model_ + "_eyebrow_hair_" + std::to_string(i));
+        insert_image(ctx_, *hairs, model_ + "_eyebrow_hair_" + std::to_string(i));
     face.eyebrow_hairs_group = hairs->handle_as<engine::Group>();
-    face.eye_puffy_right = insert_image(app_, *group, "eye_puffy_right");
-    face.eye_puffy_left = insert_image(app_, *group, "eye_puffy_left");
-    face.eye_strip_right = insert_cover(app_, *group, "eye_strip_right");
-    face.eye_strip_left = insert_cover(app_, *group, "eye_strip_left");
-    face.eye_right_cucumber = insert_cover(app_, *group, "eye_right_cucumber");
-    face.eye_left_cucumber = insert_cover(app_, *group, "eye_left_cucumber");
-    face.dirt = insert_image(app_, *group, "dirt");
-    face.freckles = insert_image(app_, *group, "freckles");
+    face.eye_puffy_right = insert_image(ctx_, *group, "eye_puffy_right");
+    face.eye_puffy_left = insert_image(ctx_, *group, "eye_puffy_left");
+    face.eye_strip_right = insert_cover(ctx_, *group, "eye_strip_right");
+    face.eye_strip_left = insert_cover(ctx_, *group, "eye_strip_left");
+    face.eye_right_cucumber = insert_cover(ctx_, *group, "eye_right_cucumber");
+    face.eye_left_cucumber = insert_cover(ctx_, *group, "eye_left_cucumber");
+    face.dirt = insert_image(ctx_, *group, "dirt");
+    face.freckles = insert_image(ctx_, *group, "freckles");
 
-    auto mist = app_.particle_effects().new_multi_emitter("mist.json", 3);
+    auto mist = ctx_.particle_effects.new_multi_emitter("mist.json", 3);
     if (mist) {
         mist->stop_all();
         mist->set_alpha(0);
-        if (auto info = app_.render().get_image_info(catalogues::spa, "mist"))
+        if (auto info = ctx_.render.get_image_info(catalogues::spa, "mist"))
             mist->set_position(info->value("center_x", 0.0), info->value("center_y", 0.0));
         face.mist_effect = group->insert(std::move(mist))->handle_as<MultiEmitter>();
     }
@@ -76,8 +75,8 @@ void Spa::draw_frame(int n) {
     engine::Group* eyelids = eyelids_group.get();
     if (!eyelids)
         return;
-    auto frame = app_.render().new_positioned_image(catalogues::spa,
-                                                    model_ + "_eyelids_" + std::to_string(n));
+    auto frame =
+        ctx_.render.new_positioned_image(catalogues::spa, model_ + "_eyelids_" + std::to_string(n));
     eyelids->clear();
     if (frame)
         eyelids->insert(std::move(frame));
@@ -85,9 +84,9 @@ void Spa::draw_frame(int n) {
 }
 
 void Spa::play_eyelids(std::vector<int> frames) {
-    app_.effects().play_frame_sequence(frame_interval_ms, std::move(frames),
-                                       while_alive([this](int frame, bool) { draw_frame(frame); }),
-                                       false);
+    ctx_.effects.play_frame_sequence(frame_interval_ms, std::move(frames),
+                                     while_alive([this](int frame, bool) { draw_frame(frame); }),
+                                     false);
 }
 
 void Spa::close_eyelids() {
@@ -106,7 +105,7 @@ void Spa::remove_current_makeup() {
     PaintCanvas* canvas = current_makeup.get();
     if (!canvas)
         return;
-    app_.painted_image().unregister_image(*canvas);
+    ctx_.painted_image.unregister_image(*canvas);
     if (engine::Group* layer = face_mask_group.get())
         layer->clear();
     current_makeup.reset();

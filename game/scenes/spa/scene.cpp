@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/particle_effects.hpp"
@@ -9,15 +8,15 @@
 
 namespace makeover {
 
-Spa::Spa(App& app)
-    : GameScene(app, {.screen_name = "spa scene",
+Spa::Spa(const SceneContext& ctx)
+    : GameScene(ctx, {.screen_name = "spa scene",
                       .catalogue = catalogues::spa,
                       .greeting = "voice_time",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_spa"}) {}
 
 void Spa::build(engine::Group& view, const engine::SceneParams&) {
-    model_ = app_.game_config().selected_model_name;
+    model_ = ctx_.game_config.selected_model_name;
     show_scene(view);
 }
 
@@ -32,9 +31,9 @@ void Spa::show_scene(engine::Group& view) {
                          .on_previous_tap = while_alive([this] { go_home(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});
 
-    if (auto magic = app_.particle_effects().new_emitter("powder_effect_crown.json")) {
+    if (auto magic = ctx_.particle_effects.new_emitter("powder_effect_crown.json")) {
         magic->stop();
-        const auto& screen = app_.engine().screen();
+        const auto& screen = ctx_.screen;
         magic->set_position(screen.content_width / 2, screen.content_height / 2);
         powder_magic = view.insert(std::move(magic))->handle_as<engine::Emitter>();
     }
@@ -52,7 +51,7 @@ void Spa::tear_down(engine::Group& view) {
 }
 
 void Spa::go_makeup() {
-    app_.ads_scene().show_ad_and_continue(scene_names::makeup, "spa", true);
+    ctx_.ads_scene.show_ad_and_continue(scene_names::makeup, "spa", true);
 }
 
 void Spa::go_home() {
@@ -64,15 +63,15 @@ void Spa::reload() {
 }
 
 void Spa::spa_roll() {
-    app_.game_config().play_random(app_.game_config().spa_voiceovers);
+    ctx_.game_config.play_random(ctx_.game_config.spa_voiceovers);
 }
 
 void Spa::mask_roll() {
-    app_.game_config().play_random_specific("voice_masks");
+    ctx_.game_config.play_random_specific("voice_masks");
 }
 
 double Spa::content_width() const {
-    return app_.engine().screen().actual_content_width();
+    return ctx_.screen.actual_content_width();
 }
 
 }  // namespace makeover

@@ -17,16 +17,16 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/scenes/game_scene.hpp"
 #include "game/scenes/side.hpp"
+#include "game/scenes/spa/tool_rows.hpp"
 
 namespace makeover {
-
-class App;
 
 enum class SpaTool { cleanser, exfoliator, gel, hose, tweezers, eye_strip, cucumber, mist, powder };
 
 // The fields a desk tool carries, hung on its group.
 struct SpaToolData : engine::ObjectData {
     SpaTool tool = SpaTool::cleanser;
+    const SpaToolRow* row = nullptr;  // what the tool is and does
     engine::Handle<engine::DisplayObject> reflection;
     engine::Handle<engine::DisplayObject> collision_rect;
     engine::Handle<engine::DisplayObject> tweezers_inactive, tweezers_active_open,
@@ -58,7 +58,7 @@ class Spa : public GameScene {
     static constexpr double greeting_delay_ms = 2000;
     static constexpr double wash_step = 0.03;
 
-    explicit Spa(App& app);
+    explicit Spa(const SceneContext& ctx);
 
     // Model and face.
     std::unique_ptr<engine::Group> draw_model();
@@ -77,12 +77,6 @@ class Spa : public GameScene {
     // Desk.
     std::unique_ptr<engine::Group> draw_desk_and_items();
     void draw_desk_item(engine::Group& items_group, int i, const std::string& set_name);
-    engine::Group* draw_desk_item_with_reflection(const std::string& row, engine::Group& set,
-                                                  const std::string& picture, SpaTool tool);
-    engine::Group* draw_tweezers_with_reflection(const std::string& row, engine::Group& set,
-                                                 const std::string& picture);
-    engine::Group* draw_hose_with_reflection(const std::string& row, engine::Group& set,
-                                             const std::string& picture);
     std::unique_ptr<engine::Group> draw_lower_nav();
     void active_current_index();
     bool desk_menu_slide(const engine::TouchEvent& e);
@@ -92,10 +86,35 @@ class Spa : public GameScene {
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
     void handle_eyebrow_collision(engine::Group& tweezers);
 
-    // State, read by tests and the tools.
-    const std::vector<std::string> item_names{"cleanser_hose",       "exfoliator_hose",
-                                              "tweezers_eye_strips", "gel_hose",
-                                              "cucumbers_mist",      "powder"};
+    // The tools' drawings and steps, as their rows name them.
+    engine::DisplayObject* draw_reflected_tool(engine::Group& set, const DeskPlacement& place);
+    engine::DisplayObject* draw_powder(engine::Group& set, const DeskPlacement& place);
+    engine::DisplayObject* draw_tweezers(engine::Group& set, const DeskPlacement& place);
+    engine::DisplayObject* draw_hose(engine::Group& set, const DeskPlacement& place);
+    engine::DisplayObject* draw_eye_item(engine::Group& set, const DeskPlacement& place);
+    void pick_up_mask(engine::DisplayObject& tool, SpaToolData& data);
+    void pick_up_hose(engine::DisplayObject& tool, SpaToolData& data);
+    void pick_up_tweezers(engine::DisplayObject& tool, SpaToolData& data);
+    void pick_up_mist(engine::DisplayObject& tool, SpaToolData& data);
+    void pick_up_powder(engine::DisplayObject& tool, SpaToolData& data);
+    void paint_step(engine::DisplayObject& tool, SpaToolData& data);
+    void hose_step(engine::DisplayObject& tool, SpaToolData& data);
+    void pluck_step(engine::DisplayObject& tool, SpaToolData& data);
+    void release_mask(engine::DisplayObject& tool, SpaToolData& data);
+    void release_hose(engine::DisplayObject& tool, SpaToolData& data);
+    void release_tweezers(engine::DisplayObject& tool, SpaToolData& data);
+    void release_strip(engine::DisplayObject& tool, SpaToolData& data);
+    void release_cucumber(engine::DisplayObject& tool, SpaToolData& data);
+    void release_mist(engine::DisplayObject& tool, SpaToolData& data);
+    void release_powder(engine::DisplayObject& tool, SpaToolData& data);
+    void mask_back(engine::DisplayObject& tool, SpaToolData& data);
+    void hose_back(engine::DisplayObject& tool, SpaToolData& data);
+    void tweezers_back(engine::DisplayObject& tool, SpaToolData& data);
+    void mist_back(engine::DisplayObject& tool, SpaToolData& data);
+    void powder_back(engine::DisplayObject& tool, SpaToolData& data);
+
+    // State, read by tests and the tools. The desk's sets, as the desk rows name them.
+    const std::vector<std::string> item_names = spa_desk_sets();
     int current_item_set_index = 1;
     std::string current_itemset_name = "cleanser_hose";
     double slide_min_speed = 3;
@@ -120,19 +139,12 @@ class Spa : public GameScene {
     double content_width() const;
     double set_x(int index) const;
     DeskPages desk_pages() const;
-    engine::Group* add_tool_group(engine::Group& set, const std::string& row,
-                                  const std::string& record, SpaTool tool);
+    engine::Group* add_tool_group(engine::Group& set, const DeskPlacement& place);
     engine::Point record_centre(const std::string& name);
     void fill_set(engine::Group& set, const std::string& set_name);
-    engine::DisplayObject* add_desk_eye_item(engine::Group& set, const std::string& picture,
-                                             SpaTool tool, Side side);
     void attach_tool(engine::DisplayObject& tool, SpaTool kind);
 
-    // The per-tool steps of the drag.
-    void pick_up(engine::DisplayObject& tool, SpaToolData& data);
-    void per_move(engine::DisplayObject& tool, SpaToolData& data);
-    void release(engine::DisplayObject& tool, SpaToolData& data);
-    void when_back(engine::DisplayObject& tool, SpaToolData& data);
+    void run_step(SpaStep step, engine::DisplayObject& tool, SpaToolData& data);
     void return_tool(engine::DisplayObject& tool, bool turn);
     void turn_to(engine::DisplayObject& object, double degrees);
     void make_canvas(const std::string& name);
@@ -140,7 +152,9 @@ class Spa : public GameScene {
     void wash(SpaToolData& data);
     void fade_issue(engine::DisplayObject* issue);
     void pluck(engine::DisplayObject& hair);
-    void fly_to_eye(engine::DisplayObject& item, SpaToolData& data);
+    // Sends a desk eye strip or cucumber onto the eye (the record it lands on), then `place`.
+    void fly_to_eye(engine::DisplayObject& item, SpaToolData& data, const std::string& record,
+                    void (Spa::*place)(engine::DisplayObject&, Side));
     // The face's pair of eye covers (strips or cucumbers).
     struct EyeCovers {
         const engine::Handle<engine::DisplayObject>& right;

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
@@ -11,219 +10,178 @@
 
 namespace makeover {
 
-namespace {
-
-struct ToolTraits {
-    const char* moving_sound;  // empty: silent
-    const char* action;
-};
-
-ToolTraits traits(SpaTool tool) {
-    switch (tool) {
-        case SpaTool::cleanser:
-            return {"apply_face_mask", "table_cleanser_tapped"};
-        case SpaTool::exfoliator:
-            return {"apply_face_mask", "table_exfoliator_tapped"};
-        case SpaTool::gel:
-            return {"apply_face_mask", "table_gel_tapped"};
-        case SpaTool::hose:
-            return {"shower", "table_hose_tapped"};
-        case SpaTool::tweezers:
-            return {"", "table_tweezers_tapped"};
-        case SpaTool::eye_strip:
-            return {"", "table_eye_strip_tapped"};
-        case SpaTool::cucumber:
-            return {"", "table_cucumber_tapped"};
-        case SpaTool::mist:
-            return {"humidifier", "table_mist_tapped"};
-        case SpaTool::powder:
-            return {"powder_falling", "table_powder_tapped"};
-    }
-    return {"", ""};
-}
-
-}  // namespace
-
 bool Spa::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
     auto* data = tool.data<SpaToolData>();
-    if (!data)
+    if (!data || !data->row)
         return true;
+    const SpaToolRow& row = *data->row;
     DragSteps steps;
-    if (data->tool == SpaTool::eye_strip)
-        steps.on_began = [this] { app_.audio_library().play_audio("eye_strips", true); };
-    steps.on_pick_up = [this, &tool, data] {
-        pick_up(tool, *data);
-        app_.analytics_library().log_event("makeup", traits(data->tool).action);
+    if (*row.began_sound)
+        steps.on_began = [this, &row] { ctx_.audio_library.play_audio(row.began_sound, true); };
+    steps.on_pick_up = [this, &tool, data, &row] {
+        run_step(row.pick_up, tool, *data);
+        ctx_.analytics_library.log_event("makeup", row.action);
     };
-    steps.on_move = [this, &tool, data](const engine::TouchEvent& move) {
-        if (const char* sound = traits(data->tool).moving_sound; *sound)
-            app_.audio_library().play_audio(sound);
-        per_move(tool, *data);
+    steps.on_move = [this, &tool, data, &row](const engine::TouchEvent& move) {
+        if (*row.moving_sound)
+            ctx_.audio_library.play_audio(row.moving_sound);
+        run_step(row.each_move, tool, *data);
         Dragging::follow_finger(tool, move);
     };
-    steps.on_release = [this, &tool, data] { release(tool, *data); };
-    return Dragging(app_).touch(tool, e, steps);
+    steps.on_release = [this, &tool, data, &row] { run_step(row.release, tool, *data); };
+    return Dragging(ctx_.input, ctx_.tweens).touch(tool, e, steps);
+}
+
+void Spa::run_step(SpaStep step, engine::DisplayObject& tool, SpaToolData& data) {
+    if (step)
+        (this->*step)(tool, data);
 }
 
 void Spa::turn_to(engine::DisplayObject& object, double degrees) {
     engine::TweenTo to;
     to.rotation = degrees;
-    app_.engine().tweens().to(object, to, {Dragging::return_time_ms});
+    ctx_.tweens.to(object, to, {Dragging::return_time_ms});
 }
 
-void Spa::pick_up(engine::DisplayObject& tool, SpaToolData& data) {
-    switch (data.tool) {
-        case SpaTool::cleanser:
-        case SpaTool::exfoliator:
-        case SpaTool::gel:
-            set_shown(data.reflection, false);
-            turn_to(tool, data.tool == SpaTool::exfoliator ? -115 : 35);
-            close_eyelids();
-            make_canvas(data.tool == SpaTool::cleanser     ? "cleanser_mask"
-                        : data.tool == SpaTool::exfoliator ? "exfoliator_mask"
-                                                           : "gel_mask");
-            break;
-        case SpaTool::hose:
-            set_shown(data.reflection, false);
-            set_shown(data.hose_inactive, false);
-            set_shown(data.hose_active, true);
-            if (auto* water = data.water_effect.get())
-                water->start();
-            close_eyelids();
-            break;
-        case SpaTool::tweezers:
-            set_shown(data.tweezers_inactive, false);
-            set_shown(data.tweezers_active_open, true);
-            set_shown(data.reflection, false);
-            turn_to(tool, 35);
-            break;
-        case SpaTool::eye_strip:
-        case SpaTool::cucumber:
-            break;
-        case SpaTool::mist:
-            set_shown(data.reflection, false);
-            if (!current_makeup) {
-                make_canvas("mist");
-                if (MultiEmitter* mist = face.mist_effect.get()) {
-                    mist->start_all();
-                    mist->fade_in(1200);
-                }
-            }
-            break;
-        case SpaTool::powder:
-            set_shown(data.reflection, false);
-            turn_to(tool, -180);
-            if (auto* powder = data.powder_effect.get())
-                powder->start();
-            break;
+void Spa::pick_up_mask(engine::DisplayObject& tool, SpaToolData& data) {
+    set_shown(data.reflection, false);
+    turn_to(tool, data.row->turn);
+    close_eyelids();
+    make_canvas(data.row->canvas);
+}
+
+void Spa::pick_up_hose(engine::DisplayObject&, SpaToolData& data) {
+    set_shown(data.reflection, false);
+    set_shown(data.hose_inactive, false);
+    set_shown(data.hose_active, true);
+    if (auto* water = data.water_effect.get())
+        water->start();
+    close_eyelids();
+}
+
+void Spa::pick_up_tweezers(engine::DisplayObject& tool, SpaToolData& data) {
+    set_shown(data.tweezers_inactive, false);
+    set_shown(data.tweezers_active_open, true);
+    set_shown(data.reflection, false);
+    turn_to(tool, data.row->turn);
+}
+
+void Spa::pick_up_mist(engine::DisplayObject&, SpaToolData& data) {
+    set_shown(data.reflection, false);
+    if (current_makeup)
+        return;
+    make_canvas(data.row->canvas);
+    if (MultiEmitter* mist = face.mist_effect.get()) {
+        mist->start_all();
+        mist->fade_in(1200);
     }
 }
 
-void Spa::per_move(engine::DisplayObject& tool, SpaToolData& data) {
-    switch (data.tool) {
-        case SpaTool::cleanser:
-        case SpaTool::exfoliator:
-        case SpaTool::gel:
-        case SpaTool::mist:
-            paint(data);
-            break;
-        case SpaTool::hose:
-            wash(data);
-            break;
-        case SpaTool::tweezers:
-            if (auto* group = dynamic_cast<engine::Group*>(&tool))
-                handle_eyebrow_collision(*group);
-            break;
-        default:
-            break;
-    }
+void Spa::pick_up_powder(engine::DisplayObject& tool, SpaToolData& data) {
+    set_shown(data.reflection, false);
+    turn_to(tool, data.row->turn);
+    if (auto* powder = data.powder_effect.get())
+        powder->start();
 }
 
-void Spa::release(engine::DisplayObject& tool, SpaToolData& data) {
-    switch (data.tool) {
-        case SpaTool::cleanser:
-        case SpaTool::exfoliator:
-        case SpaTool::gel:
-            open_eyelids();
-            return_tool(tool, true);
-            break;
-        case SpaTool::hose:
-            open_eyelids();
-            if (auto* water = data.water_effect.get())
-                water->stop();
-            return_tool(tool, true);
-            break;
-        case SpaTool::tweezers:
-            blink();
-            return_tool(tool, true);
-            break;
-        case SpaTool::eye_strip:
-        case SpaTool::cucumber:
-            fly_to_eye(tool, data);
-            break;
-        case SpaTool::mist:
-            return_tool(tool, false);
-            break;
-        case SpaTool::powder:
-            if (auto* powder = data.powder_effect.get())
-                powder->stop();
-            blink();
-            return_tool(tool, true);
-            break;
-    }
+void Spa::paint_step(engine::DisplayObject&, SpaToolData& data) {
+    paint(data);
+}
+
+void Spa::hose_step(engine::DisplayObject&, SpaToolData& data) {
+    wash(data);
+}
+
+void Spa::pluck_step(engine::DisplayObject& tool, SpaToolData&) {
+    if (auto* group = dynamic_cast<engine::Group*>(&tool))
+        handle_eyebrow_collision(*group);
+}
+
+void Spa::release_mask(engine::DisplayObject& tool, SpaToolData&) {
+    open_eyelids();
+    return_tool(tool, true);
+}
+
+void Spa::release_hose(engine::DisplayObject& tool, SpaToolData& data) {
+    open_eyelids();
+    if (auto* water = data.water_effect.get())
+        water->stop();
+    return_tool(tool, true);
+}
+
+void Spa::release_tweezers(engine::DisplayObject& tool, SpaToolData&) {
+    blink();
+    return_tool(tool, true);
+}
+
+void Spa::release_strip(engine::DisplayObject& tool, SpaToolData& data) {
+    fly_to_eye(tool, data, std::string("eye_puffy_") + side_name(data.side), &Spa::place_strip);
+}
+
+void Spa::release_cucumber(engine::DisplayObject& tool, SpaToolData& data) {
+    fly_to_eye(tool, data, std::string("eye_") + side_name(data.side) + "_cucumber",
+               &Spa::place_cucumber);
+}
+
+void Spa::release_mist(engine::DisplayObject& tool, SpaToolData&) {
+    return_tool(tool, false);
+}
+
+void Spa::release_powder(engine::DisplayObject& tool, SpaToolData& data) {
+    if (auto* powder = data.powder_effect.get())
+        powder->stop();
+    blink();
+    return_tool(tool, true);
 }
 
 void Spa::return_tool(engine::DisplayObject& tool, bool turn) {
     engine::TweenTo to;
     if (turn)
         to.rotation = 0;
-    Dragging(app_).go_back(tool, to, while_alive([this](engine::DisplayObject& back) {
-                               if (auto* d = back.data<SpaToolData>())
-                                   when_back(back, *d);
-                           }));
+    Dragging(ctx_.input, ctx_.tweens)
+        .go_back(tool, to, while_alive([this](engine::DisplayObject& back) {
+                     if (auto* d = back.data<SpaToolData>(); d && d->row)
+                         run_step(d->row->back_home, back, *d);
+                 }));
 }
 
-void Spa::when_back(engine::DisplayObject&, SpaToolData& data) {
-    switch (data.tool) {
-        case SpaTool::cleanser:
-        case SpaTool::exfoliator:
-        case SpaTool::gel:
-            mask_roll();
-            spa_roll();
-            set_shown(data.reflection, true);
-            break;
-        case SpaTool::hose:
-            set_shown(data.reflection, true);
-            set_shown(data.hose_inactive, true);
-            set_shown(data.hose_active, false);
-            spa_roll();
-            break;
-        case SpaTool::tweezers:
-            set_shown(data.reflection, true);
-            set_shown(data.tweezers_inactive, true);
-            set_shown(data.tweezers_active_open, false);
-            set_shown(data.tweezers_active_closed, false);
-            break;
-        case SpaTool::mist:
-            let_mist_dry();
-            set_shown(data.reflection, true);
-            break;
-        case SpaTool::powder:
-            set_shown(data.reflection, true);
-            play_powder_magic();
-            spa_roll();
-            break;
-        default:
-            break;
-    }
+void Spa::mask_back(engine::DisplayObject&, SpaToolData& data) {
+    mask_roll();
+    spa_roll();
+    set_shown(data.reflection, true);
+}
+
+void Spa::hose_back(engine::DisplayObject&, SpaToolData& data) {
+    set_shown(data.reflection, true);
+    set_shown(data.hose_inactive, true);
+    set_shown(data.hose_active, false);
+    spa_roll();
+}
+
+void Spa::tweezers_back(engine::DisplayObject&, SpaToolData& data) {
+    set_shown(data.reflection, true);
+    set_shown(data.tweezers_inactive, true);
+    set_shown(data.tweezers_active_open, false);
+    set_shown(data.tweezers_active_closed, false);
+}
+
+void Spa::mist_back(engine::DisplayObject&, SpaToolData& data) {
+    let_mist_dry();
+    set_shown(data.reflection, true);
+}
+
+void Spa::powder_back(engine::DisplayObject&, SpaToolData& data) {
+    set_shown(data.reflection, true);
+    play_powder_magic();
+    spa_roll();
 }
 
 void Spa::make_canvas(const std::string& name) {
     engine::Group* layer = face_mask_group.get();
     if (current_makeup || !layer)
         return;
-    const auto& config = app_.game_config();
-    auto canvas = app_.painted_image().new_painted_image(
+    const auto& config = ctx_.game_config;
+    auto canvas = ctx_.painted_image.new_painted_image(
         catalogues::spa, name, config.large_brush_file_name, config.large_clear_brush_size);
     if (canvas)
         current_makeup = layer->insert(std::move(canvas))->handle_as<PaintCanvas>();
@@ -232,7 +190,7 @@ void Spa::make_canvas(const std::string& name) {
 void Spa::paint(SpaToolData& data) {
     PaintCanvas* canvas = current_makeup.get();
     engine::DisplayObject* rect = data.collision_rect.get();
-    if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+    if (!canvas || !has_collided(canvas, rect))
         return;
     const engine::Point at = centre_of(*rect);
     canvas->set_paint();
@@ -242,7 +200,7 @@ void Spa::paint(SpaToolData& data) {
 void Spa::wash(SpaToolData& data) {
     PaintCanvas* canvas = current_makeup.get();
     engine::DisplayObject* rect = data.collision_rect.get();
-    if (!canvas || !HelperLibrary::has_collided(canvas, rect))
+    if (!canvas || !has_collided(canvas, rect))
         return;
     const engine::Point at = centre_of(*rect);
     canvas->set_erase();

@@ -1,5 +1,4 @@
 #include "engine/engine.hpp"
-#include "game/app.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/helper_library.hpp"
@@ -35,9 +34,9 @@ void Spa::handle_eyebrow_collision(engine::Group& tweezers) {
         first.push_back(hairs->child_at(i)->handle());
     for (auto& handle : first) {
         engine::DisplayObject* hair = handle.get();
-        if (!hair || !HelperLibrary::has_collided(hair, data->collision_rect.get()))
+        if (!hair || !has_collided(hair, data->collision_rect.get()))
             continue;
-        app_.audio_library().play_audio("tweezers");
+        ctx_.audio_library.play_audio("tweezers");
         auto* open = data->tweezers_active_open.get();
         auto* closed = data->tweezers_active_closed.get();
         const bool open_shown = open && open->visible();
@@ -50,7 +49,7 @@ void Spa::handle_eyebrow_collision(engine::Group& tweezers) {
 }
 
 void Spa::pluck(engine::DisplayObject& hair) {
-    auto& tweens = app_.engine().tweens();
+    auto& tweens = ctx_.tweens;
     // A hair caught again falls on from where it is.
     tweens.cancel_all(hair);
     engine::TweenTo to;
@@ -63,27 +62,22 @@ void Spa::pluck(engine::DisplayObject& hair) {
             return;
         hairs->destroy_child(&gone);
         if (hairs->child_count() == 0)
-            app_.audio_library().play_audio("voice_eyebrows");
+            ctx_.audio_library.play_audio("voice_eyebrows");
     });
     tweens.to(hair, to, std::move(options));
 }
 
-void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data) {
-    const bool strip = data.tool == SpaTool::eye_strip;
+void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data, const std::string& record,
+                     void (Spa::*place)(engine::DisplayObject&, Side)) {
     const Side side = data.side;
-    const std::string record = strip ? std::string("eye_puffy_") + side_name(side)
-                                     : std::string("eye_") + side_name(side) + "_cucumber";
     const engine::Point at = record_centre(record);
     engine::TweenTo to;
     to.x = at.x;
     to.y = at.y;
-    Dragging(app_).go_back(item, to,
-                           while_alive([this, strip, side](engine::DisplayObject& landed) {
-                               if (strip)
-                                   place_strip(landed, side);
-                               else
-                                   place_cucumber(landed, side);
-                           }));
+    Dragging(ctx_.input, ctx_.tweens)
+        .go_back(item, to, while_alive([this, place, side](engine::DisplayObject& landed) {
+                     (this->*place)(landed, side);
+                 }));
 }
 
 void Spa::cover_eye(engine::DisplayObject& desk_cover, Side side, const EyeCovers& covers,
@@ -95,9 +89,9 @@ void Spa::cover_eye(engine::DisplayObject& desk_cover, Side side, const EyeCover
         on_face->data<EyeCover>()->is_on_eye = true;
     }
     if (is_on_eye(covers.right) && is_on_eye(covers.left))
-        app_.engine().timers().start(
-            cover_wait_ms,
-            while_alive([this, take_off](const engine::TimerEvent&) { (this->*take_off)(); }));
+        ctx_.timers.start(cover_wait_ms, while_alive([this, take_off](const engine::TimerEvent&) {
+                              (this->*take_off)();
+                          }));
 }
 
 void Spa::place_strip(engine::DisplayObject& desk_strip, Side side) {
@@ -115,7 +109,7 @@ void Spa::strips_off() {
         engine::TweenTo to;
         to.alpha = 0;
         to.y = strip->y() + cover_fall_distance;
-        app_.engine().tweens().to(*strip, to, {cover_fall_ms});
+        ctx_.tweens.to(*strip, to, {cover_fall_ms});
     }
 }
 
@@ -136,7 +130,7 @@ void Spa::cucumbers_off() {
         engine::TweenOptions options{cover_fall_ms};
         options.on_complete = while_alive(
             [this, side = side](engine::DisplayObject& off) { cucumber_back(off, side); });
-        app_.engine().tweens().to(*cucumber, to, std::move(options));
+        ctx_.tweens.to(*cucumber, to, std::move(options));
     }
 }
 
@@ -150,7 +144,7 @@ void Spa::cucumber_back(engine::DisplayObject& face_cucumber, Side side) {
         desk->set_visible(true);
         engine::TweenTo to;
         to.alpha = 1;
-        app_.engine().tweens().to(*desk, to, {cucumber_fade_in_ms});
+        ctx_.tweens.to(*desk, to, {cucumber_fade_in_ms});
     }
     if (auto* flag = face_cucumber.data<EyeCover>())
         flag->is_on_eye = false;
@@ -178,7 +172,7 @@ void Spa::let_mist_dry() {
             mist->fade_out(mist_fade_ms);
         spa_roll();
     });
-    app_.engine().tweens().to(*canvas, to, std::move(options));
+    ctx_.tweens.to(*canvas, to, std::move(options));
 }
 
 void Spa::play_powder_magic() {
@@ -196,8 +190,8 @@ void Spa::play_powder_magic() {
         if (engine::Emitter* m = powder_magic.get())
             m->stop();
     });
-    app_.engine().tweens().to(*magic, to, std::move(options));
-    app_.audio_library().play_audio("powder_sparkles");
+    ctx_.tweens.to(*magic, to, std::move(options));
+    ctx_.audio_library.play_audio("powder_sparkles");
 }
 
 }  // namespace makeover

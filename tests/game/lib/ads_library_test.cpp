@@ -58,8 +58,9 @@ struct StandInGame {
     explicit StandInGame(const std::function<void(makeover::AdConfig&)>& adjust = {},
                          const std::string& platform = "Linux")
         : game(options(platform)) {
-        game.app->helper_library().plugins().add(
-            "ads", [this](makeover::App&) { return std::make_unique<StandInService>(answers); });
+        game.app->helper_library().plugins().add("ads", [this](const makeover::PluginContext&) {
+            return std::make_unique<StandInService>(answers);
+        });
         if (adjust)
             adjust(game.app->game_config().ad_config);
         game.app->start();
@@ -188,7 +189,7 @@ TEST(AdEvents, StoresWithoutAdUnitsOrRecordsLogTheirErrors) {
     // No record for the store: nothing reaches the plug-in, not even its start.
     StandInGame none;
     none.answers.calls.clear();
-    makeover::AdsLibrary fresh(*none.game.app);
+    makeover::AdsLibrary fresh = makeover::testing::fresh_ads_library(*none.game.app);
     const makeover::AdConfig empty;
     fresh.init_ads(empty);
     fresh.show_banner("smart_banner", "right", "top");

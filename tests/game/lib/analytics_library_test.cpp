@@ -71,7 +71,7 @@ struct AnalyticsGame {
         game = std::make_unique<TestGame>(o);
         auto& registry = game->app->helper_library().plugins();
         if (with_plugin)
-            registry.add(AnalyticsLibrary::plugin_name, [this](makeover::App&) {
+            registry.add(AnalyticsLibrary::plugin_name, [this](const makeover::PluginContext&) {
                 return std::make_unique<RecordingService>(calls);
             });
         else

@@ -11,6 +11,13 @@
 
 namespace {
 
+// The server's strong ETag of a file's content.
+std::string strong_etag(const std::string& content) {
+    std::string tag = "\"";
+    tag += studio_server::sha256_hex(content);
+    return tag + '"';
+}
+
 using makeover::Table;
 using makeover::testing::Event;
 using makeover::testing::events_in;
@@ -140,10 +147,9 @@ TEST_F(ConfigDriver, AcceptedThenUnchangedThenChangedDocument) {
     EXPECT_EQ(metadata->at("config_hash"),
               studio_server::sha256_hex(read_file(in_temp("config.json"))));
     // In either order: the downloads finish as they will.
-    EXPECT_EQ(
-        nlohmann::json::parse(metadata->at("resource_etags").dump()),
-        (nlohmann::json{{"mermaid.png", "\"" + studio_server::sha256_hex("mermaid icon") + "\""},
-                        {"pony.png", "\"" + studio_server::sha256_hex("pony icon") + "\""}}));
+    EXPECT_EQ(nlohmann::json::parse(metadata->at("resource_etags").dump()),
+              (nlohmann::json{{"mermaid.png", strong_etag("mermaid icon")},
+                              {"pony.png", strong_etag("pony icon")}}));
     EXPECT_EQ(read_file(in_temp("mermaid.png")), "mermaid icon");
     EXPECT_EQ(read_file(in_temp("pony.png")), "pony icon");
     EXPECT_EQ(server.count_log(" 200 "), 3u);
@@ -368,8 +374,7 @@ TEST_F(ConfigDriver, AResourceWhoseFileIsGoneIsDownloadedWhole) {
     EXPECT_EQ(server.count_log("pony.png 200"), 2u);
     EXPECT_EQ(server.count_log("mermaid.png 304"), 1u);
     const auto metadata = makeover::HelperLibrary::load_file(temp.str(), "config_metadata.json");
-    EXPECT_EQ(metadata->at("resource_etags").at("pony.png"),
-              "\"" + studio_server::sha256_hex("pony icon") + "\"");
+    EXPECT_EQ(metadata->at("resource_etags").at("pony.png"), strong_etag("pony icon"));
 }
 
 // The more-games dialog forgets the ETag of an icon it cannot show, and the metadata file
@@ -407,9 +412,10 @@ TEST_F(ConfigDriver, ResourcesADocumentDropsLeaveWithTheirFiles) {
     temp.write("config_metadata.json", R"({"config_hash": "old", "resource_etags":
         {"user_info.json": "\"u\"", "config.json": "\"c\"", "lost.png": "\"l\""}})");
     for (int i = 1; i <= 5; ++i) {
-        const std::string icon = "icon" + std::to_string(i) + ".png";
-        server.write(kKey + "/files/" + icon, "icon " + std::to_string(i));
-        write_document({{"mermaid.png", "mermaid.png"}, {icon, icon}}, "v" + std::to_string(i));
+        const std::string number = std::to_string(i);
+        const std::string icon = "icon" + number + ".png";
+        server.write(kKey + "/files/" + icon, "icon " + number);
+        write_document({{"mermaid.png", "mermaid.png"}, {icon, icon}}, "v" + number);
         ASSERT_EQ(start_game(temp, server.url()).status, 0);
         EXPECT_EQ(names_in(temp.path()),
                   (std::vector<std::string>{"config.json", "config_metadata.json", icon, "keep.png",

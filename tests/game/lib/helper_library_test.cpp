@@ -177,7 +177,7 @@ TEST(Modules, OnlyCompiledInPluginsLoad) {
     EXPECT_FALSE(h.is_module_loaded("absent"));
     EXPECT_EQ(h.load_module("absent"), nullptr);
     int made = 0;
-    h.plugins().add("fake", [&made](makeover::App&) {
+    h.plugins().add("fake", [&made](const makeover::PluginContext&) {
         ++made;
         return std::make_unique<FakePlugin>();
     });

@@ -107,7 +107,7 @@ class PaintCanvasTest : public ::testing::Test {
     }
 
     TestGame game;
-    PaintedImage module{*game.app};
+    PaintedImage module{makeover::testing::fresh_painted_image(*game.app)};
 };
 
 TEST_F(PaintCanvasTest, CreationSizesPlacesNamesAndRegisters) {

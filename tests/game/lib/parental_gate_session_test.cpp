@@ -81,7 +81,8 @@ TEST(GateSession, TakesTheEntryAndJudgesItOnOk) {
     session.press_delete();
     EXPECT_EQ(session.entry(), "");
     // A leading zero is another answer.
-    EXPECT_EQ(type(session, "0" + std::to_string(session.answer())), Outcome::wrong);
+    const std::string answer = std::to_string(session.answer());
+    EXPECT_EQ(type(session, "0" + answer), Outcome::wrong);
     EXPECT_EQ(session.entry(), "");
     EXPECT_EQ(session.wrong_answers(), 1);
     EXPECT_EQ(type(session, std::to_string(session.answer())), Outcome::passed);

@@ -354,8 +354,9 @@ TEST(RenderDebugBand, ItsButtonsKeepTheirTapsFromTheSceneBeneath) {
         const size_t index = r.debug().current_index;
         r.run(std::string("tap-key render_debug_") + c.button + "\nwait 1000");
         EXPECT_FALSE(c.passed_through(r)) << c.button;
-        if (std::string(c.button) == "next")
+        if (std::string(c.button) == "next") {
             EXPECT_EQ(r.debug().current_index, index + 1);
+        }
     }
 }
 

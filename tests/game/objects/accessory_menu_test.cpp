@@ -90,7 +90,7 @@ class SideMenuTest : public ::testing::Test {
     const std::string& menu_state() { return menu_group->data<SideMenuGroup>()->menu_state; }
 
     TestGame game;
-    AccessoryMenu menu{*game.app};
+    AccessoryMenu menu{game.app->scene_context().side_menu};
     engine::Group* menu_group = nullptr;
     std::vector<AccessoryItem> taps;
 };
@@ -329,7 +329,7 @@ TEST(SideMenuSeries, LongSeriesStopsAtTwoHundredItems) {
                  ".png\": " + record(10, 10);
     game.resources.write("json/makeup.json", table + "}");
     game.app->helper_library().preload_json("makeup");
-    AccessoryMenu menu{*game.app};
+    AccessoryMenu menu{game.app->scene_context().side_menu};
     EXPECT_EQ(menu.get_series_count("makeup", "bead"), 200);
     EXPECT_DOUBLE_EQ(menu.get_series_total_height("makeup", "bead"), 2000);
 }

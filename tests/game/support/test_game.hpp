@@ -49,6 +49,19 @@ namespace makeover::testing {
 
 namespace fs = std::filesystem;
 
+// A second instance of a module beside the game's own, made from the same parts.
+inline PaintedImage fresh_painted_image(App& app) {
+    auto& e = app.engine();
+    return PaintedImage(app.render(), app.helper_library().catalogues(), app.helper_library(),
+                        e.assets(), e.renderer(), e.timers(), e.stage(), e.console());
+}
+inline AdsLibrary fresh_ads_library(App& app) {
+    auto& e = app.engine();
+    return AdsLibrary(app.helper_library(), app.helper_library().plugin_loader(),
+                      app.analytics_library(), app.audio_library(), app.dynamic_config(),
+                      app.render_setup(), e.screen(), e.stage(), e.console());
+}
+
 // A directory removed with its content when the object goes.
 class ScratchDir {
   public:

@@ -10,7 +10,7 @@ namespace {
 
 TEST(MakeupGems, SixteenAtMostAtWholePlacesOnTheHeadAndTheStopItemTakesTheLast) {
     MakeupRun run;
-    MakeupGems gems(*run.game.app, run.makeup());
+    MakeupGems gems(run.game.app->scene_context(), run.makeup());
     const auto head = run.makeup().head->content_bounds();
     std::vector<engine::DisplayObject*> added;
     for (int i = 1; i <= 16; ++i) {
@@ -33,13 +33,13 @@ TEST(MakeupGems, SixteenAtMostAtWholePlacesOnTheHeadAndTheStopItemTakesTheLast) 
 
 TEST(MakeupGems, StopItemWithoutGemsDoesNothing) {
     MakeupRun run;
-    MakeupGems(*run.game.app, run.makeup()).remove_last_gem();
+    MakeupGems(run.game.app->scene_context(), run.makeup()).remove_last_gem();
     EXPECT_EQ(run.makeup().gems_group->child_count(), 0u);
 }
 
 TEST(MakeupGems, AGemDraggedPastTheHeadStopsWhereItLastMetIt) {
     MakeupRun run;
-    MakeupGems gems(*run.game.app, run.makeup());
+    MakeupGems gems(run.game.app->scene_context(), run.makeup());
     engine::DisplayObject* gem = gems.add_gem("gem_accessory_1");
     ASSERT_NE(gem, nullptr);
     const auto head = run.makeup().head->content_bounds();
@@ -49,7 +49,7 @@ TEST(MakeupGems, AGemDraggedPastTheHeadStopsWhereItLastMetIt) {
         e.x = x;
         e.y = y;
         e.target = gem;
-        MakeupGems(*run.game.app, run.makeup()).gem_touch(*gem, e);
+        MakeupGems(run.game.app->scene_context(), run.makeup()).gem_touch(*gem, e);
     };
     const auto start = MakeupRun::centre_of(*gem);
     send(engine::TouchPhase::began, start.x, start.y);

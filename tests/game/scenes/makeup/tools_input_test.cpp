@@ -54,7 +54,8 @@ TEST(MakeupToolsInput, TouchingTheCombOpensTheHairMenuAndAgainClosesIt) {
 
 TEST(MakeupToolsInput, AGemHoldsItsTouchAndStopsAtTheHeadsEdge) {
     MakeupRun run;
-    engine::DisplayObject* gem = MakeupGems(*run.game.app, run.makeup()).add_gem("gem_accessory_2");
+    engine::DisplayObject* gem =
+        MakeupGems(run.game.app->scene_context(), run.makeup()).add_gem("gem_accessory_2");
     ASSERT_NE(gem, nullptr);
     const auto head = run.makeup().head->content_bounds();
     const auto start = MakeupRun::centre_of(*gem);

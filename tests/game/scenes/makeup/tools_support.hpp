@@ -65,7 +65,7 @@ class ToolDrag {
         e.x = touch_.x;
         e.y = touch_.y;
         e.target = &tool_;
-        MakeupTools(*run_.game.app, run_.makeup()).tool_touch(tool_, e);
+        MakeupTools(run_.game.app->scene_context(), run_.makeup()).tool_touch(tool_, e);
     }
     MakeupRun& run_;
     engine::DisplayObject& tool_;

@@ -33,7 +33,8 @@ struct TrayTouch {
     engine::DisplayObject& tray;
     std::string handler;
     void operator()(engine::TouchPhase phase) {
-        MakeupTrays(*run.game.app, run.makeup()).tray_touch(handler, touch(phase, tray));
+        MakeupTrays(run.game.app->scene_context(), run.makeup())
+            .tray_touch(handler, touch(phase, tray));
     }
 };
 
@@ -88,7 +89,7 @@ class ItemTap {
         engine::DisplayObject* target = run_.makeup().desk_group->insert(std::move(item));
         engine::TapEvent e;
         e.target = target;
-        MakeupTrays(*run_.game.app, run_.makeup()).side_menu_tap(e);
+        MakeupTrays(run_.game.app->scene_context(), run_.makeup()).side_menu_tap(e);
         run_.run("wait 700\n");
         run_.makeup().desk_group->destroy_child(target);
     }

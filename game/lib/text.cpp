@@ -1,4 +1,4 @@
-#include "game/lib/helper_library.hpp"
+#include "game/lib/text.hpp"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view white_space = " \t\n\r\v\f";
 }
 
-std::string HelperLibrary::trim_string(const std::optional<std::string>& text) {
+std::string trim_string(const std::optional<std::string>& text) {
     if (!text)
         return {};
     const size_t first = text->find_first_not_of(white_space);
@@ -20,8 +20,8 @@ std::string HelperLibrary::trim_string(const std::optional<std::string>& text) {
     return text->substr(first, last - first + 1);
 }
 
-std::string HelperLibrary::get_limited_string(const std::optional<std::string>& text, size_t limit,
-                                              const std::optional<std::string>& tail) {
+std::string get_limited_string(const std::optional<std::string>& text, size_t limit,
+                               const std::optional<std::string>& tail) {
     const std::string whole = text.value_or("");
     if (whole.size() <= limit)
         return whole;
@@ -29,15 +29,15 @@ std::string HelperLibrary::get_limited_string(const std::optional<std::string>& 
     return std::string(engine::utf8::whole_characters(whole, limit)) + tail.value_or("");
 }
 
-bool HelperLibrary::has_control_character(std::string_view text) {
+bool has_control_character(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7f;
     });
 }
 
-std::vector<std::string> HelperLibrary::split(std::string_view text, std::string_view separator,
-                                              std::vector<std::string> list) {
+std::vector<std::string> split(std::string_view text, std::string_view separator,
+                               std::vector<std::string> list) {
     if (separator.empty()) {
         // No place to cut: the text is one piece.
         list.emplace_back(text);

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <utility>
 
-#include "game/lib/helper_library.hpp"
+#include <nlohmann/json.hpp>
+
+#include "game/lib/tables.hpp"
 
 namespace makeover {
 
@@ -57,7 +59,7 @@ void append_value(std::string& out, const Table& value) {
 
 }  // namespace
 
-std::vector<std::string> HelperLibrary::get_dictionary_keys(const Table& table) {
+std::vector<std::string> get_dictionary_keys(const Table& table) {
     std::vector<std::string> keys;
     if (table.is_object())
         for (auto& [key, value] : table.items())
@@ -65,11 +67,11 @@ std::vector<std::string> HelperLibrary::get_dictionary_keys(const Table& table) 
     return keys;
 }
 
-size_t HelperLibrary::get_dictionary_length(const Table& table) {
+size_t get_dictionary_length(const Table& table) {
     return table.is_object() || table.is_array() ? table.size() : 0;
 }
 
-std::string HelperLibrary::get_concatenated_table(const Table& table) {
+std::string get_concatenated_table(const Table& table) {
     std::string out;
     if (!table.is_object())
         return out;
@@ -81,7 +83,7 @@ std::string HelperLibrary::get_concatenated_table(const Table& table) {
     return out;
 }
 
-Table HelperLibrary::merge_tables(const Table& first, const Table& second) {
+Table merge_tables(const Table& first, const Table& second) {
     Table merged = Table::object();
     for (const Table* part : {&first, &second})
         if (part->is_object())
@@ -90,8 +92,7 @@ Table HelperLibrary::merge_tables(const Table& first, const Table& second) {
     return merged;
 }
 
-Table HelperLibrary::get_value_with_fallback(const Table& table, const std::string& key,
-                                             Table fallback) {
+Table get_value_with_fallback(const Table& table, const std::string& key, Table fallback) {
     if (!table.is_object())
         return fallback;
     auto it = table.find(key);

@@ -2,7 +2,7 @@
 
 #include "engine/files.hpp"
 #include "engine/json.hpp"
-#include "game/lib/helper_library.hpp"
+#include "game/lib/table_files.hpp"
 
 namespace makeover {
 
@@ -14,14 +14,12 @@ std::string file_path(const std::string& directory, const std::string& file_name
 
 }  // namespace
 
-bool HelperLibrary::save_file(const std::string& directory, const std::string& file_name,
-                              const Table& table) {
+bool save_file(const std::string& directory, const std::string& file_name, const Table& table) {
     const std::string text = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return engine::write_file_atomically(file_path(directory, file_name), text);
 }
 
-std::optional<Table> HelperLibrary::load_file(const std::string& directory,
-                                              const std::string& file_name) {
+std::optional<Table> load_file(const std::string& directory, const std::string& file_name) {
     return engine::read_json_file<Table>(file_path(directory, file_name));
 }
 
