@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "analytics_report.hpp"
@@ -281,6 +282,35 @@ TEST(HitWriter, WritesInBatchesAndWaitsOutADatabaseThatIsDown) {
     EXPECT_EQ(store->all_hits(error).size(), taken + 250);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.front().find("trying again"), std::string::npos) << log.front();
+}
+
+TEST(HitWriter, PurgesWhatIsPastItsRetentionWhenItStarts) {
+    Scratch dir;
+    const AnalyticsSettings settings = sqlite_at(dir.path);
+    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    {
+        auto store = open_store(settings);
+        ASSERT_TRUE(store);
+        std::string error;
+        ASSERT_TRUE(store->insert({event(a, now - 3 * day, "home", "old"),
+                                   event(a, now - 2 * 3600 * s, "home", "recent")},
+                                  error))
+            << error;
+    }
+    HitWriter writer([&](std::string& error) { return open_hit_store(settings, error); },
+                     {100, std::chrono::milliseconds(20), 500, 2}, nullptr);
+    writer.start();
+    ASSERT_TRUE(writer.offer(event(b, now, "home", "new")));
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(writer.counters().purged, 1u);
+    writer.stop();
+    std::string error;
+    std::vector<std::string> kept;
+    for (const auto& h : open_store(settings)->all_hits(error))
+        kept.push_back(h.action);
+    EXPECT_EQ(kept, (std::vector<std::string>{"recent", "new"}));
 }
 
 }  // namespace
