@@ -2,21 +2,9 @@
 
 #include <cstdio>
 
+#include "text_checks.hpp"
+
 namespace studio_server {
-
-namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::string> form_decode(std::string_view text) {
     std::string out;
@@ -27,7 +15,7 @@ std::optional<std::string> form_decode(std::string_view text) {
         } else if (text[i] == '%') {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+            const int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += char(high * 16 + low);

@@ -1,9 +1,9 @@
 // The analytics collector into SQLite, beside /api/config on the same instance in the same run:
 // Collector/<batch_hits>. For a few seconds, 64 closed-loop connections send the game's hits
-// (GET /collect?v=1&…) while 8 others ask for the configuration. Counters: hits_per_s (answered
-// 204), written_per_s (committed to the database in that time, the rest waited or was shed),
-// shed, batches, hit_p99_ms, config_per_s and config_p99_ms. The batch size that writes every
-// hit taken with none shed is the one to set in analytics.batch_hits.
+// (GET /collect?v=1&…) while 8 others ask for the configuration. Counters: hits_per_s (taken,
+// answered 204), answered_per_s (204 and the 503 of a shed hit), written_per_s (committed to the
+// database in that time), shed, batches, hit_p99_ms, config_per_s and config_p99_ms. The batch size
+// that writes every hit taken with none shed is the one to set in analytics.batch_hits.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
@@ -78,7 +78,8 @@ void BM_Collector(benchmark::State& state) {
             const auto configs = config.get();
             const auto after = server.hits().counters();
             state.SetIterationTime(hits.seconds);
-            state.counters["hits_per_s"] = hits.per_second();
+            state.counters["answered_per_s"] = hits.per_second();
+            state.counters["hits_per_s"] = double(after.accepted - before.accepted) / hits.seconds;
             state.counters["written_per_s"] = double(after.written - before.written) / hits.seconds;
             state.counters["shed"] = double(after.shed - before.shed);
             state.counters["batches"] = double(after.batches - before.batches);

@@ -22,21 +22,6 @@ constexpr int64_t s = 1000000;  // a second in microseconds
 constexpr int64_t day = 86400 * s;
 constexpr int64_t base = 20000 * day + 3600 * s;  // an hour into a day
 
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "hit-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no scratch folder");
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 std::unique_ptr<HitStore> open_store(const AnalyticsSettings& settings) {
     std::string error;
     auto store = open_hit_store(settings, error);
@@ -216,14 +201,14 @@ void check_migrations(const AnalyticsSettings& settings) {
 }
 
 TEST(HitStore, SqliteKeepsTheSchemaReportsAndForgets) {
-    Scratch dir;
+    server_test::ScratchFolder dir{"hit-store"};
     auto store = open_store(sqlite_at(dir.path));
     ASSERT_TRUE(store);
     const auto mode = store->database().run("PRAGMA journal_mode");
     ASSERT_TRUE(mode.ok);
     EXPECT_EQ(text_of(mode.rows.at(0).at(0)), "wal");
     check_store(*store);
-    Scratch other;
+    server_test::ScratchFolder other{"hit-store"};
     check_migrations(sqlite_at(other.path));
 }
 
@@ -245,7 +230,7 @@ TEST(HitStore, PostgresKeepsTheSameSchemaAndReports) {
 }
 
 TEST(HitWriter, WritesInBatchesAndWaitsOutADatabaseThatIsDown) {
-    Scratch dir;
+    server_test::ScratchFolder dir{"hit-store"};
     const AnalyticsSettings settings = sqlite_at(dir.path);
     std::atomic<int> refusals{3};  // the database answers from the fourth try on
     auto opener = [&](std::string& error) -> std::unique_ptr<HitStore> {
@@ -285,7 +270,7 @@ TEST(HitWriter, WritesInBatchesAndWaitsOutADatabaseThatIsDown) {
 }
 
 TEST(HitWriter, PurgesWhatIsPastItsRetentionWhenItStarts) {
-    Scratch dir;
+    server_test::ScratchFolder dir{"hit-store"};
     const AnalyticsSettings settings = sqlite_at(dir.path);
     const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())

@@ -51,6 +51,24 @@ struct GameKey {
 inline const GameKey sample_game{"de49b4ec-480d-4d04-87c5-9aeff03948e3",
                                  "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8", "UA-51234876-3"};
 
+// A fresh folder under the system's temporary one, removed with everything in it.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& prefix = "studio-test") {
+        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no scratch folder");
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path path;
+};
+
 // A socket connected to 127.0.0.1:`port`, or -1.
 inline int connect_loopback(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -145,21 +145,6 @@ class Browser {
     std::string session_;
 };
 
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "dashboard-browser-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no scratch folder");
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 // The funnel of ruby as the database has it: makeovers begun, and whether each scene followed.
 std::map<std::string, int64_t> funnel_in(const std::vector<studio_server::Hit>& hits) {
     std::map<std::string, int64_t> steps{
@@ -182,7 +167,7 @@ TEST(DashboardBrowser, SignsInAndShowsTheFunnelTheDatabaseHolds) {
     StudioServer server({{"de49b4ec-480d-4d04-87c5-9aeff03948e3",
                           "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8", "UA-51234876-3"}},
                         [&](json& s) { s["analytics"]["dashboard_password"] = hash; });
-    Scratch scratch;
+    server_test::ScratchFolder scratch{"dashboard-browser"};
     fs::create_directories(scratch.path / "game");
     const auto run = makeover::testing::play_makeover_with_collector(
         MAKEOVER_GAME_BIN, MAKEOVER_SOURCE_DIR, server.url(), server.url("/collect"),
