@@ -101,12 +101,14 @@ TEST_F(ConfigApi, ForgedStaleOrIncompleteRequestsAreForbidden) {
         EXPECT_EQ(res->status, 403) << c.name;
         EXPECT_FALSE(res->has_header("resp_security_hash")) << c.name;
     }
-    // A captured request replayed more than ten minutes later, or stamped far ahead.
-    for (int64_t ticks : {now - 601, now + 601}) {
+    // A captured request replayed more than ten minutes later, or stamped far ahead. Stamped
+    // afresh: the cases above may take seconds on a loaded machine, and the server's clock runs on.
+    const int64_t later = now_s();
+    for (int64_t ticks : {later - 601, later + 610}) {
         auto res = get(identity_headers(kGame, ticks));
         EXPECT_EQ(res->status, 403) << ticks;
     }
-    EXPECT_EQ(get(identity_headers(kGame, now - 590))->status, 200);
+    EXPECT_EQ(get(identity_headers(kGame, now_s() - 590))->status, 200);
 }
 
 TEST_F(ConfigApi, MissingBrokenOrOddlyNamedDocumentsAreNotServed) {
