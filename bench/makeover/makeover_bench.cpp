@@ -102,8 +102,10 @@ struct Played {
 // One fresh game in its own temporary directory.
 // `budgeted`: within the engine's particle budget, else with as many particles as the files ask
 // for.
+// `saves_in_background`: pictures saved on the engine's worker, else on the event thread.
 Played play(const std::string& script, int band_threads, bool at_frame_rate,
-            const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true) {
+            const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true,
+            bool saves_in_background = true) {
     std::string pattern = (fs::temp_directory_path() / "makeover-bench-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
     Played played;
@@ -114,6 +116,7 @@ Played play(const std::string& script, int band_threads, bool at_frame_rate,
         options.temp_dir = dir.string();
         options.seed = 7;
         options.decode_ahead = true;  // as on a device
+        options.save_in_background = saves_in_background;
         engine::SystemInfo info{"", "google", "1.0-free", "bench-device", "Linux", "Bench"};
         engine::Engine engine(std::move(options), engine::make_headless_services(info));
         engine.console().set_output([](const std::string&) {});
@@ -135,12 +138,13 @@ Played play(const std::string& script, int band_threads, bool at_frame_rate,
     return played;
 }
 
-void drawn_makeover(benchmark::State& state, bool at_frame_rate) {
+void drawn_makeover(benchmark::State& state, bool at_frame_rate, bool saves_in_background = true) {
     const std::string script = makeover_script();
     Played played;
     reset_peak_rss();
     for (auto _ : state) {
-        played = play(script, int(state.range(0)), at_frame_rate);
+        played = play(script, int(state.range(0)), at_frame_rate, MAKEOVER_RESOURCE_DIR, true,
+                      saves_in_background);
         if (played.status != 0)
             state.SkipWithError("the makeover script failed");
     }
@@ -165,11 +169,22 @@ void BM_DrawnMakeover(benchmark::State& state) {
 void BM_DrawnMakeoverAt60Hz(benchmark::State& state) {
     drawn_makeover(state, true);
 }
+// Beside the first: the pictures saved where the taps ask for them, as before they were saved in
+// the background.
+void BM_DrawnMakeoverSavedInPlace(benchmark::State& state) {
+    drawn_makeover(state, false, false);
+}
 BENCHMARK(BM_DrawnMakeover)
     ->ArgName("band_threads")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DrawnMakeoverSavedInPlace)
+    ->ArgName("band_threads")
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

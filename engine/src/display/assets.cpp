@@ -80,12 +80,13 @@ int decoder_threads() {
 }  // namespace
 
 Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
-               bool decode_ahead)
+               bool decode_ahead, bool save_in_background)
     : screen_(screen),
       resource_dir_(std::move(resource_dir)),
       temp_dir_(std::move(temp_dir)),
       decode_ahead_(decode_ahead),
       cache_(std::make_shared<Cache>()),
+      saves_(std::make_unique<FileSaves>(save_in_background)),
       decoders_(std::make_unique<detail::DecodePool>(decoder_threads())) {}
 
 Assets::~Assets() = default;
@@ -100,8 +101,24 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
 
 // Serves the cached raster only while the file is unchanged since it was read, and only when it
 // is at least as detailed as `fit` asks.
+std::shared_ptr<const Raster> Assets::read_waiting(const FileSaves::Pending& waiting,
+                                                   const std::string& path, const char* what,
+                                                   DecodeFit fit) {
+    if (waiting.removed) {
+        if (on_log)
+            on_log(std::string("Missing ") + what + " file: " + path);
+        return nullptr;
+    }
+    DecodeResult decoded = decode_image_memory(waiting.png->data(), waiting.png->size(), fit);
+    if (!decoded.raster && on_log)
+        on_log(std::string("Unable to read ") + what + ": " + path + ": " + decoded.error);
+    return decoded.raster;
+}
+
 std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what,
                                                 DecodeFit fit) {
+    if (const auto waiting = saves_->pending(path))
+        return read_waiting(*waiting, path, what, fit);
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -136,6 +153,11 @@ std::string shown_key(const std::string& path, double width, double height) {
 // when the file changed.
 Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, double width,
                                    double height) {
+    // Decoded here: a picture being saved was just made, and the next frame shows it.
+    if (const auto waiting = saves_->pending(path)) {
+        auto raster = read_waiting(*waiting, path, "picture", fit);
+        return raster ? Found{{std::move(raster), nullptr}, nullptr} : Found{};
+    }
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -181,6 +203,7 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
 }
 
 void Assets::poll() {
+    saves_->poll();
     std::erase_if(decoding_, [](const std::weak_ptr<detail::DecodeJob>& weak) {
         const auto job = weak.lock();
         return !job || job->settle_if_done();
@@ -194,7 +217,8 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
     const std::string plain = full_path(relative, dir);
     if (const std::string suffix = screen_.image_suffix(); !suffix.empty()) {
         std::string variant = with_suffix(plain, suffix);
-        if (stamp_of(variant))
+        const auto waiting = saves_->pending(variant);
+        if (waiting ? !waiting->removed : stamp_of(variant).has_value())
             return variant;
     }
     return plain;

@@ -68,6 +68,11 @@ int Driver::run_script(std::string_view script) {
     }
     restart_step_clock();
     next_frame_ = step_start_;
+    // A run ends with what the game saved on the disk, for whoever reads the files next.
+    struct SavesFinished {
+        Engine& engine;
+        ~SavesFinished() { engine.assets().saves().finish(); }
+    } saves_finished{engine_};
     for (const auto& command : parsed.commands) {
         if (auto reason = execute(command); !reason.empty())
             return fail(command, reason);
