@@ -85,6 +85,8 @@ class Assets {
     std::shared_ptr<const Raster> read_waiting(const FileSaves::Pending& waiting,
                                                const std::string& path, const char* what,
                                                DecodeFit fit);
+    Found decode_ahead_waiting(const FileSaves::Pending& waiting, const std::string& path,
+                               DecodeFit fit, double width, double height);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;

@@ -37,12 +37,24 @@ class FileSaves {
     // Deletes `path` (nothing when it is missing), after every job asked for before.
     void remove(std::string path);
 
-    // What the file will be once its waiting jobs are done; nullopt when none is waiting (the
-    // disk holds it as it stays).
-    struct Pending {
-        bool removed = false;
-        std::shared_ptr<const std::string> png;  // its last save's bytes; null when removed
+  private:
+    struct Job;
+
+  public:
+    // What the file will be once its waiting jobs are done: removed, or its last save's bytes.
+    class Pending {
+      public:
+        bool removed() const;
+        // The PNG bytes (null when removed or not encodable); any thread. Encoded by the caller
+        // when the worker has not come to them yet.
+        std::shared_ptr<const std::string> png() const;
+
+      private:
+        friend class FileSaves;
+        explicit Pending(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+        std::shared_ptr<Job> job_;
     };
+    // nullopt when no job for `path` is waiting: the disk holds the file as it stays.
     std::optional<Pending> pending(const std::string& path);
 
     // Blocks until every job asked for so far is on the disk.
@@ -51,7 +63,6 @@ class FileSaves {
     void poll();
 
   private:
-    struct Job;
     void run();
     void queue(std::shared_ptr<Job> job);
     static std::shared_ptr<const std::string> encoded(Job& job);

@@ -21,6 +21,18 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// The picture a waiting save will write, decoded from its bytes.
+DecodeResult decode_waiting(const FileSaves::Pending& waiting, const std::string& path,
+                            DecodeFit fit) {
+    const auto png = waiting.png();
+    if (!png)
+        return {nullptr, path + ": the picture could not be encoded"};
+    DecodeResult decoded = decode_image_memory(png->data(), png->size(), fit);
+    if (!decoded.raster)
+        decoded.error = path + ": " + decoded.error;
+    return decoded;
+}
+
 std::optional<FileStamp> stamp_of(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -104,14 +116,14 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
 std::shared_ptr<const Raster> Assets::read_waiting(const FileSaves::Pending& waiting,
                                                    const std::string& path, const char* what,
                                                    DecodeFit fit) {
-    if (waiting.removed) {
+    if (waiting.removed()) {
         if (on_log)
             on_log(std::string("Missing ") + what + " file: " + path);
         return nullptr;
     }
-    DecodeResult decoded = decode_image_memory(waiting.png->data(), waiting.png->size(), fit);
+    DecodeResult decoded = decode_waiting(waiting, path, fit);
     if (!decoded.raster && on_log)
-        on_log(std::string("Unable to read ") + what + ": " + path + ": " + decoded.error);
+        on_log(std::string("Unable to read ") + what + ": " + decoded.error);
     return decoded.raster;
 }
 
@@ -153,11 +165,8 @@ std::string shown_key(const std::string& path, double width, double height) {
 // when the file changed.
 Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, double width,
                                    double height) {
-    // Decoded here: a picture being saved was just made, and the next frame shows it.
-    if (const auto waiting = saves_->pending(path)) {
-        auto raster = read_waiting(*waiting, path, "picture", fit);
-        return raster ? Found{{std::move(raster), nullptr}, nullptr} : Found{};
-    }
+    if (const auto waiting = saves_->pending(path))
+        return decode_ahead_waiting(*waiting, path, fit, width, height);
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -202,6 +211,30 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
     return {{}, job};
 }
 
+// A save still waiting is decoded from its bytes on a decoder, as its file would be; not kept in
+// the cache, whose entries follow the files on the disk.
+Assets::Found Assets::decode_ahead_waiting(const FileSaves::Pending& waiting,
+                                           const std::string& path, DecodeFit fit, double width,
+                                           double height) {
+    if (waiting.removed()) {
+        if (on_log)
+            on_log("Missing picture file: " + path);
+        return {};
+    }
+    std::weak_ptr<Cache> weak_cache = cache_;
+    auto settle = [weak_cache](const detail::DecodeJob&, const DecodeResult& decoded,
+                               const Pixels&) {
+        if (const auto cache = weak_cache.lock(); cache && !decoded.raster)
+            cache->failures.push_back("Unable to read picture: " + decoded.error);
+    };
+    auto read = [waiting, path](DecodeFit f) { return decode_waiting(waiting, path, f); };
+    auto job = std::make_shared<detail::DecodeJob>(path, fit, width, height, std::move(settle),
+                                                   std::move(read));
+    decoders_->submit(job);
+    decoding_.push_back(job);
+    return {{}, job};
+}
+
 void Assets::poll() {
     saves_->poll();
     std::erase_if(decoding_, [](const std::weak_ptr<detail::DecodeJob>& weak) {
@@ -218,7 +251,7 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
     if (const std::string suffix = screen_.image_suffix(); !suffix.empty()) {
         std::string variant = with_suffix(plain, suffix);
         const auto waiting = saves_->pending(variant);
-        if (waiting ? !waiting->removed : stamp_of(variant).has_value())
+        if (waiting ? !waiting->removed() : stamp_of(variant).has_value())
             return variant;
     }
     return plain;

@@ -79,11 +79,15 @@ std::optional<FileSaves::Pending> FileSaves::pending(const std::string& path) {
     }
     if (!last)
         return std::nullopt;
-    if (!last->raster)
-        return Pending{true, nullptr};
-    // Encoded here when the worker has not come to it yet: the reader needs the bytes now.
-    auto png = encoded(*last);
-    return Pending{!png, png};
+    return Pending(std::move(last));
+}
+
+bool FileSaves::Pending::removed() const {
+    return !job_->raster;
+}
+
+std::shared_ptr<const std::string> FileSaves::Pending::png() const {
+    return job_->raster ? encoded(*job_) : nullptr;
 }
 
 void FileSaves::carry_out(Job& job) {

@@ -72,9 +72,9 @@ TEST_F(FileSavesTest, JobsRunInOrderAndEachFileIsWhatWritePngWrites) {
     // A read while the jobs wait sees the last of them.
     const auto waiting = saves.pending(p);
     if (waiting) {
-        EXPECT_FALSE(waiting->removed);
-        ASSERT_TRUE(waiting->png);
-        EXPECT_EQ(*waiting->png, *encode_png(*b));
+        EXPECT_FALSE(waiting->removed());
+        ASSERT_TRUE(waiting->png());
+        EXPECT_EQ(*waiting->png(), *encode_png(*b));
     }
     saves.finish();
     EXPECT_FALSE(saves.pending(p));
@@ -98,8 +98,8 @@ TEST_F(FileSavesTest, APendingRemovalReadsAsMissingAndAFailedSaveIsReported) {
     saves.save_png(noise(1500, 1500, 6), (dir / "busy.png").string());
     saves.remove(p);
     if (const auto waiting = saves.pending(p)) {
-        EXPECT_TRUE(waiting->removed);
-        EXPECT_FALSE(waiting->png);
+        EXPECT_TRUE(waiting->removed());
+        EXPECT_FALSE(waiting->png());
     }
     saves.save_png(noise(4, 4, 7), (dir / "no/such/folder.png").string(),
                    [&done](bool written) { done.push_back(written); });
