@@ -4,7 +4,9 @@
 // and at 60 frames a second of real time, as a device shows them (there a scene's fade gives its
 // pictures' decoding the time it gives on a phone). The ad network answers with errors, as in the
 // test, so every ad break goes straight on. The script's screenshots and dumps are left out: they
-// measure file writing, not the game.
+// measure file writing, not the game. Beside it on one band thread, the same with the pictures
+// the game saves (the made-up head, the painted layers, the dressed model) encoded and written
+// where the taps ask for them, as before they were saved in the background.
 //
 // Counters: frames drawn; render time of a frame and the whole frame step (input, update and
 // drawing, from the end of the frame before), p50/p95/p99/max in ms; frames over 16.7 ms; the
