@@ -75,7 +75,8 @@ void App::make_shell() {
         std::make_unique<ParticleEffects>(e.assets(), e.particles(), e.tweens(), console);
     img_button_ = std::make_unique<ImgButton>(e.assets(), console);
     cutscene_ = std::make_unique<Cutscene>(e.scenes());
-    handover_files_ = std::make_unique<HandoverFiles>(render_->image_suffix, e.assets().temp_dir());
+    handover_files_ = std::make_unique<HandoverFiles>(render_->image_suffix, e.assets().temp_dir(),
+                                                      e.assets().saves());
     voice_overs_ = std::make_unique<VoiceOvers>(*audio_library_, e.random());
     system_events_ = std::make_unique<SystemEvents>(e.on_system_event);
     game_config_ = std::make_unique<GameConfig>(*handover_files_, *voice_overs_, *scene_flow_,

@@ -1,15 +1,18 @@
 // The pictures that pass the look between scenes, in the temporary directory: the made-up head
-// and the full dressed model (written under its suffixed name, loaded by the plain one).
+// and the full dressed model (written under its suffixed name, loaded by the plain one). They are
+// saved and removed in the background, in order (engine::FileSaves).
 #pragma once
 
 #include <string>
+
+#include "engine/file_saves.hpp"
 
 namespace makeover {
 
 class HandoverFiles {
   public:
     // The names carry the device's image suffix.
-    HandoverFiles(const std::string& image_suffix, std::string temp_dir);
+    HandoverFiles(const std::string& image_suffix, std::string temp_dir, engine::FileSaves& saves);
 
     const std::string makeup_head_file_name;
     const std::string dressup_full_save;
@@ -22,6 +25,7 @@ class HandoverFiles {
   private:
     void remove(const std::string& file_name) const;
     const std::string temp_dir_;
+    engine::FileSaves& saves_;
 };
 
 }  // namespace makeover

@@ -4,7 +4,9 @@
 // and at 60 frames a second of real time, as a device shows them (there a scene's fade gives its
 // pictures' decoding the time it gives on a phone). The ad network answers with errors, as in the
 // test, so every ad break goes straight on. The script's screenshots and dumps are left out: they
-// measure file writing, not the game.
+// measure file writing, not the game. Beside it on one band thread, the same with the pictures
+// the game saves (the made-up head, the painted layers, the dressed model) encoded and written
+// where the taps ask for them, as before they were saved in the background.
 //
 // Counters: frames drawn; render time of a frame and the whole frame step (input, update and
 // drawing, from the end of the frame before), p50/p95/p99/max in ms; frames over 16.7 ms; the
@@ -102,8 +104,10 @@ struct Played {
 // One fresh game in its own temporary directory.
 // `budgeted`: within the engine's particle budget, else with as many particles as the files ask
 // for.
+// `saves_in_background`: pictures saved on the engine's worker, else on the event thread.
 Played play(const std::string& script, int band_threads, bool at_frame_rate,
-            const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true) {
+            const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true,
+            bool saves_in_background = true) {
     std::string pattern = (fs::temp_directory_path() / "makeover-bench-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
     Played played;
@@ -114,6 +118,7 @@ Played play(const std::string& script, int band_threads, bool at_frame_rate,
         options.temp_dir = dir.string();
         options.seed = 7;
         options.decode_ahead = true;  // as on a device
+        options.save_in_background = saves_in_background;
         engine::SystemInfo info{"", "google", "1.0-free", "bench-device", "Linux", "Bench"};
         engine::Engine engine(std::move(options), engine::make_headless_services(info));
         engine.console().set_output([](const std::string&) {});
@@ -135,12 +140,13 @@ Played play(const std::string& script, int band_threads, bool at_frame_rate,
     return played;
 }
 
-void drawn_makeover(benchmark::State& state, bool at_frame_rate) {
+void drawn_makeover(benchmark::State& state, bool at_frame_rate, bool saves_in_background = true) {
     const std::string script = makeover_script();
     Played played;
     reset_peak_rss();
     for (auto _ : state) {
-        played = play(script, int(state.range(0)), at_frame_rate);
+        played = play(script, int(state.range(0)), at_frame_rate, MAKEOVER_RESOURCE_DIR, true,
+                      saves_in_background);
         if (played.status != 0)
             state.SkipWithError("the makeover script failed");
     }
@@ -165,11 +171,22 @@ void BM_DrawnMakeover(benchmark::State& state) {
 void BM_DrawnMakeoverAt60Hz(benchmark::State& state) {
     drawn_makeover(state, true);
 }
+// Beside the first: the pictures saved where the taps ask for them, as before they were saved in
+// the background.
+void BM_DrawnMakeoverSavedInPlace(benchmark::State& state) {
+    drawn_makeover(state, false, false);
+}
 BENCHMARK(BM_DrawnMakeover)
     ->ArgName("band_threads")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DrawnMakeoverSavedInPlace)
+    ->ArgName("band_threads")
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -290,8 +290,12 @@ void PaintCanvas::save(const std::string& file_name, bool refresh) {
             group->destroy_child(marker);
     debug_circle.reset();
     const std::string path = module_.assets_.full_path(file_name, engine::Assets::Dir::temp);
-    if (!module_.renderer_.save_png(*this, path))
-        module_.console_.print("Unable to save painted image: " + file_name);
+    module_.assets_.saves().save_png(
+        module_.renderer_.rasterize(*this), path,
+        [&console = module_.console_, file_name](bool written) {
+            if (!written)
+                console.print("Unable to save painted image: " + file_name);
+        });
     keep_own_objects_only();
     if (refresh) {
         request_full_redraw();

@@ -59,6 +59,8 @@ TEST(MakeupReinit, IvyStartsFreshAndThePicturesOfTheOldLookGo) {
             EXPECT_TRUE(value.is_null()) << field;
         }
     }
+    // Removed in the background, and gone once the saves are finished.
+    game.engine->assets().saves().finish();
     for (const auto& name : {c.makeup_head_file_name, c.dressup_full_save, c.dressup_full_load})
         EXPECT_FALSE(std::filesystem::exists(game.temp.path() / name)) << name;
 }

@@ -2,6 +2,8 @@
 // active and exists) and a raster cache that never serves a file rewritten since it was read.
 // Decoding ahead, new images are decoded on worker threads of the service and their pixels
 // taken on the event thread by the frame that first draws them (see Image's pending picture).
+// Pictures are saved in the background (saves()); a file whose save still waits is read from the
+// bytes it will hold, one whose removal waits is missing.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/file_saves.hpp"
 #include "engine/raster.hpp"
 #include "engine/screen.hpp"
 
@@ -28,7 +31,7 @@ using PictureHold = std::shared_ptr<const void>;
 class Assets {
   public:
     Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
-           bool decode_ahead = false);
+           bool decode_ahead = false, bool save_in_background = true);
     ~Assets();
     Assets(Assets&&) noexcept;
     Assets& operator=(Assets&&) = delete;
@@ -60,7 +63,11 @@ class Assets {
 
     // Bytes of the decoded pictures and masks still in use.
     size_t held_bytes() const;
-    // Event thread, every frame: settles the decodes that finished and logs those that failed.
+    // Saves and removals of files, in the background and in order.
+    FileSaves& saves() { return *saves_; }
+
+    // Event thread, every frame: settles the decodes that finished and logs those that failed,
+    // and calls the completions of the saves done.
     void poll();
 
   private:
@@ -74,6 +81,12 @@ class Assets {
     // The picture decoded on a worker, with its copy for being shown at width x height device
     // pixels; shared with the images of it at that size, or started anew.
     Found decode_ahead(const std::string& path, DecodeFit fit, double width, double height);
+    // A file whose jobs still wait, decoded as they will leave it.
+    std::shared_ptr<const Raster> read_waiting(const FileSaves::Pending& waiting,
+                                               const std::string& path, const char* what,
+                                               DecodeFit fit);
+    Found decode_ahead_waiting(const FileSaves::Pending& waiting, const std::string& path,
+                               DecodeFit fit, double width, double height);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;
@@ -81,6 +94,7 @@ class Assets {
     const bool decode_ahead_;
     std::shared_ptr<Cache> cache_;
     std::vector<std::weak_ptr<detail::DecodeJob>> decoding_;
+    std::unique_ptr<FileSaves> saves_;
     std::unique_ptr<detail::DecodePool> decoders_;  // joined first
 };
 

@@ -35,6 +35,8 @@ struct EngineOptions {
     // Either way the first frame that shows a picture shows it whole, with the same pixels
     // (a large picture later drawn resized is resampled from its copy for its first size).
     bool decode_ahead = false;
+    // Pictures are saved and files removed on a worker thread (FileSaves); off, where asked for.
+    bool save_in_background = true;
 };
 
 struct EngineServices {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ int decode_factor(int width, int height, DecodeFit fit);
 // holds one copy of the pixels (the raster being filled) while it decodes.
 DecodeResult decode_image_file(const std::string& path, DecodeFit fit = {});
 DecodeResult decode_image_memory(const void* data, size_t size, DecodeFit fit = {});
+// The bytes of a PNG file of the raster (what write_png writes); nullopt for an empty one.
+std::optional<std::string> encode_png(const Raster& raster);
 // Replace the file atomically (see files.hpp); false when it could not be written.
 [[nodiscard]] bool write_png(const Raster& raster, const std::string& path);
 bool write_jpeg(const Raster& raster, const std::string& path, double quality);  // quality 0..1

@@ -37,7 +37,7 @@ Engine::Impl::Impl(Engine& owner, EngineOptions options, EngineServices services
       audio(services.audio ? std::move(services.audio) : make_null_audio()),
       http(services.http ? std::move(services.http) : make_null_http()),
       assets(screen, std::move(options.resource_dir), std::move(options.temp_dir),
-             options.decode_ahead),
+             options.decode_ahead, options.save_in_background),
       renderer(screen),
       particles(random, assets),
       input(stage),
@@ -186,6 +186,9 @@ void Engine::dispatch_system(const SystemEvent& e) {
         if (on_system_event)
             on_system_event(e);
     });
+    // What the game saved must be on the disk before the process may be stopped.
+    if (e.type != SystemEventType::resume)
+        impl_->assets.saves().finish();
     impl_->stage.collect();
 }
 

@@ -21,6 +21,18 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// The picture a waiting save will write, decoded from its bytes.
+DecodeResult decode_waiting(const FileSaves::Pending& waiting, const std::string& path,
+                            DecodeFit fit) {
+    const auto png = waiting.png();
+    if (!png)
+        return {nullptr, path + ": the picture could not be encoded"};
+    DecodeResult decoded = decode_image_memory(png->data(), png->size(), fit);
+    if (!decoded.raster)
+        decoded.error = path + ": " + decoded.error;
+    return decoded;
+}
+
 std::optional<FileStamp> stamp_of(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -80,12 +92,13 @@ int decoder_threads() {
 }  // namespace
 
 Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
-               bool decode_ahead)
+               bool decode_ahead, bool save_in_background)
     : screen_(screen),
       resource_dir_(std::move(resource_dir)),
       temp_dir_(std::move(temp_dir)),
       decode_ahead_(decode_ahead),
       cache_(std::make_shared<Cache>()),
+      saves_(std::make_unique<FileSaves>(save_in_background)),
       decoders_(std::make_unique<detail::DecodePool>(decoder_threads())) {}
 
 Assets::~Assets() = default;
@@ -100,8 +113,24 @@ std::string Assets::full_path(const std::string& relative, Dir dir) const {
 
 // Serves the cached raster only while the file is unchanged since it was read, and only when it
 // is at least as detailed as `fit` asks.
+std::shared_ptr<const Raster> Assets::read_waiting(const FileSaves::Pending& waiting,
+                                                   const std::string& path, const char* what,
+                                                   DecodeFit fit) {
+    if (waiting.removed()) {
+        if (on_log)
+            on_log(std::string("Missing ") + what + " file: " + path);
+        return nullptr;
+    }
+    DecodeResult decoded = decode_waiting(waiting, path, fit);
+    if (!decoded.raster && on_log)
+        on_log(std::string("Unable to read ") + what + ": " + decoded.error);
+    return decoded.raster;
+}
+
 std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const char* what,
                                                 DecodeFit fit) {
+    if (const auto waiting = saves_->pending(path))
+        return read_waiting(*waiting, path, what, fit);
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -136,6 +165,8 @@ std::string shown_key(const std::string& path, double width, double height) {
 // when the file changed.
 Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, double width,
                                    double height) {
+    if (const auto waiting = saves_->pending(path))
+        return decode_ahead_waiting(*waiting, path, fit, width, height);
     const auto stamp = stamp_of(path);
     if (!stamp) {
         if (on_log)
@@ -180,7 +211,32 @@ Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, doubl
     return {{}, job};
 }
 
+// A save still waiting is decoded from its bytes on a decoder, as its file would be; not kept in
+// the cache, whose entries follow the files on the disk.
+Assets::Found Assets::decode_ahead_waiting(const FileSaves::Pending& waiting,
+                                           const std::string& path, DecodeFit fit, double width,
+                                           double height) {
+    if (waiting.removed()) {
+        if (on_log)
+            on_log("Missing picture file: " + path);
+        return {};
+    }
+    std::weak_ptr<Cache> weak_cache = cache_;
+    auto settle = [weak_cache](const detail::DecodeJob&, const DecodeResult& decoded,
+                               const Pixels&) {
+        if (const auto cache = weak_cache.lock(); cache && !decoded.raster)
+            cache->failures.push_back("Unable to read picture: " + decoded.error);
+    };
+    auto read = [waiting, path](DecodeFit f) { return decode_waiting(waiting, path, f); };
+    auto job = std::make_shared<detail::DecodeJob>(path, fit, width, height, std::move(settle),
+                                                   std::move(read));
+    decoders_->submit(job);
+    decoding_.push_back(job);
+    return {{}, job};
+}
+
 void Assets::poll() {
+    saves_->poll();
     std::erase_if(decoding_, [](const std::weak_ptr<detail::DecodeJob>& weak) {
         const auto job = weak.lock();
         return !job || job->settle_if_done();
@@ -194,7 +250,8 @@ std::string Assets::variant_path(const std::string& relative, Dir dir) const {
     const std::string plain = full_path(relative, dir);
     if (const std::string suffix = screen_.image_suffix(); !suffix.empty()) {
         std::string variant = with_suffix(plain, suffix);
-        if (stamp_of(variant))
+        const auto waiting = saves_->pending(variant);
+        if (waiting ? !waiting->removed() : stamp_of(variant).has_value())
             return variant;
     }
     return plain;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ void rgba_to_premultiplied(uint32_t* pixels, size_t count);
 
 DecodeResult decode_png(ByteSource& source, DecodeFit fit);
 DecodeResult decode_jpeg(ByteSource& source, DecodeFit fit);
+std::optional<std::string> png_bytes(const Raster& raster);
 bool encode_png_file(const Raster& raster, const std::string& path);
 bool encode_jpeg_file(const Raster& raster, const std::string& path, int quality);
 

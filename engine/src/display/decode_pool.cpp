@@ -11,12 +11,14 @@ namespace {
 constexpr size_t both_kept = size_t(256) << 10;
 }  // namespace
 
-DecodeJob::DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle)
+DecodeJob::DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle,
+                     Read read)
     : path_(std::move(path)),
       fit_(fit),
       width_(width),
       height_(height),
-      on_settle_(std::move(settle)) {}
+      on_settle_(std::move(settle)),
+      read_(std::move(read)) {}
 
 bool DecodeJob::run() {
     {
@@ -25,7 +27,7 @@ bool DecodeJob::run() {
             return false;
         state_ = State::running;
     }
-    DecodeResult result = decode_image_file(path_, fit_);
+    DecodeResult result = read_ ? read_(fit_) : decode_image_file(path_, fit_);
     std::shared_ptr<const Raster> shown;
     if (result.raster && width_ >= 1 && height_ >= 1 &&
         !shown_pixel_for_pixel(

@@ -24,7 +24,10 @@ class DecodeJob : public PendingPicture {
     // settle_if_done() after it).
     // The picture comes with its copy for being shown at width x height device pixels.
     using Settle = std::function<void(const DecodeJob&, const DecodeResult&, const Pixels&)>;
-    DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle);
+    // Where the picture comes from when not from the file at `path` (a save still waiting).
+    using Read = std::function<DecodeResult(DecodeFit)>;
+    DecodeJob(std::string path, DecodeFit fit, double width, double height, Settle settle,
+              Read read = {});
     // Decodes the file unless another thread started on it already; answers whether it did.
     bool run();
     // The pixels, decoding or waiting for them first when needed.
@@ -39,6 +42,7 @@ class DecodeJob : public PendingPicture {
     const DecodeFit fit_;
     const double width_, height_;
     Settle on_settle_;
+    const Read read_;
     std::mutex lock_;
     std::condition_variable finished_;
     State state_ = State::queued;

@@ -126,6 +126,10 @@ DecodeResult decode_image_file(const std::string& path, DecodeFit fit) {
     return result;
 }
 
+std::optional<std::string> encode_png(const Raster& raster) {
+    return detail::png_bytes(raster);
+}
+
 bool write_png(const Raster& raster, const std::string& path) {
     return detail::encode_png_file(raster, path);
 }

@@ -4,12 +4,16 @@
 // thread of its own, primed with the 32 KiB before it and ended on a byte boundary, so that the
 // strips join into the one zlib stream of a PNG file that any reader reads; the threads are
 // joined before the file is written.
+// Encoded into memory first, so that a picture saved in the background can be read before its
+// file is on the disk.
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,25 +112,26 @@ void put_u32(std::vector<unsigned char>& out, uint32_t v) {
 }
 
 // A chunk: length, type, data, CRC of type and data.
-bool write_chunk(AtomicFile& file, const char* type, const unsigned char* data, size_t size) {
+void put_chunk(std::string& out, const char* type, const unsigned char* data, size_t size) {
     std::vector<unsigned char> head;
     put_u32(head, uint32_t(size));
     head.insert(head.end(), type, type + 4);
     uLong crc = crc32(0L, head.data() + 4, 4);
     if (size > 0)
         crc = crc32(crc, data, uInt(size));
-    std::vector<unsigned char> tail;
-    put_u32(tail, uint32_t(crc));
-    return file.write(head.data(), head.size()) && (size == 0 || file.write(data, size)) &&
-           file.write(tail.data(), tail.size());
+    put_u32(head, uint32_t(crc));
+    out.append(reinterpret_cast<const char*>(head.data()), 8);
+    if (size > 0)
+        out.append(reinterpret_cast<const char*>(data), size);
+    out.append(reinterpret_cast<const char*>(head.data()) + 8, 4);
 }
 
 }  // namespace
 
-bool encode_png_file(const Raster& raster, const std::string& path) {
+std::optional<std::string> png_bytes(const Raster& raster) {
     const int w = raster.width(), h = raster.height();
     if (w <= 0 || h <= 0)
-        return false;
+        return std::nullopt;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int count = std::clamp(h / rows_per_strip, 1, std::min(max_strips, int(cores)));
     std::vector<Strip> strips(static_cast<size_t>(count));
@@ -142,32 +147,37 @@ bool encode_png_file(const Raster& raster, const std::string& path) {
     for (int i = 1; i < count; ++i)
         adler = adler32_combine(adler, strips[size_t(i)].adler,
                                 z_off_t(strips[size_t(i)].filtered.size()));
-    for (const Strip& s : strips)
+    size_t deflated = 0;
+    for (const Strip& s : strips) {
         if (!s.ok)
-            return false;
+            return std::nullopt;
+        deflated += s.deflated.size();
+    }
 
-    AtomicFile file(path);
+    std::string out;
+    out.reserve(deflated + 128);
     static constexpr std::array<unsigned char, 8> signature{0x89, 'P',  'N',  'G',
                                                             '\r', '\n', 0x1a, '\n'};
+    out.append(reinterpret_cast<const char*>(signature.data()), signature.size());
     std::vector<unsigned char> header;
     put_u32(header, uint32_t(w));
     put_u32(header, uint32_t(h));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filtered, progressive
+    put_chunk(out, "IHDR", header.data(), header.size());
     const unsigned char zlib_header[2] = {0x78, 0x5e};
+    put_chunk(out, "IDAT", zlib_header, sizeof zlib_header);
+    for (const Strip& s : strips)
+        put_chunk(out, "IDAT", s.deflated.data(), s.deflated.size());
     std::vector<unsigned char> trailer;
     put_u32(trailer, uint32_t(adler));
-    bool ok = file.write(signature.data(), signature.size()) &&
-              write_chunk(file, "IHDR", header.data(), header.size()) &&
-              write_chunk(file, "IDAT", zlib_header, sizeof zlib_header);
-    for (const Strip& s : strips)
-        ok = ok && write_chunk(file, "IDAT", s.deflated.data(), s.deflated.size());
-    ok = ok && write_chunk(file, "IDAT", trailer.data(), trailer.size()) &&
-         write_chunk(file, "IEND", nullptr, 0);
-    if (!ok) {
-        file.discard();
-        return false;
-    }
-    return file.commit().empty();
+    put_chunk(out, "IDAT", trailer.data(), trailer.size());
+    put_chunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+bool encode_png_file(const Raster& raster, const std::string& path) {
+    const std::optional<std::string> png = png_bytes(raster);
+    return png && write_file_atomically(path, *png);
 }
 
 }  // namespace engine::detail

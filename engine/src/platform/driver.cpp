@@ -68,6 +68,11 @@ int Driver::run_script(std::string_view script) {
     }
     restart_step_clock();
     next_frame_ = step_start_;
+    // A run ends with what the game saved on the disk, for whoever reads the files next.
+    struct SavesFinished {
+        Engine& engine;
+        ~SavesFinished() { engine.assets().saves().finish(); }
+    } saves_finished{engine_};
     for (const auto& command : parsed.commands) {
         if (auto reason = execute(command); !reason.empty())
             return fail(command, reason);
@@ -245,6 +250,8 @@ std::string Driver::execute(const DriverCommand& c) {
         if (!engine_.renderer().screenshot_png(c.word))
             return "cannot write the screenshot " + c.word;
     } else if (c.name == "dump") {
+        // The dump lists the temporary files: as the saves asked for so far leave them.
+        engine_.assets().saves().finish();
         // Text that is not valid UTF-8 (typed, or from the network) is written replaced.
         const auto text =
             dump_state().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -104,6 +104,8 @@ std::string Invariants::check_temp_dir() {
     const std::string dir = engine_.assets().temp_dir();
     if (dir.empty())
         return {};
+    // The files as the saves asked for so far leave them (each replaced whole, in the end).
+    engine_.assets().saves().finish();
     size_t files = 0;
     uintmax_t bytes = 0;
     const bool transfers = engine_.http().in_flight() > 0;

@@ -28,13 +28,19 @@ void Dressup::capture_full_model() {
     ctx_.ads_scene.show_ad_and_continue(scene_names::show, "dressup", true, std::move(params));
 }
 
-// write_png replaces the file atomically, so the show scene never reads half a file.
+// Saved in the background and replaced atomically: the show scene reads it as it will be even
+// while the disk still writes it, and never half a file.
 bool Dressup::save_full_model(const engine::Image& picture) {
     if (!picture.raster())
         return false;
     const std::filesystem::path file =
         std::filesystem::path(ctx_.assets.temp_dir()) / ctx_.game_config.dressup_full_save;
-    return engine::write_png(*picture.raster(), file.string());
+    ctx_.assets.saves().save_png(picture.raster(), file.string(),
+                                 [&console = ctx_.console](bool written) {
+                                     if (!written)
+                                         console.print("Unable to save the full model image");
+                                 });
+    return true;
 }
 
 }  // namespace makeover

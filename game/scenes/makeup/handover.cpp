@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "engine/engine.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_scene.hpp"
@@ -30,8 +28,12 @@ void Makeup::capture_head() {
                                              .value_or(engine::Point{});
             captured->set_position(centre.x, centre.y);
             const std::string& file = ctx_.game_config.makeup_head_file_name;
-            if (!renderer.save_png(*captured, temp_path(file)))
-                ctx_.console.print("Unable to save the head picture: " + file);
+            ctx_.assets.saves().save_png(
+                renderer.rasterize(*captured), temp_path(file),
+                [&console = ctx_.console, file](bool written) {
+                    if (!written)
+                        console.print("Unable to save the head picture: " + file);
+                });
         }
     }
     save_makeup();
@@ -52,10 +54,8 @@ void Makeup::reload() {
 }
 
 void Makeup::delete_temporary_files() {
-    for (const PaintedLayer& row : painted_layers) {
-        std::error_code ec;
-        std::filesystem::remove(temp_path(painted_file_name(row)), ec);
-    }
+    for (const PaintedLayer& row : painted_layers)
+        ctx_.assets.saves().remove(temp_path(painted_file_name(row)));
 }
 
 std::string Makeup::temp_path(const std::string& file_name) const {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 
 namespace engine {
 namespace {
@@ -243,6 +247,31 @@ TEST_F(EngineTest, MissingServicesAreStandIns) {
     EXPECT_FALSE(answered);
     bare.step_frame(false);
     EXPECT_TRUE(answered);
+}
+
+// A phone may stop the process any time after a suspend: what was saved is on the disk by then,
+// as it is when the game quits.
+TEST_F(EngineTest, SuspendAndExitFinishTheSavesStillWaiting) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("engine_saves_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    EngineOptions options;
+    options.temp_dir = dir.string();
+    Engine e(options, {});
+    auto picture = std::make_shared<Raster>(1200, 1200);
+    uint32_t seed = 1;
+    for (int i = 0; i < 1200 * 1200; ++i)
+        picture->data()[i] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    const std::string expected = *encode_png(*picture);
+    for (const SystemEventType type : {SystemEventType::suspend, SystemEventType::exit}) {
+        const fs::path file = dir / (type == SystemEventType::exit ? "exit.png" : "suspend.png");
+        e.assets().saves().save_png(picture, file.string());
+        e.dispatch_system({type});
+        EXPECT_FALSE(e.assets().saves().pending(file.string()));
+        EXPECT_EQ(read_file(file.string(), expected.size() + 1), expected) << file;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Console, DefaultOutputPrintsEachLineToStdout) {

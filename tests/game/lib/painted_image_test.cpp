@@ -301,10 +301,12 @@ TEST_F(PaintCanvasTest, SavedCanvasLoadsIntoANewCanvasWithTheSamePixels) {
     stamp(*c, centre_x + 25, centre_y + 10);
     auto saved = pixels(*c);
     c->save("layer.png");
-    EXPECT_TRUE(fs::exists(game.temp.path() / "layer.png"));
 
+    // Read while the save may still wait (from memory), then from the file once it is written.
     PaintCanvas* copy = make("colour_a", "soft_brush_120.png");
     copy->change_image_tmp("makeup", "colour_a", "layer.png");
+    game.engine->assets().saves().finish();
+    EXPECT_TRUE(fs::exists(game.temp.path() / "layer.png"));
     frame();
     auto loaded = pixels(*copy);
     ASSERT_EQ(loaded->width(), saved->width());

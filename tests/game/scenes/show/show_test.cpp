@@ -47,8 +47,8 @@ TEST(Show, TheNextArrowSavesTheModelAndTheShowDrawsItAtTheSizePassed) {
     EXPECT_EQ(run.game.app->game_config().selected_dress_file_name, "dress_makeup_1");
 }
 
-// The full model cannot be saved (the disk is full): the show draws no model rather than the
-// picture an earlier look left.
+// The full model cannot be saved (the disk is full): the show never draws the picture an earlier
+// look left. It draws the new look while the save still waits (read from memory), else none.
 TEST(Show, AFullModelThatCannotBeSavedLeavesNoPictureOfAnEarlierLook) {
     DressupRun run;
     const auto saved = run.game.temp.path() / run.game.app->game_config().dressup_full_save;
@@ -60,7 +60,11 @@ TEST(Show, AFullModelThatCannotBeSavedLeavesNoPictureOfAnEarlierLook) {
     ASSERT_EQ(run.current(), "show");
     EXPECT_FALSE(std::filesystem::exists(saved));
     ASSERT_NE(run.show(), nullptr);
-    EXPECT_EQ(run.show()->girl.get(), nullptr);
+    if (engine::Image* girl = run.show()->girl.get()) {
+        ASSERT_NE(girl->raster(), nullptr);
+        EXPECT_NE(girl->raster()->width(), 40);
+        EXPECT_NE(girl->raster()->height(), 80);
+    }
 }
 
 TEST(Show, ACreatureBeyondTheBodyWidensTheCapture) {
