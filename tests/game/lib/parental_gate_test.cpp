@@ -1,8 +1,9 @@
 // The parental gate through the driver against the studio's server: every guarded action first
 // shows the gate and goes ahead, with its own event, only once the right answer is typed; wrong
-// answers draw a new question and the third closes the gate; a pass lasts while the dialog that
-// asked stays open; without the gate every action goes ahead at once. Screenshots of the gate at
-// each resolution variant are kept in the build tree (screens/) for a person to look at.
+// answers are told and spoken with the tries left, draw a new question, and the third closes the
+// gate; a pass lasts while the dialog that asked stays open; without the gate every action goes
+// ahead at once. Screenshots of the gate at each resolution variant are kept in the build tree
+// (screens/) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,6 +188,8 @@ TEST(ParentalGate, ThreeWrongAnswersCloseItAndNothingHappens) {
         GateRun run(g.options);
         run.run(g.reach);
         run.run(g.ask + "wait 450");
+        EXPECT_EQ(run.gate()["feedback"], "");
+        const std::string tries_left[] = {"", "Try again! 2 tries left", "Try again! 1 try left"};
         for (int wrong = 1; wrong <= 2; ++wrong) {
             const std::string question = run.gate()["question"];
             run.answer_wrong();
@@ -194,6 +197,14 @@ TEST(ParentalGate, ThreeWrongAnswersCloseItAndNothingHappens) {
             ASSERT_TRUE(gate.is_object());
             EXPECT_EQ(gate["wrong_answers"], wrong);
             EXPECT_EQ(gate["entry"], "");  // cleared, with a new question drawn
+            // Told on the gate and spoken.
+            EXPECT_EQ(gate["feedback"], tries_left[wrong]);
+            const auto texts = texts_in(run.dialog());
+            EXPECT_NE(std::find(texts.begin(), texts.end(), tries_left[wrong]), texts.end());
+            int spoken = 0;
+            for (const auto& sound : run.dump()["sounds"])
+                spoken += sound["key"] == ParentalGate::try_again_voice;
+            EXPECT_EQ(spoken, wrong);
         }
         run.answer_wrong();
         run.run("wait 450");
@@ -318,7 +329,8 @@ TEST(ParentalGate, IsDrawnWholeOnScreenAtEveryResolution) {
         const double oy = (h - double(d["content"]["height"])) / 2;
         EXPECT_TRUE(inside(frame, Json::array({-ox, -oy, w - ox, h - oy})));
         const auto texts = nodes_where(window, [](const Json& n) { return n["kind"] == "text"; });
-        EXPECT_EQ(texts.size(), 16u);  // title, question, entry, twelve keys and the circle's X
+        // Title, question, what a wrong answer is told, entry, twelve keys and the circle's X.
+        EXPECT_EQ(texts.size(), 17u);
         for (const auto& text : texts) {
             if (text["text"] != "X" && text["bounds"].is_array()) {
                 EXPECT_TRUE(inside(text["bounds"], frame)) << text["text"];
