@@ -57,6 +57,13 @@ class GameScene : public engine::Scene {
     // What the hint hand shows after a few idle seconds (none: nothing now).
     virtual std::optional<HintGesture> next_hint() { return std::nullopt; }
 
+    // Wraps a deferred action so that it does nothing (answering a default value) once this
+    // scene's view has been destroyed.
+    template <class F>
+    auto while_alive(F action) const {
+        return guarded_by(watch(), std::move(action));
+    }
+
     // Hints (game/scenes/scene_hints.cpp). A tap on an object shown on screen; a drag from one
     // to another; a tap on the next arrow; a tap on the first item of an open side menu.
     std::optional<HintGesture> tap_hint(const engine::DisplayObject* object) const;

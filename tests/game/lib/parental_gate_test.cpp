@@ -202,7 +202,8 @@ TEST(ParentalGate, ThreeWrongAnswersCloseItAndNothingHappens) {
             const auto texts = texts_in(run.dialog());
             EXPECT_NE(std::find(texts.begin(), texts.end(), tries_left[wrong]), texts.end());
             int spoken = 0;
-            for (const auto& sound : run.dump()["sounds"])
+            const Json dump = run.dump();
+            for (const auto& sound : dump["sounds"])
                 spoken += sound["key"] == ParentalGate::try_again_voice;
             EXPECT_EQ(spoken, wrong);
         }

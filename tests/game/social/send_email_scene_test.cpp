@@ -142,6 +142,7 @@ TEST(SendEmailScene, TheInvitationNamesTheGameOrGameWithoutAName) {
                                                   {"height", 40},
                                                   {"font_size", 14},
                                                   {"email_keyboard", true},
+                                                  {"placeholder", "friend@example.com"},
                                                   {"text", ""}}));
     }
 }
