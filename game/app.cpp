@@ -189,7 +189,7 @@ void App::wire() {
     game_config_->on_update_ad_providers = [this] { ads_library_->set_dynamic_config_providers(); };
     // The ad break offers the more-games catalogue when no interstitial is ready.
     ads_scene_->open_more_games = [this](std::function<void()> on_closed) {
-        more_games_scene_->open_dialog(std::move(on_closed));
+        more_games_scene_->open_dialog_to_go_on(std::move(on_closed));
     };
     // Every touch sends the hint hand away; no hand while an interstitial is up.
     engine_.input().on_touch_seen = [this](engine::TouchPhase phase) {

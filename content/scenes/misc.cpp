@@ -66,7 +66,7 @@ void hint_hand(cairo_t* cr, double w, double h) {
     const auto silhouette = [&](cairo_t* c) {
         art::rounded_rect_path(c, w * 0.2, h * 0.03, w * 0.22, h * 0.55, w * 0.11);  // index
         art::rounded_rect_path(c, w * 0.16, h * 0.42, w * 0.7, h * 0.42, w * 0.18);  // palm
-        for (const double x : {0.53, 0.67, 0.8})                                      // knuckles
+        for (const double x : {0.53, 0.67, 0.8})                                     // knuckles
             art::ellipse_path(c, w * x, h * 0.47, w * 0.085, h * 0.075);
         cairo_save(c);  // the thumb, leaning out to the left
         cairo_translate(c, w * 0.17, h * 0.6);

@@ -158,13 +158,16 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
     const double outer_top = -frame_height / 2 - frame_border_width / 2;
     circle->set_position(outer_right - circle_inset, outer_top + circle_inset);
     circle->on_tap = [this, target = window->handle_as<engine::Group>()](const engine::TapEvent&) {
-        const engine::Group* w = target.get();
-        const auto* shown = w ? w->data<DialogWindow>() : nullptr;
-        close_dialog(shown ? shown->on_dialog_closed : std::function<void()>());
+        close_window(target.get());
         return true;
     };
     window->insert(std::move(circle));
     return window;
+}
+
+void Dialogs::close_window(const engine::Group* window) {
+    const auto* shown = window ? window->data<DialogWindow>() : nullptr;
+    close_dialog(shown ? shown->on_dialog_closed : std::function<void()>());
 }
 
 engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::Group> window) {

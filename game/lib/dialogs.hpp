@@ -115,6 +115,8 @@ class Dialogs {
     // The window, centred on its origin: the frame, an empty content group and the close circle,
     // whose tap closes the dialog with the callback given here.
     std::unique_ptr<engine::Group> draw_window(std::function<void()> on_dialog_closed);
+    // What the window's close circle does: closes the dialog with the window's callback.
+    void close_window(const engine::Group* window);
     std::unique_ptr<engine::Group> draw_frame();
     std::unique_ptr<engine::Group> draw_close_circle();
     // Puts a screen cover and then the window into a dialog's view, the window centred on the

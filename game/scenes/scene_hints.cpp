@@ -18,8 +18,8 @@ std::optional<engine::Point> GameScene::shown_centre(const engine::DisplayObject
     const engine::Point centre{box.center_x(), box.center_y()};
     const auto& screen = ctx_.screen;
     const double left = screen.screen_origin_x(), top = screen.screen_origin_y();
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre.x < left ||
-        centre.y < top || centre.x > left + screen.actual_content_width() ||
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre.x < left || centre.y < top ||
+        centre.x > left + screen.actual_content_width() ||
         centre.y > top + screen.actual_content_height())
         return std::nullopt;
     return centre;
@@ -66,8 +66,9 @@ std::optional<HintGesture> GameScene::side_menu_hint(const AccessoryMenu& menu) 
 }
 
 engine::DisplayObject* GameScene::find_keyed(const engine::Group& group, const std::string& key) {
+    // A picture made from its catalogue is named by its file; one placed by hand by its key.
     for (engine::DisplayObject* o : engine::descendants(group))
-        if (o->key == key)
+        if (o->key == key || (o->key.empty() && o->file_name == key))
             return o;
     return nullptr;
 }

@@ -101,9 +101,9 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_form() {
     text("Invite a friend", 75, 10, 16, 200, blue, true);
     text("To:", 8, 68, 14, 100, black);
     // A visible frame on the white form around where the native field stands.
-    auto* frame = form->add<engine::Rect>(text_field_width + 2 * field_frame_margin,
-                                          text_field_height + 2 * field_frame_margin,
-                                          field_frame_radius);
+    auto* frame =
+        form->add<engine::Rect>(text_field_width + 2 * field_frame_margin,
+                                text_field_height + 2 * field_frame_margin, field_frame_radius);
     frame->set_anchor(0, 0);
     frame->set_position(40 - field_frame_margin, 58 - field_frame_margin);
     frame->set_fill_color(white);
