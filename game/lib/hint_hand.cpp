@@ -63,8 +63,9 @@ void HintHand::ad_event(const AdEvent& event) {
         return;
     if (event.phase == "shown")
         interstitial_ = true;
-    else if (event.phase == "closed" || event.phase == "error")
-        interstitial_ = false;
+    else if ((event.phase == "closed" || event.phase == "error") &&
+             std::exchange(interstitial_, false) && !finger_down_)
+        wait(idle_time);  // the scene below is new to the child: the whole idle time again
 }
 
 void HintHand::wait(double ms) {

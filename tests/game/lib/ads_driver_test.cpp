@@ -137,7 +137,7 @@ TEST_F(AdsOnline, MakeupToDressupPassesTheAdSceneAndTheInterstitialOutlivesIt) {
 }
 
 // The hint hand never shows over an interstitial, however long it stays; once it is closed, the
-// scene below gets its hint after the idle time.
+// scene below gets its hint after the whole idle time.
 TEST_F(AdsOnline, NoHintHandWhileAnInterstitialIsOnScreen) {
     auto game = start();
     game->run("wait 1200\ngoto makeup\nwait 600\n" + std::string(kNext) + "wait 800\n");
@@ -147,7 +147,9 @@ TEST_F(AdsOnline, NoHintHandWhileAnInterstitialIsOnScreen) {
         game->run("wait 1000\n");
         ASSERT_TRUE(game->dump().at("hint").at("shown").is_null()) << second;
     }
-    game->run("close-ad\nwait 7000\n");
+    game->run("close-ad\nwait 5500\n");
+    EXPECT_TRUE(game->dump().at("hint").at("shown").is_null());
+    game->run("wait 1500\n");
     EXPECT_TRUE(game->dump().at("hint").at("shown").is_object());
 }
 

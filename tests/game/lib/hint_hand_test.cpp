@@ -79,7 +79,7 @@ TEST(HintHand, EveryPlaySceneShowsWhatToTryAfterTheIdleTime) {
     };
     const Case cases[] = {
         {"spa", true, ""},
-        {"makeup", true, ""},
+        {"makeup", false, "hair_comb_table.png"},  // its first page holds trays only
         {"dressup", false, "icon_dresses.png"},
         {"show", false, "icon_change_background.png"},
     };
@@ -137,9 +137,9 @@ TEST(HintHand, GoesAtATouchPausesAndMovesOnToTheNextArrow) {
     // The scene goes while the hand shows (no touch): nothing of it is left, nothing acts later.
     run.run("goto makeup\n" + wait(400));
     EXPECT_EQ(run.hands(), 0u);
-    run.run(wait(500));
-    run.run(wait(HintHand::idle_time + 1000));
-    EXPECT_TRUE(run.shown().is_object());  // the new scene's own hint
+    // The new scene's own hint, once the pause after the last showing has passed.
+    run.run(wait(HintHand::pause_time + 600));
+    EXPECT_TRUE(run.shown().is_object());
 }
 
 // A dialog over the scene keeps the hand away however long it stays.
