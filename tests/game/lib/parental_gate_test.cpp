@@ -307,6 +307,31 @@ TEST(ParentalGate, TheRatingPopupsRateAnswerStopsThePopupOnlyWhenItGoesAhead) {
     }
 }
 
+// A wrong answer's "Try again" with the tries left stands inside the window, between the question
+// and the entry, on a phone and on a tablet; kept in the build tree (screens/).
+TEST(ParentalGate, AWrongAnswerIsToldInsideTheWindowOnAPhoneAndATablet) {
+    std::filesystem::create_directories(kScreens);
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        GateRun run({.pixel_width = w, .pixel_height = h});
+        run.run(std::string(PanelRun::open_menu) + "tap-key icon_rate.png\nwait 450");
+        run.answer_wrong();
+        run.run("wait 100\nscreenshot " + kScreens + "/parental_gate_try_again_" + size + ".png");
+        const Json window = run.dialog();
+        const Json frame = window["children"][0]["children"][0]["bounds"];
+        const auto told = nodes_keyed(window, "gate_feedback");
+        ASSERT_EQ(told.size(), 1u) << size;
+        EXPECT_EQ(told[0]["text"], "Try again! 2 tries left") << size;
+        EXPECT_TRUE(inside(told[0]["bounds"], frame)) << size;
+        const auto question = nodes_keyed(window, "gate_question");
+        ASSERT_EQ(question.size(), 1u);
+        EXPECT_LE(double(question[0]["bounds"][3]), double(told[0]["bounds"][1])) << size;
+        const auto key = nodes_keyed(window, "gate_key_0");
+        ASSERT_EQ(key.size(), 1u);
+        EXPECT_LE(double(told[0]["bounds"][3]), double(key[0]["bounds"][1])) << size;
+    }
+}
+
 // Vector shapes and text only: the gate is drawn alike at every image variant.
 TEST(ParentalGate, IsDrawnWholeOnScreenAtEveryResolution) {
     struct Screen {
