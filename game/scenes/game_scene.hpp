@@ -83,6 +83,8 @@ class GameScene : public engine::Scene {
     // The centre of an object that is shown (itself and every group above it) and whose centre
     // lies on screen.
     std::optional<engine::Point> shown_centre(const engine::DisplayObject* object) const;
+    // The desk's page (or set) in view: the `index`th group (from 1) of the desk's items.
+    static const engine::Group* desk_page(const engine::Group* items, int index);
     // The first object under `group` whose catalogue key is `key`.
     static engine::DisplayObject* find_keyed(const engine::Group& group, const std::string& key);
 

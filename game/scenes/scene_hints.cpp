@@ -65,6 +65,12 @@ std::optional<HintGesture> GameScene::side_menu_hint(const AccessoryMenu& menu) 
     return std::nullopt;
 }
 
+const engine::Group* GameScene::desk_page(const engine::Group* items, int index) {
+    if (!items || index < 1 || size_t(index) > items->child_count())
+        return nullptr;
+    return dynamic_cast<const engine::Group*>(items->child_at(size_t(index) - 1));
+}
+
 engine::DisplayObject* GameScene::find_keyed(const engine::Group& group, const std::string& key) {
     // A picture made from its catalogue is named by its file; one placed by hand by its key.
     for (engine::DisplayObject* o : engine::descendants(group))

@@ -11,12 +11,7 @@ std::optional<HintGesture> Makeup::next_hint() {
         return next_arrow_hint();
     if (auto item = side_menu_hint(accessory_menu))
         return item;
-    const engine::Group* items = desk_items_group.get();
-    if (!items || current_item_set_index < 1 ||
-        size_t(current_item_set_index) > items->child_count())
-        return std::nullopt;
-    const auto* page =
-        dynamic_cast<const engine::Group*>(items->child_at(current_item_set_index - 1));
+    const engine::Group* page = desk_page(desk_items_group.get(), current_item_set_index);
     if (!page)
         return std::nullopt;
     const engine::DisplayObject* tool = first_shown_with<MakeupTool>(

@@ -7,12 +7,7 @@ namespace makeover {
 std::optional<HintGesture> Spa::next_hint() {
     if (played())
         return next_arrow_hint();
-    const engine::Group* items = desk_items_group.get();
-    if (!items || current_item_set_index < 1 ||
-        size_t(current_item_set_index) > items->child_count())
-        return std::nullopt;
-    const auto* set =
-        dynamic_cast<const engine::Group*>(items->child_at(current_item_set_index - 1));
+    const engine::Group* set = desk_page(desk_items_group.get(), current_item_set_index);
     if (!set)
         return std::nullopt;
     const engine::DisplayObject* tool =
