@@ -133,6 +133,8 @@ TEST(Delivery, AFailedDeliveryIsTriedAgainUntilTheMailServerTakesIt) {
     ASSERT_TRUE(eventually([&] { return mail.messages().size() == 1; }));
     EXPECT_NE(mail.messages()[0].find("X-RcptTo: friend@example.org"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return server.outbox_messages().empty(); }));
+    // The log goes through a buffer: its line may follow the message's removal.
+    EXPECT_TRUE(eventually([&] { return server.count_log("delivered ") >= 1; }));
     EXPECT_EQ(server.count_log("delivered "), 1u);
 }
 
