@@ -5,6 +5,7 @@
 #include "engine/tweens.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 
 namespace makeover {
 
@@ -113,6 +114,7 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
     const double outer_right = frame_width / 2 + frame_border_width / 2;
     const double outer_top = -frame_height / 2 - frame_border_width / 2;
     circle->set_position(outer_right - circle_inset, outer_top + circle_inset);
+    make_touchable(*circle);
     circle->on_tap = [this, target = window->handle_as<engine::Group>()](const engine::TapEvent&) {
         const engine::Group* w = target.get();
         const auto* shown = w ? w->data<DialogWindow>() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -112,7 +113,12 @@ void AccessoryMenu::hide_menu() {
         return;
     menu->data<SideMenuGroup>()->menu_state = "closed";
     s_.console.print("MENU HIDE CALLED");
-    slide_to(menu->x() + menu->width() + hide_extra);
+    // Its width and then some, and at least far enough to leave the screen whole: on a wide
+    // screen the frame stands nearer the right edge than its own width.
+    const auto& screen = s_.screen;
+    const double right = screen.screen_origin_x() + screen.actual_content_width();
+    const double to_leave = right - menu->content_bounds().x_min;
+    slide_to(menu->x() + std::max(menu->width(), to_leave) + hide_extra);
 }
 
 bool AccessoryMenu::open_close_menu(const std::string& category) {
@@ -214,6 +220,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
         picture.image->set_hit_test_masked(false);
         auto item = std::make_unique<engine::Group>();
         item->attach<AccessoryItem>(category, picture.accessory_number);
+        make_touchable(*item);
         item->on_tap = on_tap;
         item->insert(std::move(picture.image));
         item->set_position(0, y);
@@ -225,6 +232,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
             stop->set_position(0, y + stop_item_gap);
             stop->set_alpha(stop_item_alpha);
             stop->attach<AccessoryItem>(category, 0, true);
+            make_touchable(*stop);
             stop->on_tap = on_tap;
             list.insert(std::move(stop));
         }

@@ -11,6 +11,7 @@
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/text.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_catalogue.hpp"
 
@@ -164,6 +165,7 @@ std::unique_ptr<engine::Group> MoreGamesScene::create_header() {
     }
     if (auto reload = assets.new_image(reload_image, reload_size, reload_size)) {
         reload->set_position(item_x + reload_offset_x, item_y + header_height / 2);
+        make_touchable(*reload);
         reload->on_touch = while_shown([this, icon = reload.get()](const engine::TouchEvent& e) {
             return reload_touched(*icon, e);
         });

@@ -7,6 +7,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/emailer.hpp"
 #include "game/lib/text.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -123,6 +124,7 @@ void SendEmailScene::add_button(engine::Group& form, const char* image, double x
         return;
     button->set_anchor(0, 0);
     button->set_position(x, buttons_y);
+    make_touchable(*button);
     button->on_tap = while_shown([this, tap](const engine::TapEvent&) {
         (this->*tap)();
         return true;
