@@ -45,6 +45,7 @@ std::unique_ptr<engine::Group> AccessoryMenu::draw_side_menu(const SideMenuSetti
     cur_accessory_name.reset();
     menu_group.reset();
     frame_group.reset();
+    scroll_hint.reset();
 
     auto menu = std::make_unique<engine::Group>();
     SideMenuFrame frame = draw_side_menu_frame(settings);
@@ -60,6 +61,7 @@ std::unique_ptr<engine::Group> AccessoryMenu::draw_side_menu(const SideMenuSetti
         menu->insert(std::move(frame.frame_picture));
     frame_group = menu->insert(std::move(frame.frame_group))->handle_as<engine::Group>();
     menu_group = menu->handle_as<engine::Group>();
+    add_scroll_hint(*menu);
 
     hide_menu();
     menu->data<SideMenuGroup>()->menu_state = "closed";
@@ -83,6 +85,45 @@ SideMenuFrame AccessoryMenu::draw_side_menu_frame(const SideMenuSettings& settin
         frame.frame_group->set_mask(std::move(mask));
     }
     return frame;
+}
+
+void AccessoryMenu::add_scroll_hint(engine::Group& menu) {
+    const engine::Group* frame = frame_group.get();
+    const engine::DisplayObject* picture = menu.child_count() > 1 ? menu.child_at(0) : nullptr;
+    auto hint = s_.render.new_image(catalogues::misc, "icon_scroll_down");
+    if (!frame || !picture || !hint)
+        return;
+    // Over the items, which it leaves every touch to: it has no listener of its own.
+    hint->set_position(frame->x(), picture->content_bounds().y_max - scroll_hint_inset);
+    hint->set_visible(false);
+    scroll_hint = menu.insert(std::move(hint))->handle();
+}
+
+void AccessoryMenu::update_scroll_hint() {
+    engine::DisplayObject* hint = scroll_hint.get();
+    if (!hint)
+        return;
+    engine::Group* list = item_list();
+    AccessoryList* state = list ? list_state(*list) : nullptr;
+    const engine::DisplayObject* frame = state ? state->accessory_menu_frame.get() : nullptr;
+    bool more_below = false;
+    if (frame && list->child_count() > 0)
+        more_below = list->content_bounds().y_max >
+                     frame->content_bounds().y_max - limit_inset + rest_beyond_limit / 2;
+    hint->set_visible(more_below);
+}
+
+bool AccessoryMenu::close_on_tap_outside(const engine::TapEvent& tap) {
+    engine::Group* menu = menu_group.get();
+    if (!menu || menu->data<SideMenuGroup>()->menu_state != "open")
+        return false;
+    engine::Group* list = item_list();
+    AccessoryList* state = list ? list_state(*list) : nullptr;
+    const engine::DisplayObject* frame = state ? state->accessory_menu_frame.get() : nullptr;
+    if (frame && frame->content_bounds().contains({tap.x, tap.y}))
+        return false;
+    hide_menu();
+    return true;
 }
 
 void AccessoryMenu::slide_to(double x) {
@@ -188,6 +229,7 @@ void AccessoryMenu::clear_accessories() {
     // The items' pulses end with them.
     s_.tweens.cancel_all_under(*list);
     Render::clear_display_group(list);
+    update_scroll_hint();
 }
 
 void AccessoryMenu::load_accessories(const std::string& scene, const std::string& category,
@@ -237,6 +279,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
             list.insert(std::move(stop));
         }
     list.on_touch = [this](const engine::TouchEvent& e) { return side_menu_move(e); };
+    update_scroll_hint();
 }
 
 bool AccessoryMenu::side_menu_move(const engine::TouchEvent& event) {
@@ -273,6 +316,8 @@ void AccessoryMenu::snap(engine::Group& list, double by) {
     to.y = list.y() + by;
     engine::TweenOptions options;
     options.time = snap_ms;
+    // Like the coasting timer, the tween ends with the list.
+    options.on_complete = [this](engine::DisplayObject&) { update_scroll_hint(); };
     tweens.to(list, to, std::move(options));
 }
 
@@ -289,6 +334,7 @@ bool AccessoryMenu::move_menu_items(engine::Group& list, double y) {
         state->direction = "up";
         if (box.y_max - limit_inset <= items.y_max) {
             list.set_y(list.y() - d);
+            update_scroll_hint();
             return false;
         }
         snap(list, box.y_max - limit_inset - items.y_max - rest_beyond_limit);
@@ -298,6 +344,7 @@ bool AccessoryMenu::move_menu_items(engine::Group& list, double y) {
         state->direction = "down";
         if (box.y_min + limit_inset >= items.y_min) {
             list.set_y(list.y() - d);
+            update_scroll_hint();
             return false;
         }
         snap(list, box.y_min + limit_inset - items.y_min + rest_beyond_limit);

@@ -52,6 +52,8 @@ std::unique_ptr<engine::Group> Dressup::create_dressup_menu() {
         icon->on_touch = while_alive([this, handler = handlers[row]](const engine::TouchEvent& e) {
             return (this->*handler)(e);
         });
+        // Its touch opened or closed the side menu: the tap that follows is its own too.
+        icon->on_tap = [](const engine::TapEvent&) { return true; };
         bar->insert(std::move(icon));
     }
     bar->set_position(w / 2 + bar_x_margin, ctx_.screen.content_height - h + bar_y_lift);

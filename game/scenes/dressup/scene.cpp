@@ -45,6 +45,9 @@ void Dressup::show_scene(engine::Group& view) {
     }
     if (engine::Group* top = ctx_.top_menu.top_menu_group.get())
         top->to_front();
+    // A tap nothing else took, outside the open side menu, closes it.
+    view.on_tap = while_alive(
+        [this](const engine::TapEvent& e) { return accessory_menu.close_on_tap_outside(e); });
 }
 
 void Dressup::tear_down(engine::Group& view) {

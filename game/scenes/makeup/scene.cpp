@@ -45,6 +45,9 @@ void Makeup::show_scene(engine::Group& view) {
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_head(); }),
                          .on_previous_tap = while_alive([this] { go_spa(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});
+    // A tap nothing else took, outside the open side menu, closes it.
+    view.on_tap = while_alive(
+        [this](const engine::TapEvent& e) { return accessory_menu.close_on_tap_outside(e); });
     view.to_front();
 }
 
