@@ -165,9 +165,10 @@ class ScreenWalk {
             EXPECT_TRUE(inside(drawing, visible))
                 << name_of(*c) << " " << box(drawing) << " is cut by the screen " << box(visible);
             // Known: on free 3:4 tablets the dialogs' close circle lies partly under the banner.
-            if (!in_dialog(*c))
+            if (!in_dialog(*c)) {
                 EXPECT_GE(area.y_min, banner - 0.5)
                     << name_of(*c) << " " << box(area) << " lies under the banner";
+            }
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j) {
