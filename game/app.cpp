@@ -14,6 +14,7 @@
 #include "game/lib/effects.hpp"
 #include "game/lib/emailer.hpp"
 #include "game/lib/helper_library.hpp"
+#include "game/lib/hint_hand.hpp"
 #include "game/lib/img_button.hpp"
 #include "game/lib/local_settings.hpp"
 #include "game/lib/net_library.hpp"
@@ -145,6 +146,8 @@ void App::make_menus_and_scenes() {
                                           *audio_library_, *analytics_library_, *ads_library_,
                                           *cutscene_, *game_config_, *helper_library_, *way_out_,
                                           *scene_flow_, e.scenes(), e.tweens(), e.screen());
+    hint_hand_ = std::make_unique<HintHand>(build_config_.hints, *render_, *dialogs_, e.scenes(),
+                                            e.platform(), e.timers(), e.screen());
     render_debug_ = std::make_unique<RenderDebug>(*render_, helper_library_->catalogues(),
                                                   *helper_library_, e.stage(), e.screen(),
                                                   e.input(), e.timers(), e.renderer(), console);
@@ -174,6 +177,7 @@ void App::make_menus_and_scenes() {
         .ads_library = *ads_library_,
         .ads_scene = *ads_scene_,
         .top_menu = *top_menu_,
+        .hint_hand = *hint_hand_,
         .render_debug = *render_debug_,
         .desk = {e.input(), e.tweens(), *audio_library_, *render_, e.screen()},
         .side_menu = {*render_, e.assets(), e.input(), e.timers(), e.tweens(), e.screen(), console},
@@ -195,8 +199,13 @@ void App::wire() {
     game_config_->on_update_ad_providers = [this] { ads_library_->set_dynamic_config_providers(); };
     // The ad break offers the more-games catalogue when no interstitial is ready.
     ads_scene_->open_more_games = [this](std::function<void()> on_closed) {
-        more_games_scene_->open_dialog(std::move(on_closed));
+        more_games_scene_->open_dialog_to_go_on(std::move(on_closed));
     };
+    // Every touch sends the hint hand away; no hand while an interstitial is up.
+    engine_.input().on_touch_seen = [this](engine::TouchPhase phase) {
+        hint_hand_->touched(phase);
+    };
+    ads_library_->ad_events.subscribe([this](const AdEvent& e) { hint_hand_->ad_event(e); });
     // Android keeps paint canvases alive across suspend only through their files; counts made
     // since the last suspend are lost if the process is killed.
     system_events_->listeners.subscribe(
@@ -263,6 +272,7 @@ void App::fill_dump(nlohmann::ordered_json& dump) const {
     dump["ads"] = ads_library_->dump();
     if (parental_gate_->enabled())
         dump["parental_gate"] = parental_gate_->dump();
+    dump["hint"] = hint_hand_->dump();
 }
 
 }  // namespace makeover

@@ -30,6 +30,7 @@ class Emailer;
 class GameConfig;
 class HandoverFiles;
 class HelperLibrary;
+class HintHand;
 class ImgButton;
 class LocalSettings;
 class Main;
@@ -98,6 +99,7 @@ class App {
     SocialScene& social_scene() const { return *social_scene_; }
     MoreGamesScene& more_games_scene() const { return *more_games_scene_; }
     TopMenu& top_menu() const { return *top_menu_; }
+    HintHand& hint_hand() const { return *hint_hand_; }
     RenderDebug& render_debug() const { return *render_debug_; }
     // What the game scenes are made with.
     const SceneContext& scene_context() const { return *scene_context_; }
@@ -109,7 +111,7 @@ class App {
     // The start-up sequence, ending with the entry into the home scene.
     void start();
     // The game's sections of the driver's dump: identity, state, settings, sounds, analytics,
-    // the configuration document, the ads and their plug-in, the parental gate.
+    // the configuration document, the ads and their plug-in, the parental gate, the hint hand.
     void fill_dump(nlohmann::ordered_json& dump) const;
 
   private:
@@ -154,6 +156,7 @@ class App {
     std::unique_ptr<SocialScene> social_scene_;
     std::unique_ptr<MoreGamesScene> more_games_scene_;
     std::unique_ptr<TopMenu> top_menu_;
+    std::unique_ptr<HintHand> hint_hand_;
     std::unique_ptr<RenderDebug> render_debug_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<SceneContext> scene_context_;

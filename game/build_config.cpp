@@ -14,6 +14,7 @@ BuildConfig BuildConfig::compiled() {
         if (!name.empty())
             c.plugins.push_back(name);
     c.parental_gate = bs::parental_gate;
+    c.hints = bs::hints;
     return c;
 }
 

@@ -1,6 +1,6 @@
 // The build settings that are not per-store records: target store, package name, version and
 // the marks in it that select the flavour, display name, privacy page, configuration server, the
-// parental gate.
+// parental gate, the hint hand.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ struct BuildConfig {
     std::string simulated_ads = "fill";
     // Whether a grown-up's answer is asked before every way out of the game.
     bool parental_gate = false;
+    // Whether a hand shows what to try next after a few seconds without a touch.
+    bool hints = true;
 
     // The compiled-in defaults.
     static BuildConfig compiled();

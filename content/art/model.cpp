@@ -934,29 +934,20 @@ void draw_body(cairo_t* cr, const Look& look) {
     cairo_curve_to(cr, 150, 258, 128, 252, 125, 236);
     cairo_close_path(cr);
     art::fill_gradient_and_outline(cr, skin, darker(skin, 0.05), 236, 320, line, kLine);
-    // The leotard: chest to hips.
+    // The leotard: chest to hips, strapless, its top edge below every dress's neckline (the
+    // sweetheart's dip included), so that nothing of it shows above a dress.
     cairo_new_path(cr);
-    cairo_move_to(cr, 44, 300);
-    cairo_curve_to(cr, 70, 290, 130, 290, 156, 300);
+    cairo_move_to(cr, 45, 310);
+    cairo_curve_to(cr, 70, 309, 130, 309, 155, 310);
     cairo_curve_to(cr, 152, 360, 138, 400, 140, 430);
     cairo_curve_to(cr, 152, 450, 158, 470, 156, 486);
     cairo_curve_to(cr, 130, 480, 112, 488, 100, 506);
     cairo_curve_to(cr, 88, 488, 70, 480, 44, 486);
     cairo_curve_to(cr, 42, 470, 48, 450, 60, 430);
-    cairo_curve_to(cr, 62, 400, 48, 360, 44, 300);
+    cairo_curve_to(cr, 62, 400, 48, 360, 45, 310);
     cairo_close_path(cr);
-    art::fill_gradient_and_outline(cr, lighter(suit, 0.3), suit, 290, 506, darker(suit, 0.35),
+    art::fill_gradient_and_outline(cr, lighter(suit, 0.3), suit, 300, 506, darker(suit, 0.35),
                                    kLine);
-    // Straps.
-    for (double s : {-1.0, 1.0}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 100 + s * 44, 300);
-        cairo_line_to(cr, 100 + s * 40, 262);
-        set_color(cr, darker(suit, 0.2));
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
     art::sparkle(cr, 100, 330, 7, art::white, 0.9);
     cairo_restore(cr);
 }

@@ -74,24 +74,44 @@ Record button(const Outfit& o) {
             }};
 }
 
-void paint_title(cairo_t* cr, double w, double h) {
-    // A ribbon behind the second line, sparkles around.
-    cairo_new_path(cr);
-    cairo_move_to(cr, w * 0.12, h * 0.62);
-    cairo_curve_to(cr, w * 0.35, h * 0.54, w * 0.65, h * 0.54, w * 0.88, h * 0.62);
-    cairo_line_to(cr, w * 0.86, h * 0.94);
-    cairo_curve_to(cr, w * 0.65, h * 0.86, w * 0.35, h * 0.86, w * 0.14, h * 0.94);
-    cairo_close_path(cr);
-    art::fill_gradient_and_outline(cr, art::lilac, art::darker(art::lilac, 0.15), h * 0.54, h,
-                                   art::darker(art::lilac, 0.4), 2.5);
-    lettering::centred_text(cr, "Sparkle", w / 2, h * 0.3,
-                            {h * 0.5, art::cream, art::rose, h * 0.045, true});
-    lettering::centred_text(cr, "Makeover", w / 2, h * 0.75,
-                            {h * 0.3, art::cream, art::darker(art::lilac, 0.45), h * 0.035, false});
-    art::sparkle(cr, w * 0.08, h * 0.22, h * 0.12);
-    art::sparkle(cr, w * 0.92, h * 0.3, h * 0.1);
-    art::sparkle(cr, w * 0.82, h * 0.06, h * 0.06);
-    art::sparkle(cr, w * 0.2, h * 0.9, h * 0.05);
+// The game's name in two lines: its last word on a ribbon, the words before it large above.
+struct TitleLines {
+    std::string top, ribbon;
+};
+TitleLines title_lines(const std::string& name) {
+    const size_t space = name.find_last_of(' ');
+    if (space == std::string::npos)
+        return {name, ""};
+    return {name.substr(0, space), name.substr(space + 1)};
+}
+
+Painter title_painter(const std::string& name) {
+    return [lines = title_lines(name)](cairo_t* cr, double w, double h) {
+        if (!lines.ribbon.empty()) {
+            // A ribbon behind the second line.
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * 0.12, h * 0.62);
+            cairo_curve_to(cr, w * 0.35, h * 0.54, w * 0.65, h * 0.54, w * 0.88, h * 0.62);
+            cairo_line_to(cr, w * 0.86, h * 0.94);
+            cairo_curve_to(cr, w * 0.65, h * 0.86, w * 0.35, h * 0.86, w * 0.14, h * 0.94);
+            cairo_close_path(cr);
+            art::fill_gradient_and_outline(cr, art::lilac, art::darker(art::lilac, 0.15), h * 0.54,
+                                           h, art::darker(art::lilac, 0.4), 2.5);
+            const double size = lettering::fitted_size(cr, lines.ribbon, h * 0.3, w * 0.62);
+            lettering::centred_text(
+                cr, lines.ribbon, w / 2, h * 0.75,
+                {size, art::cream, art::darker(art::lilac, 0.45), h * 0.035, false});
+        }
+        const double top_y = lines.ribbon.empty() ? h * 0.5 : h * 0.3;
+        const double size = lettering::fitted_size(cr, lines.top, h * 0.5, w * 0.8);
+        lettering::centred_text(cr, lines.top, w / 2, top_y,
+                                {size, art::cream, art::rose, h * 0.045, true});
+        // Sparkles around.
+        art::sparkle(cr, w * 0.06, h * 0.22, h * 0.12);
+        art::sparkle(cr, w * 0.94, h * 0.3, h * 0.1);
+        art::sparkle(cr, w * 0.84, h * 0.06, h * 0.06);
+        art::sparkle(cr, w * 0.2, h * 0.9, h * 0.05);
+    };
 }
 
 void paint_more_games(cairo_t* cr, double w, double h) {
@@ -183,7 +203,7 @@ void write_home(const Site& site) {
         home.add(girl(o));
         home.add(button(o));
     }
-    home.add({"title.png", paint_title});
+    home.add({"title.png", title_painter(MAKEOVER_APP_NAME)});
     home.add({"more_games_zestwick.png", paint_more_games});
     home.write();
 }

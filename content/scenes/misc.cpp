@@ -1,5 +1,5 @@
 // The misc catalogue: top-menu icons, navigation arrows, the side menu's stop item and scroll
-// hint and the backdrop button, plus the four menu pictures the game loads by path.
+// hint, the backdrop button and the hint hand, plus the four menu pictures the game loads by path.
 #include <cairo.h>
 
 #include <functional>
@@ -80,6 +80,53 @@ Glyph arrow(bool to_right) {
     };
 }
 
+// The hint hand: a white glove pointing up with its index finger, its tip at (0.3, 0.06) of the
+// picture, where the game puts the point it shows.
+void hint_hand(cairo_t* cr, double w, double h) {
+    const double line = art::outline_for(w) * 1.4;
+    const Rgb glove = art::white, ink = art::darker(art::rose, 0.45);
+    const auto silhouette = [&](cairo_t* c) {
+        art::rounded_rect_path(c, w * 0.2, h * 0.03, w * 0.22, h * 0.55, w * 0.11);  // index
+        art::rounded_rect_path(c, w * 0.16, h * 0.42, w * 0.7, h * 0.42, w * 0.18);  // palm
+        for (const double x : {0.53, 0.67, 0.8})                                     // knuckles
+            art::ellipse_path(c, w * x, h * 0.47, w * 0.085, h * 0.075);
+        cairo_save(c);  // the thumb, leaning out to the left
+        cairo_translate(c, w * 0.17, h * 0.6);
+        cairo_rotate(c, -0.5);
+        art::ellipse_path(c, 0, 0, w * 0.09, h * 0.15);
+        cairo_restore(c);
+    };
+    // A soft shadow, then the outline all round and the glove filled over its inner strokes.
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.03, h * 0.03);
+    silhouette(cr);
+    art::set_color(cr, ink, 0.25);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    silhouette(cr);
+    art::set_color(cr, ink);
+    cairo_set_line_width(cr, 2 * line);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    silhouette(cr);
+    art::set_vertical_gradient(cr, 0, h, glove, art::silver);
+    cairo_fill(cr);
+    // The folded fingers' creases and the cuff.
+    cairo_set_line_width(cr, line * 0.7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const double x : {0.6, 0.74}) {
+        cairo_move_to(cr, w * x, h * 0.45);
+        cairo_line_to(cr, w * x, h * 0.55);
+    }
+    art::set_color(cr, ink, 0.6);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    art::rounded_rect_path(cr, w * 0.22, h * 0.8, w * 0.6, h * 0.16, h * 0.05);
+    art::fill_gradient_and_outline(cr, art::sky_blue, art::darker(art::sky_blue, 0.15), h * 0.8,
+                                   h * 0.96, ink, line);
+    art::radial_highlight(cr, w * 0.31, h * 0.14, w * 0.1, 0.5);
+}
+
 }  // namespace
 
 // The menu's icons unfold from the top-left corner: their layout follows that, though the game
@@ -98,6 +145,7 @@ void write_misc(const Site& site) {
     misc.add({"icon_stop.png", stop_sign});
     misc.add({"icon_scroll_down.png", scroll_hint});
     misc.add({"icon_change_background.png", button(art::sky_blue, icons::landscape)});
+    misc.add({"hint_hand.png", hint_hand});
     misc.write();
 
     const std::string dir = site.out_dir + "/images/misc";

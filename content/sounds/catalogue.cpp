@@ -60,8 +60,9 @@ const std::vector<std::pair<std::string, std::string>>& voice_phrases() {
         {"voice_creative", "How creative!"},
         {"voice_love_fashion", "I love fashion!"},
         {"voice_cute", "So cute!"},
-        // The parental gate's line as it opens.
+        // The parental gate's lines as it opens and after a wrong answer.
         {"voice_ask_grown_up", "Ask a grown-up"},
+        {"voice_try_again", "Try again"},
     };
     return phrases;
 }

@@ -1,5 +1,7 @@
 #include "game/lib/dialogs.hpp"
 
+#include <algorithm>
+
 #include "engine/console.hpp"
 #include "engine/screen.hpp"
 #include "engine/tweens.hpp"
@@ -14,6 +16,8 @@ namespace {
 constexpr const char* regular_font = "DejaVu Sans";
 constexpr const char* bold_font = "DejaVu Sans Bold";
 constexpr const char* close_circle_key = "dialog_close";
+constexpr engine::Color confirmation_fill{0.5f, 0.88f, 0.77f, 1};  // mint
+constexpr engine::Color confirmation_ink{0.13f, 0.42f, 0.34f, 1};
 
 }  // namespace
 
@@ -62,9 +66,16 @@ engine::Group* Dialogs::open_dialog_view() const {
     return scenes_.overlay_view();
 }
 
+bool Dialogs::dialog_shown() const {
+    return open_dialog_view() ||
+           std::any_of(stacked_.begin(), stacked_.end(), [](const auto& h) { return h.get(); });
+}
+
 engine::Group* Dialogs::stack_dialog(std::unique_ptr<engine::Group> layer) {
     engine::Group* beneath = open_dialog_view();
     engine::Group* shown = (beneath ? *beneath : stage_).insert(std::move(layer));
+    std::erase_if(stacked_, [](const auto& h) { return !h.get(); });
+    stacked_.push_back(shown->handle_as<engine::Group>());
     slide(*shown, -scenes_.slide_distance, 0, open_time, false);
     return shown;
 }
@@ -81,6 +92,39 @@ void Dialogs::slide(engine::Group& layer, double from_x, double to_x, double tim
     if (remove)
         options.on_complete = [](engine::DisplayObject& o) { o.remove_self(); };
     tweens_.to(layer, {.x = to_x}, std::move(options));
+}
+
+void Dialogs::show_confirmation(const std::string& text) {
+    if (engine::Group* old = confirmation_.get()) {
+        tweens_.cancel_all(*old);
+        old->remove_self();
+    }
+    auto note = std::make_unique<engine::Group>();
+    note->key = "confirmation";
+    note->set_in_captures(false);  // the game's pictures of itself show the play scene alone
+    auto label = embossed_text(text, confirmation_text_size, 0, confirmation_ink, true,
+                               engine::TextAlign::center);
+    const double w = label->width() + 2 * confirmation_padding;
+    const double h = label->height() + confirmation_padding;
+    auto* box = note->add<engine::Rect>(w, h, h / 2);
+    box->set_fill_color(confirmation_fill);
+    box->set_stroke(2, confirmation_ink);
+    note->insert(std::move(label));
+    const auto& screen = screen_;
+    note->set_position(screen.content_width / 2, screen.content_height / 2);
+    note->set_alpha(0);
+    engine::Group* shown = stage_.insert(std::move(note));
+    confirmation_ = shown->handle_as<engine::Group>();
+    engine::TweenOptions in;
+    in.time = confirmation_in_time;
+    in.on_complete = [this](engine::DisplayObject& o) {
+        engine::TweenOptions out;
+        out.time = confirmation_out_time;
+        out.delay = confirmation_hold_time;
+        out.on_complete = [](engine::DisplayObject& faded) { faded.remove_self(); };
+        tweens_.to(o, {.alpha = 0}, std::move(out));
+    };
+    tweens_.to(*shown, {.alpha = 1}, std::move(in));
 }
 
 std::unique_ptr<engine::Group> Dialogs::draw_frame() {
@@ -116,13 +160,16 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
     circle->set_position(outer_right - circle_inset, outer_top + circle_inset);
     make_touchable(*circle);
     circle->on_tap = [this, target = window->handle_as<engine::Group>()](const engine::TapEvent&) {
-        const engine::Group* w = target.get();
-        const auto* shown = w ? w->data<DialogWindow>() : nullptr;
-        close_dialog(shown ? shown->on_dialog_closed : std::function<void()>());
+        close_window(target.get());
         return true;
     };
     window->insert(std::move(circle));
     return window;
+}
+
+void Dialogs::close_window(const engine::Group* window) {
+    const auto* shown = window ? window->data<DialogWindow>() : nullptr;
+    close_dialog(shown ? shown->on_dialog_closed : std::function<void()>());
 }
 
 engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::Group> window) {

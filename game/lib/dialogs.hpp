@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
@@ -93,6 +94,10 @@ class Dialogs {
     static constexpr double open_time = 400;
     static constexpr engine::SceneEffect close_effect = engine::SceneEffect::slide_right;
     static constexpr double close_time = 400;
+    // The note of show_confirmation: in, held, out (ms), its text size and its box's padding.
+    static constexpr double confirmation_in_time = 200, confirmation_hold_time = 1600;
+    static constexpr double confirmation_out_time = 600;
+    static constexpr double confirmation_text_size = 20, confirmation_padding = 14;
 
     Dialogs(Effects& effects, engine::Scenes& scenes, engine::Stage& stage, engine::Tweens& tweens,
             const engine::Screen& screen, const engine::Console& console);
@@ -110,14 +115,23 @@ class Dialogs {
     void close_stacked_dialog(engine::Group& layer);
     // The open dialog's view (the stacked ones live in it), or null.
     engine::Group* open_dialog_view() const;
+    // Whether a dialog is on screen: the open one, or one stacked over the play scene.
+    bool dialog_shown() const;
     // The window, centred on its origin: the frame, an empty content group and the close circle,
     // whose tap closes the dialog with the callback given here.
     std::unique_ptr<engine::Group> draw_window(std::function<void()> on_dialog_closed);
+    // What the window's close circle does: closes the dialog with the window's callback.
+    void close_window(const engine::Group* window);
     std::unique_ptr<engine::Group> draw_frame();
     std::unique_ptr<engine::Group> draw_close_circle();
     // Puts a screen cover and then the window into a dialog's view, the window centred on the
     // content area; answers the window.
     engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window);
+    // A short note over the screen that comes, stays a moment and fades by itself ("Invitation
+    // sent!"); it takes no touch and replaces a note still shown.
+    void show_confirmation(const std::string& text);
+    // The note shown now, or null.
+    engine::Group* confirmation() const { return confirmation_.get(); }
     // The window's content group (null for a group that is no window).
     static engine::Group* content_group(const engine::Group& window);
     // The window's close circle, for a dialog that closes otherwise than as an overlay.
@@ -136,6 +150,8 @@ class Dialogs {
     engine::Tweens& tweens_;
     const engine::Screen& screen_;
     const engine::Console& console_;
+    engine::Handle<engine::Group> confirmation_;
+    std::vector<engine::Handle<engine::Group>> stacked_;  // until they leave the screen
 };
 
 }  // namespace makeover

@@ -52,8 +52,11 @@ void ParentalGate::press_key(size_t place) {
         return;  // closing
     switch (session_->press_key(place)) {
         case GateSession::Outcome::typing:
+            show_session();
+            break;
         case GateSession::Outcome::wrong:
             show_session();
+            audio_.play_audio(try_again_voice, true);
             break;
         case GateSession::Outcome::passed:
             finish(true);
@@ -74,6 +77,7 @@ void ParentalGate::finish(bool passed) {
     layer_.reset();
     question_text_.reset();
     entry_text_.reset();
+    feedback_text_.reset();
     session_.reset();
     if (layer)  // it still swallows touches while it slides out
         dialogs_.close_stacked_dialog(*layer);
@@ -95,6 +99,17 @@ void ParentalGate::show_session() {
         question->set_text(session_->question());
     if (engine::Text* entry = entry_text_.get())
         entry->set_text(session_->entry());
+    if (engine::Text* told = feedback_text_.get())
+        told->set_text(feedback());
+}
+
+std::string ParentalGate::feedback() const {
+    const int wrong = session_ ? session_->wrong_answers() : 0;
+    if (wrong == 0)
+        return "";
+    const int left = GateSession::closing_wrong_answer - wrong;
+    return std::string(try_again) + "! " + std::to_string(left) + (left == 1 ? " try" : " tries") +
+           " left";
 }
 
 void ParentalGate::log_event(const std::string& action, const std::string& outcome) {
@@ -109,6 +124,7 @@ nlohmann::ordered_json ParentalGate::dump() const {
             {"entry", session_->entry()},
             {"keypad", session_->keypad()},
             {"wrong_answers", session_->wrong_answers()},
+            {"feedback", feedback()},
             {"over_dialog", asking_dialog_.get() != nullptr}};
 }
 

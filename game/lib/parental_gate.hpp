@@ -2,7 +2,8 @@
 // before every way out of the game (store and web pages, invitations, the photo library) when
 // the build or the run turns it on. It is a dialog on the dialog frame, put in front of whatever
 // is shown (the play scene or the dialog that asks), stacked by the dialog frame: "Ask a grown-up",
-// a multiplication question in words, a shuffled keypad and the close circle.
+// a multiplication question in words, a shuffled keypad and the close circle. A wrong answer is
+// told and spoken ("Try again"), with the tries left.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,9 @@ class ParentalGate {
   public:
     static constexpr const char* title = "Ask a grown-up";
     static constexpr const char* voice = "voice_ask_grown_up";
+    // Shown and spoken after a wrong answer, with the tries left before the gate closes.
+    static constexpr const char* try_again = "Try again";
+    static constexpr const char* try_again_voice = "voice_try_again";
 
     // `enabled`: the build's setting or the run's option; the game's generator draws the questions.
     ParentalGate(bool enabled, Dialogs& dialogs, AnalyticsLibrary& analytics, AudioLibrary& audio,
@@ -59,6 +63,8 @@ class ParentalGate {
     // Takes the gate away with the closing slide and reports how it ended.
     void finish(bool passed);
     void show_session();
+    // "Try again! 2 tries left" after a wrong answer; nothing before the first.
+    std::string feedback() const;
     std::unique_ptr<engine::Group> draw_gate();
     std::unique_ptr<engine::Group> draw_keypad();
     std::unique_ptr<engine::Group> draw_key(const std::string& label, size_t place);
@@ -76,7 +82,7 @@ class ParentalGate {
     // The view of the dialog that asked (none: asked over the play scene), and that of the
     // dialog whose pass holds while it stays open.
     engine::Handle<engine::Group> asking_dialog_, passed_dialog_;
-    engine::Handle<engine::Text> question_text_, entry_text_;
+    engine::Handle<engine::Text> question_text_, entry_text_, feedback_text_;
     engine::Lifeline life_;
 };
 

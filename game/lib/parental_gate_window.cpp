@@ -1,5 +1,6 @@
-// The gate's window on the dialog frame: the title, the question, the entry and the keypad of
-// three columns (the nine first digits of the shuffled order, then delete, the tenth digit, OK).
+// The gate's window on the dialog frame: the title, the question, what a wrong answer is told, the
+// entry and the keypad of three columns (the nine first digits of the shuffled order, then
+// delete, the tenth digit, OK).
 #include "game/lib/dialogs.hpp"
 #include "game/lib/parental_gate.hpp"
 #include "game/lib/touch_size.hpp"
@@ -13,12 +14,14 @@ constexpr engine::Color ink{0.11f, 0.17f, 0.36f, 1};
 constexpr engine::Color key_border{0.85f, 0.85f, 0.85f, 1};
 constexpr engine::Color delete_face{0.88f, 0.9f, 0.94f, 1};
 constexpr engine::Color ok_face{0.29f, 0.69f, 0.36f, 1};
+constexpr engine::Color feedback_color{1, 0.83f, 0.36f, 1};  // sunshine on the frame's blue
 
-constexpr double title_y = -190, title_size = 26;
-constexpr double question_y = -142, question_size = 19, question_width = 330;
-constexpr double entry_y = -90, entry_width = 150, entry_height = 46, entry_size = 28;
+constexpr double title_y = -192, title_size = 26;
+constexpr double question_y = -150, question_size = 19, question_width = 330;
+constexpr double feedback_y = -119, feedback_size = 16;
+constexpr double entry_y = -80, entry_width = 150, entry_height = 46, entry_size = 28;
 constexpr double key_width = 100, key_height = 56, key_gap_x = 12, key_gap_y = 8;
-constexpr double keypad_top = -54, key_radius = 8, digit_size = 26, word_size = 18;
+constexpr double keypad_top = -46, key_radius = 8, digit_size = 26, word_size = 18;
 
 // The key's place on the keypad: the digit keys fill the rows in reading order, the tenth
 // between delete and OK.
@@ -58,6 +61,11 @@ std::unique_ptr<engine::Group> ParentalGate::draw_gate() {
     question->set_position(0, question_y);
     question->key = "gate_question";
     question_text_ = question->handle_as<engine::Text>();
+    auto* told =
+        content->insert(centred_text("", feedback_size, question_width, feedback_color, true));
+    told->set_position(0, feedback_y);
+    told->key = "gate_feedback";
+    feedback_text_ = told->handle_as<engine::Text>();
     auto* box = content->add<engine::Rect>(entry_width, entry_height, key_radius);
     box->set_position(0, entry_y);
     box->set_fill_color(white);

@@ -5,6 +5,7 @@
 #include "game/lib/ads_library.hpp"
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/hint_hand.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/render_debug.hpp"
@@ -21,7 +22,9 @@ void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
     if (setup_.greeting)
         ctx_.audio_library.play_audio_delayed(setup_.greeting, setup_.greeting_delay_ms, true);
     ctx_.game_config.clean_up_scenes();
+    played_ = false;
     build(view, params);
+    ctx_.hint_hand.offer(view, while_alive([this] { return next_hint(); }));
 }
 
 void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {

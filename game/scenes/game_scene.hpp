@@ -12,6 +12,7 @@
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
+#include "game/lib/hint_hand.hpp"
 #include "game/lib/while_alive.hpp"
 #include "game/scenes/scene_context.hpp"
 
@@ -44,11 +45,17 @@ class GameScene : public engine::Scene {
     // Ends the lifeline, so nothing handed out by while_alive acts again, then tears down.
     void destroy(engine::Group& view) final;
 
+    // The player tried something in this visit (a tool, an item): the hints move on.
+    void note_play() { played_ = true; }
+    bool played() const { return played_; }
+
   protected:
     GameScene(const SceneContext& ctx, SceneSetup setup) : ctx_(ctx), setup_(setup) {}
 
     virtual void build(engine::Group& view, const engine::SceneParams& params) = 0;
     virtual void tear_down(engine::Group& view) = 0;
+    // What the hint hand shows after a few idle seconds (none: nothing now).
+    virtual std::optional<HintGesture> next_hint() { return std::nullopt; }
 
     // Wraps a deferred action so that it does nothing (answering a default value) once this
     // scene's view has been destroyed.
@@ -56,6 +63,30 @@ class GameScene : public engine::Scene {
     auto while_alive(F action) const {
         return guarded_by(watch(), std::move(action));
     }
+
+    // Hints (game/scenes/scene_hints.cpp). A tap on an object shown on screen; a drag from one
+    // to another; a tap on the next arrow; a tap on the first item of an open side menu.
+    std::optional<HintGesture> tap_hint(const engine::DisplayObject* object) const;
+    std::optional<HintGesture> drag_hint(const engine::DisplayObject* from,
+                                         const engine::DisplayObject* to) const;
+    std::optional<HintGesture> next_arrow_hint() const;
+    std::optional<HintGesture> side_menu_hint(const AccessoryMenu& menu) const;
+    // The first object under `group` that carries a `T` that `wanted` accepts and is shown on
+    // screen.
+    template <class T, class F>
+    engine::DisplayObject* first_shown_with(const engine::Group& group, F wanted) const {
+        for (engine::DisplayObject* o : engine::descendants(group))
+            if (const T* data = o->data<T>(); data && wanted(*data) && shown_centre(o))
+                return o;
+        return nullptr;
+    }
+    // The centre of an object that is shown (itself and every group above it) and whose centre
+    // lies on screen.
+    std::optional<engine::Point> shown_centre(const engine::DisplayObject* object) const;
+    // The desk's page (or set) in view: the `index`th group (from 1) of the desk's items.
+    static const engine::Group* desk_page(const engine::Group* items, int index);
+    // The first object under `group` whose catalogue key is `key`.
+    static engine::DisplayObject* find_keyed(const engine::Group& group, const std::string& key);
 
     // Points the top menu's hooks at this scene, draws the menu with the home scene as its home,
     // adds `extra` (if any) and both navigation arrows to it, and inserts it into the view.
@@ -75,6 +106,7 @@ class GameScene : public engine::Scene {
 
     SceneSetup setup_;
     std::optional<engine::Lifeline> life_;
+    bool played_ = false;
 };
 
 }  // namespace makeover

@@ -31,6 +31,7 @@ class AudioLibrary;
 class Effects;
 class GameConfig;
 class HelperLibrary;
+class HintHand;
 class PaintedImage;
 class ParticleEffects;
 class Render;
@@ -63,6 +64,7 @@ struct SceneContext {
     AdsLibrary& ads_library;
     AdsScene& ads_scene;
     TopMenu& top_menu;
+    HintHand& hint_hand;
     RenderDebug& render_debug;
     // The desk of the spa and the makeup scene, and the side menu.
     DeskServices desk;

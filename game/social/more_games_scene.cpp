@@ -35,6 +35,8 @@ constexpr engine::Color description_color{0, 0, 0, 1};
 constexpr double title_size = 16, description_size = 12;
 constexpr double icon_x = -MoreGamesScene::item_container_width / 2 + 60 / 2 + 7;
 constexpr size_t max_ean_digits = 20;
+constexpr engine::Color play_face{0.29f, 0.69f, 0.36f, 1};  // the green of a go-ahead
+constexpr double play_border_width = 3, play_badge_radius = 18, play_sign_size = 20;
 
 // The texts keep this far inside the row on every side (their emboss reaches one unit out):
 // from the icon's right to the row's right border, one title line above at most three lines
@@ -117,8 +119,18 @@ void MoreGamesScene::log_event(const std::string& category, const std::string& a
 }
 
 void MoreGamesScene::open_dialog(std::function<void()> on_dialog_closed) {
+    open(std::move(on_dialog_closed), false);
+}
+
+void MoreGamesScene::open_dialog_to_go_on(std::function<void()> on_dialog_closed) {
+    open(std::move(on_dialog_closed), true);
+}
+
+void MoreGamesScene::open(std::function<void()> on_dialog_closed, bool with_play) {
     dynamic_config_.request_config_timed();
+    // Both wait for the window, which may be drawn before the overlay call returns.
     pending_on_closed_ = std::move(on_dialog_closed);
+    pending_play_ = with_play;
     dialogs_.open_dialog(scene_names::more_games_scene);
 }
 
@@ -153,6 +165,8 @@ void MoreGamesScene::create_dialog(engine::Group& view) {
     shown->insert(create_header());
     engine::Group* container = shown->insert(create_game_container());
     shown->attach<MoreGamesWindow>().item_container_group = container->handle_as<engine::Group>();
+    if (std::exchange(pending_play_, false))
+        shown->insert(create_play_button(*shown));
 }
 
 std::unique_ptr<engine::Group> MoreGamesScene::create_header() {
@@ -183,6 +197,34 @@ std::unique_ptr<engine::Group> MoreGamesScene::create_game_container() {
     if (auto mask = assets_.new_mask(list_mask_image))
         container->set_mask(std::move(mask));
     return container;
+}
+
+std::unique_ptr<engine::Group> MoreGamesScene::create_play_button(engine::Group& window) {
+    auto button = std::make_unique<engine::Group>();
+    button->key = play_key;
+    const double outer_bottom = Dialogs::frame_height / 2 + Dialogs::frame_border_width / 2;
+    button->set_position(0, outer_bottom + play_gap + play_height / 2);
+    auto* face = button->add<engine::Rect>(play_width, play_height, play_height / 2);
+    face->set_fill_color(play_face);
+    face->set_stroke(play_border_width, white);
+    // A play sign on a white badge, for a child who cannot read the word beside it.
+    auto* badge = button->add<engine::Circle>(play_badge_radius);
+    badge->set_fill_color(white);
+    badge->set_position(-play_width / 2 + play_height / 2 + 2, 0);
+    auto sign = Dialogs::embossed_text("\u25B6", play_sign_size, 0, play_face, true,
+                                       engine::TextAlign::center);
+    sign->set_position(badge->x() + 2, 0);
+    button->insert(std::move(sign));
+    auto word = Dialogs::embossed_text(play_text, play_text_size, 0, white, true,
+                                       engine::TextAlign::center);
+    word->set_position(play_badge_radius, 0);
+    button->insert(std::move(word));
+    button->on_tap =
+        while_shown([this, target = window.handle_as<engine::Group>()](const engine::TapEvent&) {
+            dialogs_.close_window(target.get());
+            return true;
+        });
+    return button;
 }
 
 engine::Group* MoreGamesScene::item_container() const {

@@ -88,6 +88,11 @@ class MoreGamesScene : public DialogModule {
     static constexpr double container_top = item_container_height - Dialogs::frame_height / 2;
     static constexpr double list_visible_bottom = Dialogs::frame_height / 2 - 8;
     static constexpr double end_margin = 5;
+    // The Play button of the break's catalogue: its size, its gap below the window's frame, the
+    // size of its word.
+    static constexpr double play_width = 200, play_height = 52, play_gap = 8, play_text_size = 26;
+    static constexpr const char* play_key = "more_games_play";
+    static constexpr const char* play_text = "Play";
 
     MoreGamesScene(Dialogs& dialogs, const WayOut& way_out, DynamicConfig& dynamic_config,
                    AnalyticsLibrary& analytics, const BuildIdentity& identity,
@@ -102,10 +107,15 @@ class MoreGamesScene : public DialogModule {
     // Asks for a fresh configuration (at most every 180 seconds), then shows the dialog. The
     // callback runs when the close circle is tapped, before the dialog slides away.
     void open_dialog(std::function<void()> on_dialog_closed = {});
+    // The same in place of an ad between scenes: a large Play button below the list does what
+    // the close circle does, so that a child who cannot read sees the way on.
+    void open_dialog_to_go_on(std::function<void()> on_dialog_closed);
 
     void create_dialog(engine::Group& view);
     std::unique_ptr<engine::Group> create_header();
     std::unique_ptr<engine::Group> create_game_container();
+    // The Play button, centred below the window: a green pill with a play sign and "Play".
+    std::unique_ptr<engine::Group> create_play_button(engine::Group& window);
     void load_game_items();
     void create_game_item(engine::Group& list, const Table& entry, size_t index);
     std::unique_ptr<engine::Image> get_game_icon(const Table& entry);
@@ -128,6 +138,7 @@ class MoreGamesScene : public DialogModule {
     void destroy(engine::Group& view) override;
 
   private:
+    void open(std::function<void()> on_dialog_closed, bool with_play);
     engine::Group* item_container() const;
     // Glides the list by `offset` over the settle time, to rest at an end.
     void settle_list(engine::Group& list, MoreGamesList& state, double offset);
@@ -147,6 +158,7 @@ class MoreGamesScene : public DialogModule {
     const engine::Console& console_;
     engine::Handle<engine::Group> view_;  // of the dialog being shown
     std::function<void()> pending_on_closed_;
+    bool pending_play_ = false;  // the next showing has the Play button
 };
 
 }  // namespace makeover

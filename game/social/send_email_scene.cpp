@@ -27,7 +27,10 @@ constexpr engine::Color white{1, 1, 1, 1};
 constexpr engine::Color black{0, 0, 0, 1};
 constexpr engine::Color blue{0, 0, 1, 1};
 constexpr engine::Color dark_blue{0, 0, 0.75f, 1};
+constexpr engine::Color field_border{0.4f, 0.6f, 0.86f, 1};  // the dialog frame's blue
 constexpr double form_y = 80, form_width = 360, form_height = 320, form_radius = 5;
+// The field's frame stands this far around the native field, so that it shows beside it.
+constexpr double field_frame_margin = 3, field_frame_width = 2, field_frame_radius = 6;
 constexpr double buttons_y = 330;
 
 }  // namespace
@@ -98,6 +101,15 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_form() {
     };
     text("Invite a friend", 75, 10, 16, 200, blue, true);
     text("To:", 8, 68, 14, 100, black);
+    // A visible frame on the white form around where the native field stands.
+    auto* frame =
+        form->add<engine::Rect>(text_field_width + 2 * field_frame_margin,
+                                text_field_height + 2 * field_frame_margin, field_frame_radius);
+    frame->set_anchor(0, 0);
+    frame->set_position(40 - field_frame_margin, 58 - field_frame_margin);
+    frame->set_fill_color(white);
+    frame->set_stroke(field_frame_width, field_border);
+    frame->key = "to_textbox_frame";
     // The native field is shown over this box while the dialog is fully in.
     auto* slot = form->add<engine::Rect>(text_field_width, text_field_height);
     slot->set_anchor(0, 0);
@@ -144,6 +156,7 @@ void SendEmailScene::show(engine::ScenePhase phase, const engine::SceneParams&) 
     field.height = box.height();
     field.font_size = text_field_font_size;
     field.email_keyboard = true;
+    field.placeholder = placeholder;
     platform_.show_text_field(field);
 }
 
@@ -180,6 +193,7 @@ void SendEmailScene::send_email_action() {
     emailer_.send_email(address);
     analytics_.log_event("email", "sent");
     dialogs_.close_dialog({});
+    dialogs_.show_confirmation(sent_confirmation);
 }
 
 void SendEmailScene::cancel_send_email() {

@@ -1,6 +1,7 @@
 // The invitation dialog: shows the message a friend will get (a fixed subject and text naming
-// the game), takes the friend's e-mail address in the native text field, checks it and hands it
-// to the e-mail relay client.
+// the game), takes the friend's e-mail address in the native text field (framed on the form, with
+// a hint of an address while it is empty), checks it and hands it to the e-mail relay client,
+// telling the player that the invitation is on its way.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,9 @@ class SendEmailScene : public DialogModule {
     static constexpr size_t min_address_bytes = 4, max_address_bytes = 100;
     static constexpr double text_field_width = 275, text_field_height = 40;
     static constexpr double text_field_font_size = 14;
+    // What the empty field shows, and what the player is told once an invitation is on its way.
+    static constexpr const char* placeholder = "friend@example.com";
+    static constexpr const char* sent_confirmation = "Invitation sent!";
 
     SendEmailScene(Dialogs& dialogs, Emailer& emailer, AnalyticsLibrary& analytics,
                    engine::Assets& assets, engine::Platform& platform);

@@ -62,6 +62,31 @@ TEST(Settings, MistakesAreReportedWithoutTheSecret) {
 
 namespace {
 
+// The assembled sample names the game as the build does, and its documents are kind to a child:
+// one interstitial per makeover at most (at the dress-up break), a rating message that asks for
+// nothing, a banner strip with a title.
+TEST(Settings, TheAssembledSampleNamesTheGameAsTheBuildAndAsksLittleOfAChild) {
+    const std::filesystem::path sample = MAKEOVER_SERVER_SAMPLE_DIR;
+    const auto loaded = studio_server::load_settings(sample / "settings.json");
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    std::ifstream settings_in(sample / "settings.json");
+    const auto settings = nlohmann::json::parse(settings_in);
+    EXPECT_EQ(settings.at("relay").at("sender_name"), MAKEOVER_APP_NAME);
+    for (const auto& [key, game] : settings.at("games").items()) {
+        EXPECT_EQ(game.at("name"), MAKEOVER_APP_NAME) << key;
+        std::ifstream in(sample / "documents" / key / "config.json");
+        const auto document = nlohmann::json::parse(in);
+        const auto& ads = document.at("ads");
+        for (const char* brk : {"home", "spa", "makeup"})
+            EXPECT_EQ(ads.at(brk), "off") << key << " " << brk;
+        EXPECT_EQ(ads.at("dressup"), "on") << key;
+        EXPECT_EQ(document.at("rating").at("rate_message"),
+                  "Do you like the game? Tell us in the store!")
+            << key;
+        EXPECT_FALSE(ads.at("banner_bg_title").get<std::string>().empty()) << key;
+    }
+}
+
 TEST(Settings, TheSampleDocumentsListFourGamesWhoseIconsAreInTheirFilesFolder) {
     const std::filesystem::path sample = MAKEOVER_SERVER_SAMPLE_DIR;
     const auto loaded = studio_server::load_settings(sample / "settings.json");

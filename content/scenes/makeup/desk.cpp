@@ -65,9 +65,32 @@ void table(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, front + 4, w, 2);
     set_color(cr, darker(art::gold, 0.3));
     cairo_fill(cr);
-    for (double x : {w * 0.25, w * 0.75}) {
-        art::rounded_box(cr, x - 40, front + 16, 80, h - front - 22, 8, lighter(art::wood, 0.1), 2);
-        art::glossy_blob(cr, x, front + 16 + (h - front - 22) / 2, 6, 6, art::gold, 1.5);
+    // Two drawers fill the front, told apart by seams in the wood; each has a slim pull sunk
+    // into its top edge, so that nothing on the front looks like a button to press.
+    const double drawer_top = front + 9, drawer_bottom = h - 4, gap = 3;
+    for (const double x0 : {6.0, w / 2 + gap / 2}) {
+        const double x1 = x0 == 6.0 ? w / 2 - gap / 2 : w - 6;
+        cairo_new_path(cr);
+        art::rounded_rect_path(cr, x0, drawer_top, x1 - x0, drawer_bottom - drawer_top, 4);
+        set_color(cr, art::wood_shadow, 0.55);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x0 + 3, drawer_top + 1.5);  // the lit upper bevel
+        cairo_line_to(cr, x1 - 3, drawer_top + 1.5);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // The pull: a shallow groove with a shadow inside, in the wood's own tones.
+        const double cx = (x0 + x1) / 2, pull_y = drawer_top + 7;
+        cairo_new_path(cr);
+        art::rounded_rect_path(cr, cx - 22, pull_y, 44, 6, 3);
+        set_color(cr, darker(art::wood_shadow, 0.25), 0.6);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx - 19, pull_y + 5.5);
+        cairo_line_to(cr, cx + 19, pull_y + 5.5);
+        set_color(cr, lighter(art::wood, 0.2), 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
     }
 }
 

@@ -106,38 +106,57 @@ void add_eyebrow_hairs(Catalogue& c, const model::Look& look) {
     }
 }
 
+// A soft swelling under the eye: a pale, puffed-up bag of skin, a warm shade just beneath it
+// and a faint crease; no red that could read as a bruise.
 void draw_puffy(cairo_t* cr, bool right) {
     const double cx = right ? 70 : 130;
-    soft_blob(cr, cx, 146, 20, 8, art::hex(0xE58A9A), 0.55);
-    soft_blob(cr, cx, 144, 13, 4, art::white, 0.25);
+    soft_blob(cr, cx, 151, 19, 7, art::hex(0xD9A08A), 0.3);   // the shade under the bag
+    soft_blob(cr, cx, 146, 18, 7, art::hex(0xFFE3D4), 0.75);  // the puffed-up skin
+    soft_blob(cr, cx - 2, 144, 10, 3, art::white, 0.35);      // its shine
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 15, 150);
-    cairo_curve_to(cr, cx - 6, 155, cx + 6, 155, cx + 15, 150);
-    set_color(cr, art::hex(0xB85A6A), 0.45);
-    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, cx - 14, 150);
+    cairo_curve_to(cr, cx - 6, 154.5, cx + 6, 154.5, cx + 14, 150);
+    set_color(cr, art::hex(0xC48A78), 0.4);
+    cairo_set_line_width(cr, 1.1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
+}
+
+// A smudge of mud wiped on with a finger: a few overlapping streaks along one slant, darker
+// where the mud lies thick, with a drier, lighter edge.
+void mud_smudge(cairo_t* cr, double x, double y, double length, double width, double angle) {
+    const Rgb mud = art::hex(0x8A5A32), wet = art::hex(0x5E3A1E), dry = art::hex(0xB08458);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    soft_blob(cr, 0, 0, length * 0.62, width * 0.75, dry, 0.45);
+    for (const double k : {-0.3, 0.0, 0.3})
+        soft_blob(cr, length * k, width * 0.12 * (k > 0 ? 1 : -1), length * 0.32, width * 0.42, mud,
+                  0.7);
+    soft_blob(cr, -length * 0.1, 0, length * 0.2, width * 0.25, wet, 0.55);
+    cairo_restore(cr);
 }
 
 void draw_dirt(cairo_t* cr) {
     cairo_save(cr);
     clip_open_face(cr);
-    const Rgb mud = art::hex(0x74604C);
     struct Smudge {
-        double x, y, rx, ry;
+        double x, y, length, width, angle;
     };
-    for (const Smudge s : {Smudge{128, 82, 13, 7}, Smudge{150, 90, 8, 5}, Smudge{100, 150, 6, 4},
-                           Smudge{48, 178, 12, 9}, Smudge{152, 172, 14, 9}, Smudge{140, 195, 8, 6},
-                           Smudge{62, 198, 7, 5}}) {
-        soft_blob(cr, s.x, s.y, s.rx, s.ry, mud, 0.6);
+    for (const Smudge s :
+         {Smudge{128, 82, 30, 13, -0.35}, Smudge{150, 96, 16, 8, 0.6}, Smudge{100, 152, 12, 6, 0.2},
+          Smudge{48, 178, 26, 15, 0.5}, Smudge{152, 172, 28, 14, -0.5},
+          Smudge{140, 196, 16, 9, 0.3}, Smudge{62, 198, 14, 8, -0.4}}) {
+        mud_smudge(cr, s.x, s.y, s.length, s.width, s.angle);
     }
+    // Splashes of mud around the smudges.
     art::Rng rng(41);
     for (int i = 0; i < 26; ++i) {
         const double x = rng.range(40, 160), y = rng.range(55, 205);
         if (std::fabs(y - 128) < 16 || (std::fabs(x - 100) < 26 && y > 170))
             continue;  // keep eyes and lips clear
         cairo_arc(cr, x, y, rng.range(0.8, 2.0), 0, 2 * M_PI);
-        set_color(cr, darker(mud, 0.2), 0.55);
+        set_color(cr, art::hex(0x6E4526), 0.6);
         cairo_fill(cr);
     }
     cairo_restore(cr);

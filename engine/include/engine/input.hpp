@@ -27,6 +27,8 @@ class Input {
     std::function<Group*()> dispatch_root;
     std::function<bool()> blocked;
     std::function<void(std::exception_ptr)> on_error;
+    // Told of every raw touch before it is dispatched, blocked or not (a player is active).
+    std::function<void(TouchPhase)> on_touch_seen;
     // A touch that never strays further than this distance (content units) from its start and
     // ends within this time of it is a tap; the tap follows the touch's ended event.
     double tap_distance = 10;

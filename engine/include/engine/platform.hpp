@@ -25,6 +25,8 @@ struct TextFieldRequest {
     double x = 0, y = 0, width = 0, height = 0;  // content units, centre
     double font_size = 16;
     bool email_keyboard = false;
+    // Shown in grey while the field is empty, as a hint of what to type.
+    std::string placeholder;
 };
 
 struct RatingRequest {

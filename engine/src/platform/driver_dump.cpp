@@ -95,6 +95,7 @@ Json text_field_section(const HeadlessPlatform& platform) {
             {"height", rounded(field->height)},
             {"font_size", rounded(field->font_size)},
             {"email_keyboard", field->email_keyboard},
+            {"placeholder", field->placeholder},
             {"text", platform.text_field_text()}};
 }
 

@@ -13,6 +13,7 @@ constexpr double button_gap = 10;
 constexpr double field_padding = 6;
 constexpr double caret_width = 1.5;
 constexpr Color selection_color{0.72f, 0.83f, 1, 1};
+constexpr Color placeholder_color{0.6f, 0.6f, 0.63f, 1};
 
 Text::Style text_style(double size, double wrap_width = 0, bool bold = false) {
     Text::Style style;
@@ -103,6 +104,13 @@ void NativeLayer::add_field(Group& layer, const Field& field) {
     text->set_anchor(0, 0.5);
     text->set_position(text_left_, r.y);
     layer.insert(std::move(text));
+    if (shown.empty() && !r.placeholder.empty()) {
+        Text::Style hint = style;
+        hint.color = placeholder_color;
+        auto* placeholder = layer.add<Text>(r.placeholder, hint);
+        placeholder->set_anchor(0, 0.5);
+        placeholder->set_position(text_left_, r.y);
+    }
     band(caret_, caret_ + composition_bytes_, 1, r.y + style.size * 0.6, style.color);
     if (field.editing && caret_at >= scroll_ && caret_at <= end) {
         auto* caret = layer.add<Rect>(caret_width, line_height);

@@ -25,6 +25,8 @@ void Input::set_focus(DisplayObject* object) {
 }
 
 void Input::touch(TouchPhase phase, double x, double y, int id, double time_ms) {
+    if (on_touch_seen)
+        on_touch_seen(phase);
     const bool began = phase == TouchPhase::began;
     const bool ending = phase == TouchPhase::ended || phase == TouchPhase::cancelled;
     if (began && down_ && id == active_id_)

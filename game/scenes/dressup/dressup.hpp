@@ -93,6 +93,7 @@ class Dressup : public GameScene {
   private:
     void build(engine::Group& view, const engine::SceneParams& params) override;
     void tear_down(engine::Group& view) override;
+    std::optional<HintGesture> next_hint() override;
     void show_scene(engine::Group& view);
     engine::Group* add_layer(engine::Group& model, DressupModel& layers, DressupLayer layer);
     void compute_ratios(DressupModel& layers);

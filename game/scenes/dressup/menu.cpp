@@ -124,6 +124,7 @@ bool Dressup::side_menu_tap(const engine::TapEvent& e) {
         return true;
     const std::string f =
         item->accessory_name + "_makeup_" + std::to_string(item->accessory_number);
+    note_play();
     ctx_.effects.scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
     ctx_.audio_library.play_audio("side_menu_item_tap", true);
     put_on(item->accessory_name, f, item->is_stop_item);

@@ -89,6 +89,7 @@ engine::DisplayObject* Makeup::add_tray(engine::Group& page, const std::string& 
         return nullptr;
     if (whole_box)
         tray->set_hit_test_masked(false);
+    tray->attach<MakeupTray>();  // also what tells the hint hand a tray from a picture
     tray->on_touch = [this, handler](const engine::TouchEvent& e) {
         return tray_touch(handler, e);
     };

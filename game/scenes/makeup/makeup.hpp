@@ -113,6 +113,7 @@ class Makeup : public DeskScene {
   private:
     void build(engine::Group& view, const engine::SceneParams& params) override;
     void tear_down(engine::Group& view) override;
+    std::optional<HintGesture> next_hint() override;
     void show_scene(engine::Group& view);
     engine::Handle<engine::Group> add_layer(engine::Group& parent,
                                             const std::string& first_file_name = {});

@@ -83,7 +83,10 @@ bool MakeupTools::tool_touch(engine::DisplayObject& tool, const engine::TouchEve
     if (!data)
         return true;
     DragSteps steps;
-    steps.on_pick_up = [this, &tool, data] { start_steps(tool, *data); };
+    steps.on_pick_up = [this, &tool, data] {
+        scene_.note_play();
+        start_steps(tool, *data);
+    };
     steps.on_move = [this, &tool, data](const engine::TouchEvent& move) {
         // A painting tool paints where it stood after the last move; the remover where it goes.
         if (data->tool == MakeupToolKind::makeup_remover) {

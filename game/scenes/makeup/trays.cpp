@@ -91,6 +91,7 @@ bool MakeupTrays::side_menu_tap(const engine::TapEvent& e) {
     const std::string category = item->accessory_name;
     const bool stop = item->is_stop_item;
     std::string name = category + "_makeup_" + std::to_string(item->accessory_number);
+    scene_.note_play();
     ctx_.effects.scale_and_return(*e.target, pulse_ms, pulse_scale, pulse_scale);
     ctx_.audio_library.play_audio("side_menu_item_tap", true);
     if (category == "gem") {

@@ -4,6 +4,7 @@
 #include "game/game_config.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/top_menu.hpp"
 #include "game/scenes/banner_room.hpp"
 
 namespace makeover {
@@ -88,8 +89,16 @@ void Show::set_background(const std::optional<std::string>& scene) {
 }
 
 bool Show::menu_background_tap() {
+    note_play();
     set_background(std::nullopt);
     return true;
+}
+
+std::optional<HintGesture> Show::next_hint() {
+    const engine::Group* menu = ctx_.top_menu.top_menu_group.get();
+    if (played() || !menu)
+        return std::nullopt;
+    return tap_hint(find_keyed(*menu, "icon_change_background.png"));
 }
 
 std::unique_ptr<engine::Group> Show::draw_background_button() {

@@ -43,6 +43,8 @@ class Show : public GameScene {
   private:
     void build(engine::Group& view, const engine::SceneParams& params) override;
     void tear_down(engine::Group& view) override;
+    // The backdrop button, until the player has tried it.
+    std::optional<HintGesture> next_hint() override;
     void show_scene(engine::Group& view, const engine::SceneParams& params);
     void read_size(const engine::SceneParams& params);
     std::unique_ptr<engine::Image> draw_girl();

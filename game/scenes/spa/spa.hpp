@@ -127,6 +127,7 @@ class Spa : public DeskScene {
   private:
     void build(engine::Group& view, const engine::SceneParams& params) override;
     void tear_down(engine::Group& view) override;
+    std::optional<HintGesture> next_hint() override;
     void show_scene(engine::Group& view);
     void play_eyelids(std::vector<int> frames);
     double content_width() const;

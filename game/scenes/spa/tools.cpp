@@ -19,6 +19,7 @@ bool Spa::tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e) {
     if (*row.began_sound)
         steps.on_began = [this, &row] { ctx_.audio_library.play_audio(row.began_sound, true); };
     steps.on_pick_up = [this, &tool, data, &row] {
+        note_play();
         run_step(row.pick_up, tool, *data);
         ctx_.analytics_library.log_event("makeup", row.action);
     };

@@ -37,7 +37,7 @@ const std::vector<std::string> kVoices = {
     "voice_wow",           "voice_spa_fun",     "voice_sweet",        "voice_very_cool",
     "voice_fantastic",     "voice_wicked",      "voice_impressive",   "voice_rad",
     "voice_unique",        "voice_creative",    "voice_love_fashion", "voice_cute",
-    "voice_ask_grown_up"};
+    "voice_ask_grown_up",  "voice_try_again"};
 
 struct Wave {
     int rate = 0;

@@ -311,7 +311,7 @@ TEST_F(DesktopPlatformTest, AnAlertIsDrawnAboveTheStageAndTakesEveryTouch) {
 }
 
 TEST_F(DesktopPlatformTest, TheTextFieldIsEditedAfterATouchOnIt) {
-    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    platform_->show_text_field({200, 100, 200, 40, 14, true, {}});
     EXPECT_FALSE(platform_->take_touch(TouchPhase::began, 200, 400));  // elsewhere: the game's
     platform_->take_touch(TouchPhase::ended, 200, 400);
     EXPECT_FALSE(platform_->editing());
@@ -343,7 +343,7 @@ std::vector<std::string> layer_texts(Group* layer) {
 }
 
 TEST_F(DesktopPlatformTest, TheFieldPlacesItsCaretByTouchAndSelectsByDragging) {
-    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    platform_->show_text_field({200, 100, 200, 40, 14, true, {}});
     platform_->set_text_field_text("friend@example.org");
     // Touching the left end puts the caret before the first letter.
     EXPECT_TRUE(platform_->take_touch(TouchPhase::began, 101, 100));
@@ -360,7 +360,7 @@ TEST_F(DesktopPlatformTest, TheFieldPlacesItsCaretByTouchAndSelectsByDragging) {
 }
 
 TEST_F(DesktopPlatformTest, ALongTextScrollsToKeepTheCaretInView) {
-    platform_->show_text_field({200, 100, 120, 40, 14, true});
+    platform_->show_text_field({200, 100, 120, 40, 14, true, {}});
     ASSERT_TRUE(platform_->take_touch(TouchPhase::began, 200, 100));
     platform_->take_touch(TouchPhase::ended, 200, 100);
     const std::string address = "a.very.long.address.for.a.friend@example.org";
@@ -376,7 +376,7 @@ TEST_F(DesktopPlatformTest, ALongTextScrollsToKeepTheCaretInView) {
 }
 
 TEST_F(DesktopPlatformTest, TheCompositionShowsAtTheCaretUntilCommitted) {
-    platform_->show_text_field({200, 100, 200, 40, 14, true});
+    platform_->show_text_field({200, 100, 200, 40, 14, true, {}});
     ASSERT_TRUE(platform_->take_touch(TouchPhase::began, 200, 100));
     platform_->take_touch(TouchPhase::ended, 200, 100);
     platform_->type_text("ab");

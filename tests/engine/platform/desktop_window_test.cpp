@@ -250,7 +250,7 @@ TEST_F(WindowedEngine, TheTextFieldTakesTypingCompositionKeysAndTheClipboard) {
             SDL_GetWindowSize(window, &w, &h);
         switch (frame) {
             case 1:
-                desktop.show_text_field({200, 300, 300, 40, 14, true});
+                desktop.show_text_field({200, 300, 300, 40, 14, true, {}});
                 push_mouse_button(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);  // on the field
                 push_mouse_button(SDL_MOUSEBUTTONUP, w / 2, h / 2);
                 break;

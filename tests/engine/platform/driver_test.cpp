@@ -242,7 +242,7 @@ TEST_F(DriverTest, ErrorsInHandlersAreReportedAndTheRunGoesOn) {
 TEST_F(DriverTest, TypeSetsTheOpenTextField) {
     EXPECT_EQ(run("type a@b.c"), 1);
     EXPECT_NE(driver_.error().find("no text field is open"), std::string::npos);
-    platform().show_text_field({40, 58, 275, 40, 14, true});
+    platform().show_text_field({40, 58, 275, 40, 14, true, {}});
     ASSERT_EQ(run("type  friend@example.com"), 0);
     EXPECT_EQ(platform().text_field_text(), " friend@example.com");
     ASSERT_EQ(run("type-json \"friend@example.com\\r\\nBcc: all\""), 0);
@@ -253,7 +253,7 @@ TEST_F(DriverTest, DumpShowsWhatTextsSayEvenWhenNotUtf8) {
     auto* view = engine_->scenes().current()->view();
     view->add<Text>("Invite a friend", Text::Style{});
     view->add<Text>("cut \xc3", Text::Style{});  // half a character
-    platform().show_text_field({40, 58, 275, 40, 14, true});
+    platform().show_text_field({40, 58, 275, 40, 14, true, {}});
     platform().set_text_field_text("\xff@x.y");
     const auto path = temp_.file("dump.json");
     ASSERT_EQ(run("dump " + path), 0);

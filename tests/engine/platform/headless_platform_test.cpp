@@ -53,7 +53,7 @@ TEST(HeadlessPlatform, TextFieldStartsEmptyEachTimeItIsShown) {
     HeadlessPlatform p(SystemInfo{});
     p.set_text_field_text("ignored");
     EXPECT_FALSE(p.text_field_open());
-    p.show_text_field({40, 58, 275, 40, 14, true});
+    p.show_text_field({40, 58, 275, 40, 14, true, {}});
     EXPECT_EQ(p.text_field_text(), "");
     p.set_text_field_text("a@b.c");
     EXPECT_EQ(p.text_field_text(), "a@b.c");

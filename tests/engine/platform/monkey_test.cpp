@@ -30,7 +30,7 @@ class Playground : public Scene {
         auto* platform = headless_platform(engine_);
         button(view, "hello", 100, 100, [this] { log_.push_back("hello"); });
         button(view, "field", 300, 100, [platform] {
-            platform->show_text_field({200, 500, 300, 40, 16, true});
+            platform->show_text_field({200, 500, 300, 40, 16, true, {}});
         });
         button(view, "close_field", 300, 200, [platform] { platform->hide_text_field(); });
         button(view, "ask", 100, 200, [this, platform] {

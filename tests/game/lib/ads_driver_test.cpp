@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/raster.hpp"
+#include "game/social/dialog_run.hpp"
 #include "game/support/ads_support.hpp"
 
 namespace {
@@ -16,6 +17,9 @@ using makeover::Table;
 using makeover::testing::AdsGame;
 using makeover::testing::AdsIdentity;
 using makeover::testing::Event;
+using makeover::testing::inside;
+using makeover::testing::Json;
+using makeover::testing::nodes_keyed;
 using makeover::testing::ScratchDir;
 using makeover::testing::store_key;
 using server_test::StudioServer;
@@ -132,6 +136,23 @@ TEST_F(AdsOnline, MakeupToDressupPassesTheAdSceneAndTheInterstitialOutlivesIt) {
     EXPECT_EQ(menu_sounds(), 1u);
 }
 
+// The hint hand never shows over an interstitial, however long it stays; once it is closed, the
+// scene below gets its hint after the whole idle time.
+TEST_F(AdsOnline, NoHintHandWhileAnInterstitialIsOnScreen) {
+    auto game = start();
+    game->run("wait 1200\ngoto makeup\nwait 600\n" + std::string(kNext) + "wait 800\n");
+    ASSERT_EQ(game->scene(), "dressup");
+    ASSERT_FALSE(game->on_screen().at("interstitial").is_null());
+    for (int second = 0; second < 15; ++second) {
+        game->run("wait 1000\n");
+        ASSERT_TRUE(game->dump().at("hint").at("shown").is_null()) << second;
+    }
+    game->run("close-ad\nwait 5500\n");
+    EXPECT_TRUE(game->dump().at("hint").at("shown").is_null());
+    game->run("wait 1500\n");
+    EXPECT_TRUE(game->dump().at("hint").at("shown").is_object());
+}
+
 TEST_F(AdsOnline, AfterAnAdErrorABreakGoesStraightOn) {
     auto game = start("error");
     game->run("wait 400\n");
@@ -181,6 +202,60 @@ TEST_F(AdsOnline, TheCatalogueOfABreakOpensAGamesPageAndItsCloseCircleGoesOn) {
     game->run("tap-key dialog_close\nwait 450\n");
     EXPECT_EQ(game->game.engine->scenes().overlay_name(), "");
     EXPECT_EQ(game->scene(), "makeup");
+}
+
+// In place of an interstitial the catalogue has a large Play button wholly on screen below its
+// window, which goes on as the close circle does; opened from the top menu it has none. The
+// break's catalogue is kept in the build tree (screens/) at a phone's and a tablet's size.
+TEST_F(AdsOnline, TheCatalogueOfABreakHasAPlayButtonThatGoesOnAsItsCloseCircleDoes) {
+    server.write(kKey + "/config.json", Table{{"more_games",
+                                               {{"game_1",
+                                                 {{"title", "Pony Dress-Up"},
+                                                  {"description", "Dress the ponies."},
+                                                  {"url", "https://example.com/games/pony"}}}}}}
+                                            .dump());
+    const std::string screens = std::string(MAKEOVER_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(screens);
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}}) {
+        AdsIdentity identity;
+        identity.behaviour = "no-fill";
+        identity.real_catalogue = true;
+        identity.server = server.url();
+        identity.pixel_width = w;
+        identity.pixel_height = h;
+        AdsGame game(identity);
+        game.run("network-settle 10000\n");
+        game.run(std::string(kEnterSpa) + "wait 700\n" + kNext + "wait 450\n");
+        ASSERT_EQ(game.game.engine->scenes().overlay_name(),
+                  makeover::scene_names::more_games_scene);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        game.run("screenshot " + screens + "/more_games_break_" + size + ".png");
+        const auto d = game.dump();
+        const auto play = nodes_keyed(d["display"], "more_games_play");
+        ASSERT_EQ(play.size(), 1u) << size;
+        const auto windows = nodes_keyed(d["display"], "dialog_window");
+        ASSERT_FALSE(windows.empty());
+        const auto& box = play[0]["bounds"];
+        const auto& frame = windows.back()["children"][0]["children"][0]["bounds"];
+        // Large, below the window's frame, and on screen.
+        EXPECT_GE(double(box[2]) - double(box[0]), 150) << size;
+        EXPECT_GE(double(box[3]) - double(box[1]), 44) << size;
+        EXPECT_GT(double(box[1]), double(frame[3])) << size;
+        const double aw = d["content"]["actual_width"], ah = d["content"]["actual_height"];
+        const double ox = (aw - double(d["content"]["width"])) / 2;
+        const double oy = (ah - double(d["content"]["height"])) / 2;
+        EXPECT_TRUE(inside(box, Json::array({-ox, -oy, aw - ox, ah - oy}))) << size;
+        game.run("tap-key more_games_play\nwait 450\n");
+        EXPECT_EQ(game.game.engine->scenes().overlay_name(), "") << size;
+        EXPECT_EQ(game.scene(), "makeup") << size;
+    }
+    // The top menu's catalogue: no Play button.
+    auto game = start("no-fill", "Linux", true);
+    game->run(
+        "goto spa\nwait 400\ntap-key images/misc/icon_expand.png\nwait 400\n"
+        "tap-key icon_more_games.png\nwait 450\n");
+    ASSERT_EQ(game->game.engine->scenes().overlay_name(), makeover::scene_names::more_games_scene);
+    EXPECT_TRUE(nodes_keyed(game->dump()["display"], "more_games_play").empty());
 }
 
 TEST_F(AdsOnline, AnInterstitialSwitchedOffGoesStraightOnAndStillAsksForALoad) {

@@ -1,8 +1,9 @@
 // The parental gate through the driver against the studio's server: every guarded action first
 // shows the gate and goes ahead, with its own event, only once the right answer is typed; wrong
-// answers draw a new question and the third closes the gate; a pass lasts while the dialog that
-// asked stays open; without the gate every action goes ahead at once. Screenshots of the gate at
-// each resolution variant are kept in the build tree (screens/) for a person to look at.
+// answers are told and spoken with the tries left, draw a new question, and the third closes the
+// gate; a pass lasts while the dialog that asked stays open; without the gate every action goes
+// ahead at once. Screenshots of the gate at each resolution variant are kept in the build tree
+// (screens/) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,6 +188,8 @@ TEST(ParentalGate, ThreeWrongAnswersCloseItAndNothingHappens) {
         GateRun run(g.options);
         run.run(g.reach);
         run.run(g.ask + "wait 450");
+        EXPECT_EQ(run.gate()["feedback"], "");
+        const std::string tries_left[] = {"", "Try again! 2 tries left", "Try again! 1 try left"};
         for (int wrong = 1; wrong <= 2; ++wrong) {
             const std::string question = run.gate()["question"];
             run.answer_wrong();
@@ -194,6 +197,15 @@ TEST(ParentalGate, ThreeWrongAnswersCloseItAndNothingHappens) {
             ASSERT_TRUE(gate.is_object());
             EXPECT_EQ(gate["wrong_answers"], wrong);
             EXPECT_EQ(gate["entry"], "");  // cleared, with a new question drawn
+            // Told on the gate and spoken.
+            EXPECT_EQ(gate["feedback"], tries_left[wrong]);
+            const auto texts = texts_in(run.dialog());
+            EXPECT_NE(std::find(texts.begin(), texts.end(), tries_left[wrong]), texts.end());
+            int spoken = 0;
+            const Json dump = run.dump();
+            for (const auto& sound : dump["sounds"])
+                spoken += sound["key"] == ParentalGate::try_again_voice;
+            EXPECT_EQ(spoken, wrong);
         }
         run.answer_wrong();
         run.run("wait 450");
@@ -295,6 +307,31 @@ TEST(ParentalGate, TheRatingPopupsRateAnswerStopsThePopupOnlyWhenItGoesAhead) {
     }
 }
 
+// A wrong answer's "Try again" with the tries left stands inside the window, between the question
+// and the entry, on a phone and on a tablet; kept in the build tree (screens/).
+TEST(ParentalGate, AWrongAnswerIsToldInsideTheWindowOnAPhoneAndATablet) {
+    std::filesystem::create_directories(kScreens);
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        GateRun run({.pixel_width = w, .pixel_height = h});
+        run.run(std::string(PanelRun::open_menu) + "tap-key icon_rate.png\nwait 450");
+        run.answer_wrong();
+        run.run("wait 100\nscreenshot " + kScreens + "/parental_gate_try_again_" + size + ".png");
+        const Json window = run.dialog();
+        const Json frame = window["children"][0]["children"][0]["bounds"];
+        const auto told = nodes_keyed(window, "gate_feedback");
+        ASSERT_EQ(told.size(), 1u) << size;
+        EXPECT_EQ(told[0]["text"], "Try again! 2 tries left") << size;
+        EXPECT_TRUE(inside(told[0]["bounds"], frame)) << size;
+        const auto question = nodes_keyed(window, "gate_question");
+        ASSERT_EQ(question.size(), 1u);
+        EXPECT_LE(double(question[0]["bounds"][3]), double(told[0]["bounds"][1])) << size;
+        const auto key = nodes_keyed(window, "gate_key_0");
+        ASSERT_EQ(key.size(), 1u);
+        EXPECT_LE(double(told[0]["bounds"][3]), double(key[0]["bounds"][1])) << size;
+    }
+}
+
 // Vector shapes and text only: the gate is drawn alike at every image variant.
 TEST(ParentalGate, IsDrawnWholeOnScreenAtEveryResolution) {
     struct Screen {
@@ -318,7 +355,8 @@ TEST(ParentalGate, IsDrawnWholeOnScreenAtEveryResolution) {
         const double oy = (h - double(d["content"]["height"])) / 2;
         EXPECT_TRUE(inside(frame, Json::array({-ox, -oy, w - ox, h - oy})));
         const auto texts = nodes_where(window, [](const Json& n) { return n["kind"] == "text"; });
-        EXPECT_EQ(texts.size(), 16u);  // title, question, entry, twelve keys and the circle's X
+        // Title, question, what a wrong answer is told, entry, twelve keys and the circle's X.
+        EXPECT_EQ(texts.size(), 17u);
         for (const auto& text : texts) {
             if (text["text"] != "X" && text["bounds"].is_array()) {
                 EXPECT_TRUE(inside(text["bounds"], frame)) << text["text"];

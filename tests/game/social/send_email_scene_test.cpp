@@ -8,7 +8,10 @@ namespace {
 using makeover::testing::DialogRun;
 using makeover::testing::DialogRunOptions;
 using makeover::testing::Event;
+using makeover::testing::inside;
 using makeover::testing::Json;
+using makeover::testing::nodes_keyed;
+using makeover::testing::nodes_where;
 using makeover::testing::texts_in;
 
 const std::string kTooLongOrShort = "The email address you have entered is too long or too short!";
@@ -142,7 +145,59 @@ TEST(SendEmailScene, TheInvitationNamesTheGameOrGameWithoutAName) {
                                                   {"height", 40},
                                                   {"font_size", 14},
                                                   {"email_keyboard", true},
+                                                  {"placeholder", "friend@example.com"},
                                                   {"text", ""}}));
+    }
+}
+
+// The field is framed on the white form and shows a grey address while it is empty (drawn by
+// the desktop's native layer); after Send a note says the invitation is on its way and fades by
+// itself while the dialog closes as before. Kept in the build tree (screens/) at a phone's and a
+// tablet's size.
+TEST(SendEmailScene, TheFieldIsFramedWithAHintAndSendingIsConfirmed) {
+    const std::string screens = std::string(MAKEOVER_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(screens);
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        DialogRun run({.pixel_width = w, .pixel_height = h, .desktop_platform = true});
+        run.start();
+        open_from_menu(run);
+        run.run("screenshot " + screens + "/send_email_" + size + ".png");
+        Json d = run.dump();
+        const auto frame = nodes_keyed(d["display"], "to_textbox_frame");
+        ASSERT_EQ(frame.size(), 1u) << size;
+        // The frame stands just around the native field, so that its border shows beside it.
+        const Json field = d["text_field"];
+        const double fx = field["x"], fy = field["y"], fw = field["width"], fh = field["height"];
+        const Json around = Json::array({fx - fw / 2, fy - fh / 2, fx + fw / 2, fy + fh / 2});
+        EXPECT_TRUE(inside(around, frame[0]["bounds"])) << size;
+        EXPECT_FALSE(inside(frame[0]["bounds"], around)) << size;
+        const auto hints = nodes_where(d["display"], [](const Json& n) {
+            return n.value("text", "") == "friend@example.com";
+        });
+        ASSERT_EQ(hints.size(), 1u) << size;
+        EXPECT_TRUE(inside(hints[0]["bounds"], frame[0]["bounds"])) << size;
+        run.run("type a");
+        EXPECT_TRUE(
+            nodes_where(run.dump()["display"],
+                        [](const Json& n) { return n.value("text", "") == "friend@example.com"; })
+                .empty())
+            << size;
+        run.run(
+            "type -friend@example.org\ntap-key social/images/icon_send_email_action.png\n"
+            "wait 450\nscreenshot " +
+            screens + "/invitation_sent_" + size + ".png");
+        d = run.dump();
+        EXPECT_TRUE(d["overlay"].is_null()) << size;  // closed as before
+        const auto notes = nodes_keyed(d["display"], "confirmation");
+        ASSERT_EQ(notes.size(), 1u) << size;
+        EXPECT_EQ(texts_in(notes[0]), std::vector<std::string>{"Invitation sent!"}) << size;
+        const double aw = d["content"]["actual_width"], ah = d["content"]["actual_height"];
+        const double ox = (aw - double(d["content"]["width"])) / 2;
+        const double oy = (ah - double(d["content"]["height"])) / 2;
+        EXPECT_TRUE(inside(notes[0]["bounds"], Json::array({-ox, -oy, aw - ox, ah - oy})));
+        run.run("wait 2500");
+        EXPECT_TRUE(nodes_keyed(run.dump()["display"], "confirmation").empty()) << size;
     }
 }
 

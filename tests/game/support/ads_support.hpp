@@ -23,6 +23,7 @@ struct AdsIdentity {
     std::string behaviour = "fill";  // of the simulated ad network
     std::string server{};            // empty: the compiled-in server, never answered here
     bool real_catalogue = false;     // the ad break opens the real more-games dialog
+    int pixel_width = 800, pixel_height = 1424;
 };
 
 inline GameOptions ads_options(const AdsIdentity& identity) {
@@ -32,6 +33,8 @@ inline GameOptions ads_options(const AdsIdentity& identity) {
     o.info.version = identity.version;
     o.info.platform = identity.platform;
     o.build.simulated_ads = identity.behaviour;
+    o.pixel_width = identity.pixel_width;
+    o.pixel_height = identity.pixel_height;
     if (!identity.server.empty())
         o.build.set_server(identity.server);
     return o;
