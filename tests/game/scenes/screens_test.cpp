@@ -3,7 +3,10 @@
 // open), dress-up (a category open) and show, and at each stop every text lies inside its box,
 // every control lies wholly on screen (or wholly off it, as a closed menu), no two controls'
 // touch areas overlap, and nothing a child needs lies under the banner; over the spa, each dialog
-// is opened, checked the same way and closed by its close circle. With
+// is opened, checked the same way and closed by its close circle (the break's catalogue by its Play
+// button, the e-mail dialog by sending an invitation, whose note is checked; the gate is checked
+// again telling a wrong answer); the hint hand that comes to an idle child in the spa, makeup,
+// dress-up and show lies wholly on screen and clear of the banner. With
 // MAKEOVER_SCREENS_SHOTS set to a folder, each stop is also saved there as a picture.
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "game/lib/ads_library.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/dialogs.hpp"
+#include "game/lib/hint_hand.hpp"
 #include "game/lib/parental_gate.hpp"
 #include "game/objects/accessory_menu.hpp"
 #include "game/social/social_scene.hpp"
@@ -136,11 +140,7 @@ class ScreenWalk {
         if (!shots_.empty())
             (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" + stop +
                                                           ".png");
-        const engine::Screen& screen = game_.engine->screen();
-        const Bounds visible =
-            Bounds::of(screen.screen_origin_x(), screen.screen_origin_y(),
-                       screen.screen_origin_x() + screen.actual_content_width(),
-                       screen.screen_origin_y() + screen.actual_content_height());
+        const Bounds visible = visible_bounds();
         std::vector<DisplayObject*> all;
         collect(game_.engine->stage(), all);
         const double banner = banner_bottom(all, stop);
@@ -148,8 +148,7 @@ class ScreenWalk {
         for (DisplayObject* o : all) {
             if (!shown(*o))
                 continue;
-            // Known: the e-mail dialog's field text runs past the field (its look is being redone).
-            if (dynamic_cast<engine::Text*>(o) && !stop.ends_with("_email"))
+            if (dynamic_cast<engine::Text*>(o))
                 check_text(*o, visible);
             if (o->data<engine::HitArea>() && within_masks(*o))
                 controls.push_back(o);
@@ -164,8 +163,11 @@ class ScreenWalk {
             const Bounds drawing = c->content_bounds();
             EXPECT_TRUE(inside(drawing, visible))
                 << name_of(*c) << " " << box(drawing) << " is cut by the screen " << box(visible);
-            // Known: on free 3:4 tablets the dialogs' close circle lies partly under the banner.
-            if (!in_dialog(*c)) {
+            // Known: on free 3:4 and 2:3 screens the break's catalogue with its Play button is
+            // taller than the room below the banner; its close circle reaches under it there.
+            const bool known = stop.ends_with("_more_games_break") && in_dialog(*c) &&
+                               c == Dialogs::close_circle(*front_dialog());
+            if (!known) {
                 EXPECT_GE(area.y_min, banner - 0.5)
                     << name_of(*c) << " " << box(area) << " lies under the banner";
             }
@@ -191,41 +193,109 @@ class ScreenWalk {
     }
 
     // The dialogs met over a play scene, each opened, checked and closed by its close circle:
-    // the more-games catalogue from the menu and from an ad break, the e-mail dialog, the social
-    // panel and the parental gate's keypad.
+    // the more-games catalogue from the menu and from an ad break (closed by its Play button),
+    // the e-mail dialog (then an invitation sent and its note), the social panel and the
+    // parental gate's keypad (then a wrong answer told).
     void check_dialogs(const std::string& stop) {
         App& app = *game_.app;
         if (AppstoreRecord* paid = app.helper_library().get_paid_appstore_config())
             record_ = *paid;
-        const std::pair<const char*, std::function<void()>> dialogs[] = {
-            {"more_games", [&app] { app.more_games_scene().open_dialog(); }},
-            {"more_games_break", [&app] { app.more_games_scene().open_dialog([] {}); }},
-            {"email", [&app] { app.send_email_scene().show_dialog(); }},
-            {"social", [this, &app] { app.social_scene().show_dialog(record_); }},
-            {"gate", [&app] { app.parental_gate().ask("layout_check", [] {}); }},
+        struct DialogStop {
+            const char* name;
+            std::function<void()> open;
+            const char* then = nullptr;  // a script played after the first look, checked again
+            const char* then_name = nullptr;
+            bool then_closes = false;  // the script closes the dialog itself
         };
-        for (const auto& [name, open] : dialogs) {
-            open();
+        const DialogStop dialogs[] = {
+            {"more_games", [&app] { app.more_games_scene().open_dialog(); }},
+            {"more_games_break", [&app] { app.more_games_scene().open_dialog_to_go_on([] {}); },
+             "tap-key more_games_play\nwait 800", "played", true},
+            {"email", [&app] { app.send_email_scene().show_dialog(); },
+             "type friend@example.org\ntap-key social/images/icon_send_email_action.png\n"
+             "wait 450",
+             "sent", true},
+            {"social", [this, &app] { app.social_scene().show_dialog(record_); }},
+            {"gate", [&app] { app.parental_gate().ask("layout_check", [] {}); },
+             "tap-key gate_key_1\ntap-key gate_ok\nwait 600", "wrong"},
+        };
+        for (const DialogStop& dialog : dialogs) {
+            dialog.open();
             run("wait 600");
-            check(stop + "_" + name);
-            close_front_dialog(name);
-            run("wait 800");
+            check(stop + "_" + dialog.name);
+            if (dialog.then) {
+                run(dialog.then);
+                check(stop + "_" + dialog.name + "_" + dialog.then_name);
+            }
+            if (dialog.then_closes) {
+                EXPECT_FALSE(front_dialog()) << dialog.name << " still open";
+            } else {
+                close_front_dialog(dialog.name);
+            }
+            run("wait 2600");  // the dialog gone, and any note faded
         }
     }
 
+    // Waits for the hint hand to come (it waits for an idle child) and, while it shows its
+    // gesture, checks at every step that it lies wholly on screen and clear of the banner.
+    void check_hint(const std::string& stop) {
+        SCOPED_TRACE(std::string(shape_.name) + ", " + stop + " hint");
+        const Bounds visible = visible_bounds();
+        bool seen = false;
+        for (int step = 0; step < 80; ++step) {
+            run("wait 200");
+            std::vector<DisplayObject*> all;
+            collect(game_.engine->stage(), all);
+            const double banner = banner_bottom(all, stop);
+            const auto hand = std::find_if(all.begin(), all.end(), [](const DisplayObject* o) {
+                return o->key == HintHand::picture && shown(*o);
+            });
+            if (hand == all.end()) {
+                if (seen)
+                    break;  // the showing ended
+                continue;
+            }
+            if (!seen && !shots_.empty())
+                (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" +
+                                                              stop + "_hint.png");
+            seen = true;
+            const Bounds b = (*hand)->content_bounds();
+            EXPECT_TRUE(inside(b, visible))
+                << "the hint hand " << box(b) << " is cut by the screen " << box(visible);
+            EXPECT_GE(b.y_min, banner - 0.5)
+                << "the hint hand " << box(b) << " lies under the banner";
+        }
+        EXPECT_TRUE(seen) << "no hint hand after a long idle time";
+    }
+
   private:
-    // Taps the close circle of the frontmost dialog window, as a finger would.
-    void close_front_dialog(const std::string& name) {
+    // The frontmost dialog window on screen, if any.
+    engine::Group* front_dialog() {
         std::vector<DisplayObject*> all;
         collect(game_.engine->stage(), all);
-        const DisplayObject* circle = nullptr;
+        engine::Group* front = nullptr;
         for (DisplayObject* o : all)
             if (auto* window = dynamic_cast<engine::Group*>(o);
                 window && window->data<DialogWindow>() && shown(*window))
-                circle = Dialogs::close_circle(*window);
-        ASSERT_NE(circle, nullptr) << "no dialog window for " << name;
+                front = window;
+        return front;
+    }
+
+    // Taps the close circle of the frontmost dialog window, as a finger would.
+    void close_front_dialog(const std::string& name) {
+        engine::Group* window = front_dialog();
+        ASSERT_NE(window, nullptr) << "no dialog window for " << name;
+        const DisplayObject* circle = Dialogs::close_circle(*window);
+        ASSERT_NE(circle, nullptr) << "no close circle on " << name;
         const Bounds b = circle->content_bounds();
         game_.tap(b.center_x(), b.center_y());
+    }
+
+    Bounds visible_bounds() const {
+        const engine::Screen& screen = game_.engine->screen();
+        return Bounds::of(screen.screen_origin_x(), screen.screen_origin_y(),
+                          screen.screen_origin_x() + screen.actual_content_width(),
+                          screen.screen_origin_y() + screen.actual_content_height());
     }
 
     static GameOptions options(const ScreenShape& shape) {
@@ -327,17 +397,21 @@ TEST_P(Screens, EveryStopOfTheMakeoverFitsTheScreen) {
     walk.run("tap-key button_hazel.png");
     walk.pass_break();
     walk.check("spa");
+    walk.check_hint("spa");
     walk.check_dialogs("spa");
     walk.run("goto makeup\nwait 2000");
     walk.check("makeup");
+    walk.check_hint("makeup");
     walk.run("tap-key hair_comb_table.png\nwait 800");
     walk.check("makeup_hair");
     walk.run("tap-key hair_comb_table.png\nwait 800\ngoto dressup\nwait 2000");
     walk.check("dressup");
     walk.run("tap-key icon_capes.png\nwait 800");
     walk.check("dressup_capes");
+    walk.check_hint("dressup_capes");
     walk.run("tap-key icon_capes.png\nwait 800\ngoto show\nwait 2000");
     walk.check("show");
+    walk.check_hint("show");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Screens,
