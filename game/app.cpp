@@ -112,8 +112,8 @@ void App::make_online_services() {
 void App::make_dialogs() {
     auto& e = engine_;
     const auto& console = e.console();
-    dialogs_ = std::make_unique<Dialogs>(*effects_, e.scenes(), e.stage(), e.tweens(), e.screen(),
-                                         console);
+    dialogs_ = std::make_unique<Dialogs>(*effects_, *ads_library_, e.scenes(), e.stage(),
+                                         e.tweens(), e.screen(), console);
     parental_gate_ =
         std::make_unique<ParentalGate>(build_config_.parental_gate, *dialogs_, *analytics_library_,
                                        *audio_library_, e.random(), console);

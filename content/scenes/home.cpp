@@ -161,7 +161,8 @@ void castle(cairo_t* cr) {
 
 void paint_background(cairo_t* cr, double w, double h) {
     art::starry_sky(cr, w, h, 1234);
-    art::moon(cr, 400, 44, 22);
+    // Low enough to stay whole on a 3:4 tablet, which shows the frame from 56 units down.
+    art::moon(cr, 414, 96, 22);
     castle(cr);
     // Rolling hills, back to front.
     const Rgb greens[] = {art::darker(art::mint, 0.2), art::mint, art::lighter(art::mint, 0.2)};

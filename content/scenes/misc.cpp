@@ -1,5 +1,5 @@
-// The misc catalogue: top-menu icons, navigation arrows, the side menu's stop item, the
-// backdrop button and the hint hand, plus the four menu pictures the game loads by path.
+// The misc catalogue: top-menu icons, navigation arrows, the side menu's stop item and scroll
+// hint, the backdrop button and the hint hand, plus the four menu pictures the game loads by path.
 #include <cairo.h>
 
 #include <functional>
@@ -37,6 +37,28 @@ void stop_sign(cairo_t* cr, double w, double h) {
     art::set_color(cr, art::rose);
     cairo_set_line_width(cr, r * 0.3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// The side menu's hint that more items wait below: a pale pill holding a soft down chevron.
+void scroll_hint(cairo_t* cr, double w, double h) {
+    const double line = art::outline_for(std::min(w, h));
+    const Rgb base = art::lilac;
+    art::rounded_rect_path(cr, line, line, w - 2 * line, h - 2 * line, (h - 2 * line) / 2);
+    art::fill_gradient_and_outline(cr, art::lighter(base, 0.35), base, line, h - line,
+                                   art::darker(base, 0.3), line);
+    cairo_save(cr);
+    cairo_move_to(cr, w * 0.34, h * 0.38);
+    cairo_line_to(cr, w * 0.5, h * 0.66);
+    cairo_line_to(cr, w * 0.66, h * 0.38);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    art::set_color(cr, art::darker(base, 0.45), 0.9);
+    cairo_set_line_width(cr, h * 0.24);
+    cairo_stroke_preserve(cr);
+    art::set_color(cr, art::cream);
+    cairo_set_line_width(cr, h * 0.14);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -121,6 +143,7 @@ void write_misc(const Site& site) {
     misc.add({"icon_next_scene.png", button(art::sunshine, arrow(true))});
     misc.add({"icon_previous_scene.png", button(art::sunshine, arrow(false))});
     misc.add({"icon_stop.png", stop_sign});
+    misc.add({"icon_scroll_down.png", scroll_hint});
     misc.add({"icon_change_background.png", button(art::sky_blue, icons::landscape)});
     misc.add({"hint_hand.png", hint_hand});
     misc.write();

@@ -5,8 +5,10 @@
 #include "engine/console.hpp"
 #include "engine/screen.hpp"
 #include "engine/tweens.hpp"
+#include "game/lib/ads_library.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 
 namespace makeover {
 
@@ -38,10 +40,11 @@ void DialogScene::destroy(engine::Group& view) {
     module_.destroy(view);
 }
 
-Dialogs::Dialogs(Effects& effects, engine::Scenes& scenes, engine::Stage& stage,
-                 engine::Tweens& tweens, const engine::Screen& screen,
+Dialogs::Dialogs(Effects& effects, AdsLibrary& ads_library, engine::Scenes& scenes,
+                 engine::Stage& stage, engine::Tweens& tweens, const engine::Screen& screen,
                  const engine::Console& console)
     : effects_(effects),
+      ads_library_(ads_library),
       scenes_(scenes),
       stage_(stage),
       tweens_(tweens),
@@ -157,6 +160,7 @@ std::unique_ptr<engine::Group> Dialogs::draw_window(std::function<void()> on_dia
     const double outer_right = frame_width / 2 + frame_border_width / 2;
     const double outer_top = -frame_height / 2 - frame_border_width / 2;
     circle->set_position(outer_right - circle_inset, outer_top + circle_inset);
+    make_touchable(*circle);
     circle->on_tap = [this, target = window->handle_as<engine::Group>()](const engine::TapEvent&) {
         close_window(target.get());
         return true;
@@ -170,10 +174,16 @@ void Dialogs::close_window(const engine::Group* window) {
     close_dialog(shown ? shown->on_dialog_closed : std::function<void()>());
 }
 
-engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::Group> window) {
+engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::Group> window,
+                                   double below) {
     effects_.create_screen_cover(view);
     const auto& screen = screen_;
-    window->set_position(screen.content_width / 2, screen.content_height / 2);
+    const double clear_top = screen.screen_origin_y() + ads_library_.get_menu_banner_distance();
+    const double screen_bottom = screen.screen_origin_y() + screen.actual_content_height();
+    const double bottom = frame_height / 2 + frame_border_width / 2 + below;
+    double y = std::max(screen.content_height / 2, clear_top - window_top);
+    y = std::min(y, screen_bottom - bottom);
+    window->set_position(screen.content_width / 2, y);
     return view.insert(std::move(window));
 }
 

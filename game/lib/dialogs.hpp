@@ -13,6 +13,7 @@
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/lib/while_alive.hpp"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct Screen;
 
 namespace makeover {
 
+class AdsLibrary;
 class Effects;
 
 // Controls of the play screen that a dialog hides while it is open, by name (the top menu's
@@ -89,6 +91,9 @@ class Dialogs {
     static constexpr double circle_radius = 12, circle_border_width = 1, circle_text_size = 16;
     // From the frame's outer top-right corner to the close circle's centre, on each axis.
     static constexpr double circle_inset = 7;
+    // From the window's centre to its highest edge: the close circle's touch area.
+    static constexpr double window_top =
+        -frame_height / 2 - frame_border_width / 2 + circle_inset - min_touch_size / 2;
     // The engine's slides move a view rightwards: in from the left, out to the right.
     static constexpr engine::SceneEffect open_effect = engine::SceneEffect::slide_right;
     static constexpr double open_time = 400;
@@ -99,8 +104,8 @@ class Dialogs {
     static constexpr double confirmation_out_time = 600;
     static constexpr double confirmation_text_size = 20, confirmation_padding = 14;
 
-    Dialogs(Effects& effects, engine::Scenes& scenes, engine::Stage& stage, engine::Tweens& tweens,
-            const engine::Screen& screen, const engine::Console& console);
+    Dialogs(Effects& effects, AdsLibrary& ads_library, engine::Scenes& scenes, engine::Stage& stage,
+            engine::Tweens& tweens, const engine::Screen& screen, const engine::Console& console);
 
     // Shows a dialog's scene as the modal overlay (replacing any other) with the opening slide.
     void open_dialog(const std::string& dialog_scene);
@@ -125,8 +130,10 @@ class Dialogs {
     std::unique_ptr<engine::Group> draw_frame();
     std::unique_ptr<engine::Group> draw_close_circle();
     // Puts a screen cover and then the window into a dialog's view, the window centred on the
-    // content area; answers the window.
-    engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window);
+    // content area, or moved down just clear of the room a banner may take at the top and then
+    // up so that what hangs `below` units under its frame stays on screen; answers the window.
+    engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window,
+                              double below = 0);
     // A short note over the screen that comes, stays a moment and fades by itself ("Invitation
     // sent!"); it takes no touch and replaces a note still shown.
     void show_confirmation(const std::string& text);
@@ -145,6 +152,7 @@ class Dialogs {
   private:
     void slide(engine::Group& layer, double from_x, double to_x, double time, bool remove);
     Effects& effects_;
+    AdsLibrary& ads_library_;
     engine::Scenes& scenes_;
     engine::Stage& stage_;
     engine::Tweens& tweens_;

@@ -1,6 +1,7 @@
 #include "game/lib/img_button.hpp"
 
 #include "engine/engine.hpp"
+#include "game/lib/touch_size.hpp"
 
 namespace makeover {
 
@@ -53,8 +54,10 @@ void ImgButton::create(engine::Group& group, const std::string& on_path,
         return true;
     };
     for (auto* image : {on_image.get(), off_image.get()})
-        if (image)
+        if (image) {
             image->on_tap = tap;
+            make_touchable(*image);
+        }
     if (on_image)
         group.insert(std::move(on_image));
     if (off_image)

@@ -3,6 +3,7 @@
 // delete, the tenth digit, OK).
 #include "game/lib/dialogs.hpp"
 #include "game/lib/parental_gate.hpp"
+#include "game/lib/touch_size.hpp"
 
 namespace makeover {
 
@@ -99,6 +100,7 @@ std::unique_ptr<engine::Group> ParentalGate::draw_key(const std::string& label, 
     face->set_stroke(2, key_border);
     key->insert(
         centred_text(label, digit || ok ? digit_size : word_size, 0, ok ? white : ink, true));
+    make_touchable(*key);
     key->on_tap = [this, place](const engine::TapEvent&) {
         press_key(place);
         return true;

@@ -8,6 +8,7 @@
 #include "game/lib/helper_library.hpp"
 #include "game/lib/img_button.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/lib/way_out.hpp"
 #include "game/makeover_state.hpp"
 #include "game/names.hpp"
@@ -129,6 +130,7 @@ void TopMenu::add_icon_item(engine::Group& main, const std::string& picture,
     auto icon = render_.new_image(catalogues::misc, picture);
     if (!icon)
         return;
+    make_touchable(*icon);
     icon->on_tap = [this, tap](const engine::TapEvent&) {
         (this->*tap)();
         return true;
@@ -149,6 +151,7 @@ void TopMenu::add_more_games_button(engine::Group& main) {
         return;
     auto button = actions_.draw_more_games_button();
     button->set_position(0, more_games_button_y);
+    make_touchable(*button);
     button->on_tap = [this](const engine::TapEvent&) {
         more_games_tap();
         return true;
@@ -212,6 +215,7 @@ std::unique_ptr<engine::Group> TopMenu::draw_navigation_menu(const std::string& 
             return;
         arrow->set_size(arrow_size, arrow_size);
         arrow->set_position(x, 0);
+        make_touchable(*arrow);
         arrow->on_tap = [this, tap](const engine::TapEvent&) {
             (this->*tap)();
             return true;

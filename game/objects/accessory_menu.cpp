@@ -6,6 +6,7 @@
 
 #include "engine/engine.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -44,6 +45,7 @@ std::unique_ptr<engine::Group> AccessoryMenu::draw_side_menu(const SideMenuSetti
     cur_accessory_name.reset();
     menu_group.reset();
     frame_group.reset();
+    scroll_hint.reset();
 
     auto menu = std::make_unique<engine::Group>();
     SideMenuFrame frame = draw_side_menu_frame(settings);
@@ -59,6 +61,7 @@ std::unique_ptr<engine::Group> AccessoryMenu::draw_side_menu(const SideMenuSetti
         menu->insert(std::move(frame.frame_picture));
     frame_group = menu->insert(std::move(frame.frame_group))->handle_as<engine::Group>();
     menu_group = menu->handle_as<engine::Group>();
+    add_scroll_hint(*menu);
 
     hide_menu();
     menu->data<SideMenuGroup>()->menu_state = "closed";
@@ -82,6 +85,45 @@ SideMenuFrame AccessoryMenu::draw_side_menu_frame(const SideMenuSettings& settin
         frame.frame_group->set_mask(std::move(mask));
     }
     return frame;
+}
+
+void AccessoryMenu::add_scroll_hint(engine::Group& menu) {
+    const engine::Group* frame = frame_group.get();
+    const engine::DisplayObject* picture = menu.child_count() > 1 ? menu.child_at(0) : nullptr;
+    auto hint = s_.render.new_image(catalogues::misc, "icon_scroll_down");
+    if (!frame || !picture || !hint)
+        return;
+    // Over the items, which it leaves every touch to: it has no listener of its own.
+    hint->set_position(frame->x(), picture->content_bounds().y_max - scroll_hint_inset);
+    hint->set_visible(false);
+    scroll_hint = menu.insert(std::move(hint))->handle();
+}
+
+void AccessoryMenu::update_scroll_hint() {
+    engine::DisplayObject* hint = scroll_hint.get();
+    if (!hint)
+        return;
+    engine::Group* list = item_list();
+    AccessoryList* state = list ? list_state(*list) : nullptr;
+    const engine::DisplayObject* frame = state ? state->accessory_menu_frame.get() : nullptr;
+    bool more_below = false;
+    if (frame && list->child_count() > 0)
+        more_below = list->content_bounds().y_max >
+                     frame->content_bounds().y_max - limit_inset + rest_beyond_limit / 2;
+    hint->set_visible(more_below);
+}
+
+bool AccessoryMenu::close_on_tap_outside(const engine::TapEvent& tap) {
+    engine::Group* menu = menu_group.get();
+    if (!menu || menu->data<SideMenuGroup>()->menu_state != "open")
+        return false;
+    engine::Group* list = item_list();
+    AccessoryList* state = list ? list_state(*list) : nullptr;
+    const engine::DisplayObject* frame = state ? state->accessory_menu_frame.get() : nullptr;
+    if (frame && frame->content_bounds().contains({tap.x, tap.y}))
+        return false;
+    hide_menu();
+    return true;
 }
 
 void AccessoryMenu::slide_to(double x) {
@@ -112,7 +154,12 @@ void AccessoryMenu::hide_menu() {
         return;
     menu->data<SideMenuGroup>()->menu_state = "closed";
     s_.console.print("MENU HIDE CALLED");
-    slide_to(menu->x() + menu->width() + hide_extra);
+    // Its width and then some, and at least far enough to leave the screen whole: on a wide
+    // screen the frame stands nearer the right edge than its own width.
+    const auto& screen = s_.screen;
+    const double right = screen.screen_origin_x() + screen.actual_content_width();
+    const double to_leave = right - menu->content_bounds().x_min;
+    slide_to(menu->x() + std::max(menu->width(), to_leave) + hide_extra);
 }
 
 bool AccessoryMenu::open_close_menu(const std::string& category) {
@@ -182,6 +229,7 @@ void AccessoryMenu::clear_accessories() {
     // The items' pulses end with them.
     s_.tweens.cancel_all_under(*list);
     Render::clear_display_group(list);
+    update_scroll_hint();
 }
 
 void AccessoryMenu::load_accessories(const std::string& scene, const std::string& category,
@@ -214,6 +262,7 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
         picture.image->set_hit_test_masked(false);
         auto item = std::make_unique<engine::Group>();
         item->attach<AccessoryItem>(category, picture.accessory_number);
+        make_touchable(*item);
         item->on_tap = on_tap;
         item->insert(std::move(picture.image));
         item->set_position(0, y);
@@ -225,10 +274,12 @@ void AccessoryMenu::load_accessories(const std::string& scene, const std::string
             stop->set_position(0, y + stop_item_gap);
             stop->set_alpha(stop_item_alpha);
             stop->attach<AccessoryItem>(category, 0, true);
+            make_touchable(*stop);
             stop->on_tap = on_tap;
             list.insert(std::move(stop));
         }
     list.on_touch = [this](const engine::TouchEvent& e) { return side_menu_move(e); };
+    update_scroll_hint();
 }
 
 bool AccessoryMenu::side_menu_move(const engine::TouchEvent& event) {
@@ -265,6 +316,8 @@ void AccessoryMenu::snap(engine::Group& list, double by) {
     to.y = list.y() + by;
     engine::TweenOptions options;
     options.time = snap_ms;
+    // Like the coasting timer, the tween ends with the list.
+    options.on_complete = [this](engine::DisplayObject&) { update_scroll_hint(); };
     tweens.to(list, to, std::move(options));
 }
 
@@ -281,6 +334,7 @@ bool AccessoryMenu::move_menu_items(engine::Group& list, double y) {
         state->direction = "up";
         if (box.y_max - limit_inset <= items.y_max) {
             list.set_y(list.y() - d);
+            update_scroll_hint();
             return false;
         }
         snap(list, box.y_max - limit_inset - items.y_max - rest_beyond_limit);
@@ -290,6 +344,7 @@ bool AccessoryMenu::move_menu_items(engine::Group& list, double y) {
         state->direction = "down";
         if (box.y_min + limit_inset >= items.y_min) {
             list.set_y(list.y() - d);
+            update_scroll_hint();
             return false;
         }
         snap(list, box.y_min + limit_inset - items.y_min + rest_beyond_limit);

@@ -97,6 +97,8 @@ class AccessoryMenu {
     static constexpr double stop_item_alpha = 0.75;
     static constexpr double frame_mask_y = -10;
     static constexpr double frame_mask_y_scale = 0.96;
+    // The scroll hint's centre above the frame's bottom edge, in the item column.
+    static constexpr double scroll_hint_inset = 30;
 
     using TapHandler = std::function<bool(const engine::TapEvent&)>;
 
@@ -105,6 +107,8 @@ class AccessoryMenu {
     std::optional<std::string> cur_accessory_name;
     engine::Handle<engine::Group> menu_group;
     engine::Handle<engine::Group> frame_group;
+    // The small arrow at the frame's bottom, shown while more of the list lies below the window.
+    engine::Handle<engine::DisplayObject> scroll_hint;
 
     // The menu group, closed; the caller inserts it into its scene view.
     std::unique_ptr<engine::Group> draw_side_menu(const SideMenuSettings& settings);
@@ -132,6 +136,10 @@ class AccessoryMenu {
     // The current item list, or null before the menu is drawn.
     engine::Group* item_list() const;
 
+    // For a tap that reached the scene's view (nothing above it took it): outside the open
+    // menu's frame it closes the menu. True when it did.
+    bool close_on_tap_outside(const engine::TapEvent& tap);
+
   private:
     struct SeriesSize {
         int count = 0;
@@ -141,6 +149,8 @@ class AccessoryMenu {
     void slide_to(double x);
     void snap(engine::Group& list, double by);
     void coast_tick(engine::Group& list, double& finger, double decrement, int count);
+    void add_scroll_hint(engine::Group& menu);
+    void update_scroll_hint();
     SideMenuServices s_;
 };
 

@@ -11,6 +11,7 @@
 #include "game/lib/dynamic_config.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/text.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 #include "game/social/more_games_catalogue.hpp"
 
@@ -159,12 +160,14 @@ void MoreGamesScene::create_dialog(engine::Group& view) {
     auto& dialogs = dialogs_;
     // The callback comes with each opening.
     auto window = dialogs.draw_window(std::exchange(pending_on_closed_, {}));
-    engine::Group* shown = dialogs.put_window(view, std::move(window));
+    const bool play = std::exchange(pending_play_, false);
+    engine::Group* shown =
+        dialogs.put_window(view, std::move(window), play ? play_gap + play_height : 0);
     dialog_window = shown->handle_as<engine::Group>();
     shown->insert(create_header());
     engine::Group* container = shown->insert(create_game_container());
     shown->attach<MoreGamesWindow>().item_container_group = container->handle_as<engine::Group>();
-    if (std::exchange(pending_play_, false))
+    if (play)
         shown->insert(create_play_button(*shown));
 }
 
@@ -178,6 +181,7 @@ std::unique_ptr<engine::Group> MoreGamesScene::create_header() {
     }
     if (auto reload = assets.new_image(reload_image, reload_size, reload_size)) {
         reload->set_position(item_x + reload_offset_x, item_y + header_height / 2);
+        make_touchable(*reload);
         reload->on_touch = while_shown([this, icon = reload.get()](const engine::TouchEvent& e) {
             return reload_touched(*icon, e);
         });
@@ -217,6 +221,7 @@ std::unique_ptr<engine::Group> MoreGamesScene::create_play_button(engine::Group&
                                        engine::TextAlign::center);
     word->set_position(play_badge_radius, 0);
     button->insert(std::move(word));
+    make_touchable(*button);
     button->on_tap =
         while_shown([this, target = window.handle_as<engine::Group>()](const engine::TapEvent&) {
             dialogs_.close_window(target.get());

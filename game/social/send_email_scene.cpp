@@ -7,6 +7,7 @@
 #include "game/lib/analytics_library.hpp"
 #include "game/lib/emailer.hpp"
 #include "game/lib/text.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 
 namespace makeover {
@@ -119,7 +120,9 @@ std::unique_ptr<engine::Group> SendEmailScene::draw_form() {
     text("Subject:", 8, 105, 14, 100, black);
     // A label wider in this font than the layout allows for pushes the name on by a blank.
     const double label_end = 8 + Dialogs::embossed_text("Subject: ", 14, 0, black)->width();
-    text(app_name(), std::max(66.0, label_end), 105, 14, 300, black);
+    // The name's box ends at the form's margin, as the other texts' do.
+    const double name_x = std::max(66.0, label_end);
+    text(app_name(), name_x, 105, 14, form_width - 8 - name_x, black);
     text(message(), 8, 145, 12, 300, black);
     text("Download game", 8, 255, 12, 300, dark_blue);
     text("Bye", 8, 285, 12, 300, black);
@@ -135,6 +138,7 @@ void SendEmailScene::add_button(engine::Group& form, const char* image, double x
         return;
     button->set_anchor(0, 0);
     button->set_position(x, buttons_y);
+    make_touchable(*button);
     button->on_tap = while_shown([this, tap](const engine::TapEvent&) {
         (this->*tap)();
         return true;

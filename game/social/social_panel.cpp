@@ -2,6 +2,7 @@
 // and the row of buttons under it.
 #include "engine/engine.hpp"
 #include "game/lib/dialogs.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/social/social_scene.hpp"
 
 namespace makeover {
@@ -65,6 +66,7 @@ std::unique_ptr<engine::Group> SocialScene::create_buttons(const AppstoreRecord&
         button->set_anchor(0, 0);
         const engine::Point at = button_position(shown->slot);
         button->set_position(at.x, at.y);
+        make_touchable(*button);
         button->on_tap = while_shown([this, tap = shown->on_tap](const engine::TapEvent&) {
             (this->*tap)();
             return true;

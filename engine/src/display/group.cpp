@@ -1,4 +1,5 @@
 #include "engine/display.hpp"
+#include "engine/hit_area.hpp"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ bool Group::hit(Point content_point) const {
             any = true;
     }
     if (!any)
-        return false;
+        return in_grown_area(*this, content_point);
     return !hit_test_masked() || mask_shows_at(content_to_local(content_point));
 }
 

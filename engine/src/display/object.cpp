@@ -1,5 +1,9 @@
 #include "engine/display.hpp"
 
+#include <algorithm>
+
+#include "engine/hit_area.hpp"
+
 #include "engine/raster.hpp"
 
 namespace engine {
@@ -160,8 +164,23 @@ Point DisplayObject::local_to_content(Point p) const {
 bool DisplayObject::hit(Point content_point) const {
     const Point local = content_to_local(content_point);
     if (!local_bounds().contains(local))
-        return false;
+        return in_grown_area(*this, content_point);
     return !hit_test_masked_ || mask_shows_at(local);
+}
+
+Bounds hit_area(const DisplayObject& object) {
+    Bounds box = object.content_bounds();
+    const HitArea* area = object.data<HitArea>();
+    if (box.empty() || !area || area->min_size <= 0)
+        return box;
+    const double w = std::max(box.width(), area->min_size) / 2;
+    const double h = std::max(box.height(), area->min_size) / 2;
+    return Bounds::of(box.center_x() - w, box.center_y() - h, box.center_x() + w,
+                      box.center_y() + h);
+}
+
+bool in_grown_area(const DisplayObject& object, Point content_point) {
+    return object.data<HitArea>() && hit_area(object).contains(content_point);
 }
 
 void DisplayObject::remove_self() {

@@ -1,5 +1,7 @@
 #include "hit_order.hpp"
 
+#include "engine/hit_area.hpp"
+
 namespace engine {
 
 namespace {
@@ -22,7 +24,8 @@ bool collect_under(Group& group, Point p, std::vector<Handle<DisplayObject>>& ou
         if (auto* sub = dynamic_cast<Group*>(child)) {
             if (masked_out(*sub, p))
                 continue;
-            if (collect_under(*sub, p, out)) {
+            // A group hit only in its grown area stands for its children there.
+            if (collect_under(*sub, p, out) || in_grown_area(*sub, p)) {
                 out.push_back(child->handle());
                 any = true;
             }

@@ -43,7 +43,8 @@ void Dressup::play_apply_item(const std::string& key, double dx, double dy) {
     auto& tweens = ctx_.tweens;
     // A fade still running from the last item would fight the new one over alpha.
     tweens.cancel_all(*effect);
-    effect->set_position(centre->x + dx, centre->y + dy);
+    const engine::Group* model = model_group.get();
+    effect->set_position(centre->x + dx, centre->y + dy + (model ? model->y() : 0));
     effect->set_alpha(1);
     effect->start();
     engine::TweenTo fade;

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "engine/engine.hpp"
 #include "game/lib/audio_library.hpp"
 #include "game/lib/effects.hpp"
 #include "game/lib/render.hpp"
+#include "game/lib/touch_size.hpp"
 #include "game/names.hpp"
 #include "game/scenes/dressup/dressup.hpp"
 
@@ -33,16 +36,24 @@ std::unique_ptr<engine::Group> Dressup::create_dressup_menu() {
         w = first->x;
         h = first->y;
     }
-    const double step = w + bar_gap;
+    // Spread over the content width, at least the icon and a gap apart.
+    const double count = double(categories().size());
+    const double step =
+        count > 1 ? std::max(w + bar_gap,
+                             (ctx_.screen.content_width - 2 * bar_x_margin - w) / (count - 1))
+                  : w + bar_gap;
     for (size_t row = 0; row < categories().size(); ++row) {
         auto icon = ctx_.render.new_image(catalogues::dressup, categories()[row].icon);
         if (!icon)
             continue;
         icon->attach<CategoryIcon>();
+        make_touchable(*icon);
         icon->set_position(double(row) * step, 0);
         icon->on_touch = while_alive([this, handler = handlers[row]](const engine::TouchEvent& e) {
             return (this->*handler)(e);
         });
+        // Its touch opened or closed the side menu: the tap that follows is its own too.
+        icon->on_tap = [](const engine::TapEvent&) { return true; };
         bar->insert(std::move(icon));
     }
     bar->set_position(w / 2 + bar_x_margin, ctx_.screen.content_height - h + bar_y_lift);

@@ -5,6 +5,7 @@
 #include "game/lib/render.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
+#include "game/scenes/banner_room.hpp"
 #include "game/scenes/dressup/dressup.hpp"
 
 namespace makeover {
@@ -26,7 +27,13 @@ void Dressup::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::dressup);
     if (auto model = draw_model())
         model_group = view.insert(std::move(model))->handle_as<engine::Group>();
-    view.insert(accessory_menu.draw_side_menu(SideMenuSettings{}));
+    if (engine::Group* model = model_group.get()) {
+        const std::string head = "head_" + ctx_.game_config.selected_model_name + ".png";
+        for (size_t i = 0; i < model->child_count(); ++i)
+            if (model->child_at(i)->key == head)
+                keep_face_below_banner(ctx_, *model, *model->child_at(i));
+    }
+    keep_side_menu_below_top_row(ctx_, *view.insert(accessory_menu.draw_side_menu({})));
     category_bar = view.insert(create_dressup_menu())->handle_as<engine::Group>();
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_full_model(); }),
                          .on_previous_tap = while_alive([this] { go_makeup(); }),
@@ -38,6 +45,9 @@ void Dressup::show_scene(engine::Group& view) {
     }
     if (engine::Group* top = ctx_.top_menu.top_menu_group.get())
         top->to_front();
+    // A tap nothing else took, outside the open side menu, closes it.
+    view.on_tap = while_alive(
+        [this](const engine::TapEvent& e) { return accessory_menu.close_on_tap_outside(e); });
 }
 
 void Dressup::tear_down(engine::Group& view) {

@@ -93,6 +93,8 @@ engine::DisplayObject* Makeup::add_tray(engine::Group& page, const std::string& 
     tray->on_touch = [this, handler](const engine::TouchEvent& e) {
         return tray_touch(handler, e);
     };
+    // Its touch opened or closed the side menu: the tap that follows is its own too.
+    tray->on_tap = [](const engine::TapEvent&) { return true; };
     return tray;
 }
 

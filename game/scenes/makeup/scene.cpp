@@ -4,6 +4,7 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
+#include "game/scenes/banner_room.hpp"
 #include "game/scenes/makeup/makeup.hpp"
 
 namespace makeover {
@@ -41,10 +42,15 @@ void Makeup::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::makeup);
     model_group = view.insert(draw_model())->handle_as<engine::Group>();
     view.insert(draw_desk_and_items());
-    view.insert(accessory_menu.draw_side_menu(SideMenuSettings{}));
+    if (engine::Group* model = model_group.get(); model && head)
+        keep_face_below_banner(ctx_, *model, *head.get());
+    keep_side_menu_below_top_row(ctx_, *view.insert(accessory_menu.draw_side_menu({})));
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_head(); }),
                          .on_previous_tap = while_alive([this] { go_spa(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});
+    // A tap nothing else took, outside the open side menu, closes it.
+    view.on_tap = while_alive(
+        [this](const engine::TapEvent& e) { return accessory_menu.close_on_tap_outside(e); });
     view.to_front();
 }
 

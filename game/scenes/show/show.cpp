@@ -5,6 +5,7 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/lib/top_menu.hpp"
+#include "game/scenes/banner_room.hpp"
 
 namespace makeover {
 
@@ -27,8 +28,11 @@ void Show::show_scene(engine::Group& view, const engine::SceneParams& params) {
     background_group = view.add<engine::Group>()->handle_as<engine::Group>();
     set_background(std::string(catalogues::show));
     read_size(params);
-    if (auto picture = draw_girl())
-        girl = view.insert(std::move(picture))->handle_as<engine::Image>();
+    if (auto picture = draw_girl()) {
+        engine::Image* drawn = view.insert(std::move(picture));
+        keep_face_below_banner(ctx_, *drawn, *drawn);
+        girl = drawn->handle_as<engine::Image>();
+    }
     draw_top_menu(view,
                   {.on_next_tap = while_alive([this] { gohome(); }),
                    .on_previous_tap = while_alive([this] { godressup(); })},

@@ -4,6 +4,7 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
+#include "game/scenes/banner_room.hpp"
 #include "game/scenes/spa/spa.hpp"
 
 namespace makeover {
@@ -26,6 +27,8 @@ void Spa::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::spa);
     if (auto model = draw_model())
         model_group = view.insert(std::move(model))->handle_as<engine::Group>();
+    if (engine::Group* model = model_group.get(); model && face_issues_group)
+        keep_face_below_banner(ctx_, *model, *face_issues_group.get());
     if (auto desk = draw_desk_and_items())
         view.insert(std::move(desk));
 

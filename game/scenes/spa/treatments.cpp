@@ -71,9 +71,11 @@ void Spa::fly_to_eye(engine::DisplayObject& item, SpaToolData& data, const std::
                      void (Spa::*place)(engine::DisplayObject&, Side)) {
     const Side side = data.side;
     const engine::Point at = record_centre(record);
+    // The eye's place on the model, which may stand lower than its catalogue place.
+    const engine::Group* model = model_group.get();
     engine::TweenTo to;
     to.x = at.x;
-    to.y = at.y;
+    to.y = at.y + (model ? model->y() : 0);
     Dragging(ctx_.input, ctx_.tweens)
         .go_back(item, to, while_alive([this, place, side](engine::DisplayObject& landed) {
                      (this->*place)(landed, side);

@@ -43,7 +43,10 @@ class SideMenuTest : public ::testing::Test {
         for (int i = 1; i <= 20; ++i)
             add("gem_accessory_" + std::to_string(i), 80, 100);
         game.resources.write("json/makeup.json", makeup + "}");
-        game.resources.write("json/misc.json", R"({"icon_stop.png": )" + record(40, 40) + "}");
+        game.resources.write("json/misc.json", R"({"icon_stop.png": )" + record(40, 40) +
+                                                   R"(, "icon_scroll_down.png": )" +
+                                                   record(40, 24) + "}");
+        game.resources.write_png("images/misc/icon_scroll_down.png", 8, 8);
         game.resources.write_png("images/makeup/accessory_menu_frame.png", 8, 8);
         game.resources.write_png("images/makeup/accessory_menu_frame_mask.png", 200, 800);
         game.resources.write_png("images/misc/icon_stop.png", 8, 8);
@@ -98,9 +101,11 @@ class SideMenuTest : public ::testing::Test {
 TEST_F(SideMenuTest, BuiltClosedWithTheFrameUnderTheMaskedItemColumn) {
     EXPECT_EQ(menu_state(), "closed");
     EXPECT_DOUBLE_EQ(menu_group->data<SideMenuGroup>()->original_x, 0);
-    ASSERT_EQ(menu_group->child_count(), 2u);
+    // The frame picture, the frame group over it, and the scroll hint over both.
+    ASSERT_EQ(menu_group->child_count(), 3u);
     EXPECT_EQ(menu_group->child_at(0)->key, "accessory_menu_frame.png");
     EXPECT_EQ(menu_group->child_at(1), menu.frame_group.get());
+    EXPECT_EQ(menu_group->child_at(2), menu.scroll_hint.get());
     EXPECT_DOUBLE_EQ(menu.frame_group->x(), list_x);
     EXPECT_DOUBLE_EQ(menu.frame_group->y(), list_y);
     ASSERT_TRUE(menu.frame_group->mask());
@@ -110,7 +115,11 @@ TEST_F(SideMenuTest, BuiltClosedWithTheFrameUnderTheMaskedItemColumn) {
     EXPECT_TRUE(game.logged("MENU HIDE CALLED"));
     const double width = menu_group->width();
     game.engine->advance(400);
-    EXPECT_NEAR(menu_group->x(), width + 20, 1e-9);
+    // Its width and 20 further, or as far as it takes to leave the screen whole and 20 further.
+    const auto& screen = game.engine->screen();
+    const double right = screen.screen_origin_x() + screen.actual_content_width();
+    EXPECT_GE(menu_group->x(), width + 20 - 1e-9);
+    EXPECT_GE(menu_group->content_bounds().x_min, right + 20 - 1e-9);
 }
 
 TEST_F(SideMenuTest, OpenSwapAndCloseByCategory) {
@@ -312,6 +321,36 @@ TEST_F(SideMenuTest, ClearingTheListWhileCoastingLeavesNothingRunning) {
 }  // namespace
 
 namespace {
+
+TEST_F(SideMenuTest, TheScrollHintShowsWhileMoreOfTheListLiesBelowTheWindow) {
+    engine::DisplayObject* hint = menu.scroll_hint.get();
+    ASSERT_NE(hint, nullptr);
+    // In the menu, so it slides with it, in the item column near the frame's bottom, over the
+    // items and leaving their touches to them.
+    EXPECT_EQ(hint->parent(), menu_group);
+    EXPECT_EQ(menu_group->index_of(hint), menu_group->child_count() - 1);
+    EXPECT_DOUBLE_EQ(hint->x(), list_x);
+    EXPECT_DOUBLE_EQ(hint->y(), frame_bottom - 30);
+    EXPECT_FALSE(hint->on_touch || hint->on_tap);
+    EXPECT_FALSE(hint->visible());
+    open_in_place();
+    load("dress");
+    EXPECT_TRUE(hint->visible());
+    // Scrolled to its end, the list's bottom rests inside the window: nothing more below.
+    drag(list_y + 225, {-30, -30});
+    game.engine->advance(1000);
+    EXPECT_NEAR(list().content_bounds().y_max, frame_bottom - 55, 1e-6);
+    EXPECT_FALSE(hint->visible());
+    // Dragged back to the top, there is more below again.
+    drag(list_y, {30, 30, 30, 30, 30, 30});
+    game.engine->advance(1000);
+    EXPECT_TRUE(hint->visible());
+    // A list that fits the window needs no hint.
+    load("crown", true);
+    EXPECT_FALSE(hint->visible());
+    menu.clear_accessories();
+    EXPECT_FALSE(hint->visible());
+}
 
 TEST_F(SideMenuTest, ShortListDraggedUpSnapsItsBottomToTheLowerRestPlace) {
     open_in_place();

@@ -1,4 +1,6 @@
 // The dress-up category bar, its icons' touches and the items put on from the side menu.
+#include <algorithm>
+
 #include "game/scenes/dressup/dressup_run.hpp"
 
 namespace makeover::testing {
@@ -10,7 +12,10 @@ TEST(DressupMenu, TheBarSetsItsIconsOneStepApartAlongTheBottom) {
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->child_count(), 7u);
     const auto icon = run.size("dressup", "icon_dresses");
-    const double step = icon.x + 10;
+    // Spread over the content width, 5 units in from each side, never closer than a gap of 10.
+    const double width = run.game.engine->screen().content_width;
+    const double step = std::max(icon.x + 10, (width - 10 - icon.x) / 6);
+    EXPECT_NEAR(icon.x / 2 + 5 + 6 * step + icon.x / 2, width - 5, 1e-9);
     EXPECT_DOUBLE_EQ(bar->x(), icon.x / 2 + 5);
     EXPECT_DOUBLE_EQ(bar->y(), run.game.engine->screen().content_height - icon.y + 20);
     const char* keys[] = {"icon_dresses", "icon_capes",  "icon_creature", "icon_shoes",
@@ -45,6 +50,34 @@ TEST(DressupMenu, AnIconOpensClosesAndSwapsTheSideMenu) {
     EXPECT_EQ(run.open_category(), "dress");
     list = run.dressup().accessory_menu.item_list();
     EXPECT_FALSE(list->child_at(list->child_count() - 1)->data<AccessoryItem>()->is_stop_item);
+}
+
+// Nine capes with the stop item: the hint shows that more lie below. A tap on an item or on the
+// frame leaves the menu open; a tap beside it closes it.
+TEST(DressupMenu, TheHintShowsMoreCapesAndATapOutsideTheMenuClosesIt) {
+    DressupRun run;
+    run.touch_icon("icon_capes");
+    AccessoryMenu& menu = run.dressup().accessory_menu;
+    engine::DisplayObject* hint = menu.scroll_hint.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->visible());
+    EXPECT_EQ(hint->key, "icon_scroll_down.png");
+    run.tap_item(1);
+    run.run("wait 400\n");
+    EXPECT_EQ(run.open_category(), "cape");
+    const engine::Bounds frame = menu.menu_group->child_at(0)->content_bounds();
+    run.game.tap(frame.center_x(), frame.y_min + 3);
+    run.run("wait 400\n");
+    EXPECT_EQ(run.open_category(), "cape");
+    run.game.tap(40, frame.center_y());
+    run.run("wait 400\n");
+    EXPECT_EQ(run.open_category(), "");
+    EXPECT_GE(menu.menu_group->content_bounds().x_min,
+              run.game.engine->screen().screen_origin_x() +
+                  run.game.engine->screen().actual_content_width());
+    // The icon opens it again where it was.
+    run.touch_icon("icon_capes");
+    EXPECT_EQ(run.open_category(), "cape");
 }
 
 TEST(DressupMenu, AHeldAndMovedTouchActsOnceButReportsEveryEvent) {

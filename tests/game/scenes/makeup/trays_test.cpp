@@ -80,6 +80,26 @@ TEST(MakeupTrays, AnotherTraySwapsTheCategory) {
     EXPECT_EQ(run.makeup().accessory_menu.cur_accessory_name, "contacts");
 }
 
+// Taps as a finger makes them: a tray's tap opens or swaps the menu and never closes it on the
+// way; a tap beside the open menu closes it.
+TEST(MakeupTrays, ATrayTapSwapsAndATapOutsideTheOpenMenuClosesIt) {
+    MakeupRun run;
+    run.run("tap-key hair_comb_table.png\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "open");
+    EXPECT_EQ(run.makeup().accessory_menu.cur_accessory_name, "hair");
+    run.run("tap-key contacts_container_table.png\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "open");
+    EXPECT_EQ(run.makeup().accessory_menu.cur_accessory_name, "contacts");
+    run.run("tap 40 300\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "closed");
+    run.run("tap 40 300\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "closed");
+    run.run("tap-key contacts_container_table.png\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "open");
+    run.run("tap-key contacts_container_table.png\nwait 500\n");
+    EXPECT_EQ(menu_state(run), "closed");
+}
+
 class ItemTap {
   public:
     explicit ItemTap(MakeupRun& run) : run_(run) {}
