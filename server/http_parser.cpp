@@ -77,7 +77,9 @@ class RequestParser::Impl final : public http::basic_parser<true> {
         // Checked here, against the route's own limit. (Beast's "none" would refuse every
         // Content-Length: it compares the length with the empty optional.)
         body_limit(std::numeric_limits<std::uint64_t>::max());
-        eager(true);
+        // One element (the head, a chunk line, a piece of the body) at a time, so that feed()
+        // gives each the room it may take.
+        eager(false);
     }
 
     size_t head_limit() const { return limits_.request_line_bytes + limits_.header_bytes + 4; }
@@ -111,9 +113,6 @@ class RequestParser::Impl final : public http::basic_parser<true> {
             if (in_head && !is_header_done())
                 head_taken_ += n;
             if (ec == http::error::need_more) {
-                // The head ended inside its room: what follows is read with the body's.
-                if (in_head && is_header_done() && taken < bytes.size())
-                    continue;
                 if (clamped)
                     failed_ = is_header_done() ? 400 : 431;
                 break;

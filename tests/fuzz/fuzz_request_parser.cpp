@@ -8,8 +8,6 @@
 // game's own (the configuration, icons fetched and revalidated, invitations, one of them to an
 // address outside ASCII), the same passed on by HAProxy, and the balancer's health checks; and,
 // as found_*, the inputs this fuzzer found faults with, kept so that every run reads them again.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -19,12 +17,9 @@
 
 namespace {
 
-// A broken promise names itself before the fuzzer keeps the input.
 void require(bool kept, const char* promise) {
-    if (kept)
-        return;
-    std::fprintf(stderr, "request parser: broken: %s\n", promise);
-    std::abort();
+    if (!kept)
+        fuzz::fail(promise);
 }
 
 using studio_server::RequestLimits;

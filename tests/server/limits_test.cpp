@@ -153,8 +153,9 @@ TEST(RequestParser, ARequestInPiecesIsReadAsItIsWhole) {
             EXPECT_EQ(parser.error(), c.error) << c.what << ", in pieces of " << piece;
             EXPECT_EQ(parser.done(), c.complete) << c.what << ", in pieces of " << piece;
             // A trailer's fields are not the header's: one sent after the body is dropped.
-            if (parser.done())
+            if (parser.done()) {
                 EXPECT_EQ(parser.request().headers.find("Trusted"), nullptr) << c.what;
+            }
         }
 }
 
