@@ -119,6 +119,7 @@ TEST(RequestParser, LimitsAndFramingWithoutASocket) {
 // the same answer however it is cut. Beast takes whole fields as they arrive and measures its
 // own limit in each buffer alone, so these are the ways a request in pieces used to differ.
 TEST(RequestParser, ARequestInPiecesIsReadAsItIsWhole) {
+    // The head may take 304 bytes, a chunk line or the last chunk with its trailer 201.
     const studio_server::RequestLimits limits{100, 200, 8, 1000};
     const std::string chunked =
         "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n";
@@ -137,7 +138,7 @@ TEST(RequestParser, ARequestInPiecesIsReadAsItIsWhole) {
          "GET / HTTP/1.1\r\nA: " + std::string(150, 'a') + "\r\n\r\n", 0, true},
         {"a body line longer than a request line may be",
          "POST / HTTP/1.1\r\nContent-Length: 500\r\n\r\n" + std::string(500, 'b'), 0, true},
-        {"a trailer past the header's limit", chunked + "T: " + std::string(300, 't') + "\r\n\r\n",
+        {"a trailer past the header's limit", chunked + "T: " + std::string(220, 't') + "\r\n\r\n",
          400, false},
         {"a trailer within it", chunked + "Trusted: yes\r\n\r\n", 0, true},
     };
