@@ -94,7 +94,11 @@ int play(const std::string& script, const std::string& resources = MAKEOVER_RESO
         engine.console().set_output([](const std::string&) {});
         if (!budgeted)
             engine.particles().budget = {SIZE_MAX, 1e300};
-        makeover::App app(engine, makeover::BuildConfig::compiled());
+        // As in the makeover's test: the ad network answers with errors, so every ad break
+        // goes straight on and the script's taps find the scene they were written for.
+        makeover::BuildConfig build = makeover::BuildConfig::compiled();
+        build.simulated_ads = "error";
+        makeover::App app(engine, build);
         engine::Driver driver(engine, *engine::headless_platform(engine));
         driver.on_goto = [&app](const std::string& scene) { app.go_to(scene); };
         app.start();
