@@ -1,5 +1,7 @@
 #include "content/catalogue.hpp"
 
+#include "content/jobs.hpp"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -13,7 +15,7 @@ namespace content {
 namespace fs = std::filesystem;
 
 Catalogue::Catalogue(const Site& site, std::string scene)
-    : out_dir_(site.out_dir),
+    : site_(site),
       layout_path_(layout_file(site.layout_dir, scene)),
       scene_(std::move(scene)),
       layout_(Layout::read(layout_path_)) {}
@@ -43,13 +45,13 @@ void Catalogue::write() const {
         throw std::runtime_error("catalogue " + scene_ + " and " + layout_path_ + errors);
 
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
-    const std::string image_dir = out_dir_ + "/images/" + scene_;
+    const std::string image_dir = site_.out_dir + "/images/" + scene_;
     for (const auto& [key, p] : layout_.records()) {
         table[key] = placement_json(p);
         if (const Painter& paint = records_.at(key))
-            write_variants(image_dir, key, p.width, p.height, paint);
+            write_variants(site_, image_dir, key, p.width, p.height, paint);
     }
-    write_json_file(out_dir_ + "/json/" + scene_ + ".json", table.dump(2));
+    write_json_file(site_.out_dir + "/json/" + scene_ + ".json", table.dump(2));
 }
 
 std::string variant_name(const std::string& name, int scale) {
@@ -61,15 +63,16 @@ std::string variant_name(const std::string& name, int scale) {
                                     : name.substr(0, dot) + suffix + name.substr(dot);
 }
 
-void write_variants(const std::string& dir, const std::string& name, double width, double height,
-                    const Painter& paint) {
+void write_variants(const Site& site, const std::string& dir, const std::string& name, double width,
+                    double height, const Painter& paint) {
     for (int scale : {1, 2, 4})
-        write_picture(dir + "/" + variant_name(name, scale), width, height, scale, paint);
+        write_picture(site, dir + "/" + variant_name(name, scale), width, height, scale, paint);
 }
 
-void write_picture(const std::string& path, double width, double height, double scale,
+namespace {
+
+void paint_picture(const std::string& path, double width, double height, double scale,
                    const Painter& paint) {
-    fs::create_directories(fs::path(path).parent_path());
     const int w = static_cast<int>(std::lround(width * scale));
     const int h = static_cast<int>(std::lround(height * scale));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -84,6 +87,23 @@ void write_picture(const std::string& path, double width, double height, double 
     if (!ok)
         throw std::runtime_error("cannot write " + path);
     fs::rename(tmp, path);
+}
+
+}  // namespace
+
+void write_picture(const Site& site, const std::string& path, double width, double height,
+                   double scale, const Painter& paint) {
+    fs::create_directories(fs::path(path).parent_path());
+    run_job(site, width * height * scale * scale, [path, width, height, scale, paint] {
+        paint_picture(path, width, height, scale, paint);
+    });
+}
+
+void run_job(const Site& site, double size, std::function<void()> job) {
+    if (site.jobs)
+        site.jobs->add(size, std::move(job));
+    else
+        job();
 }
 
 void write_json_file(const std::string& path, const std::string& text) {

@@ -23,10 +23,15 @@ struct Record {
     Painter paint;    // empty: a placement record, with no picture file
 };
 
+class Jobs;
+
 // Where the generator reads the layouts and writes the resource directory.
 struct Site {
     std::string out_dir;     // the resource directory
     std::string layout_dir;  // content/layout: one <scene>.json per catalogue
+    // Where pictures go to be painted, once every writer is through (jobs.hpp); none: each is
+    // painted at once.
+    Jobs* jobs = nullptr;
 };
 
 class Catalogue {
@@ -46,19 +51,24 @@ class Catalogue {
     void write() const;
 
   private:
-    std::string out_dir_, layout_path_, scene_;
+    Site site_;
+    std::string layout_path_, scene_;
     Layout layout_;
     std::map<std::string, Painter> records_;
     std::vector<std::string> duplicates_;
 };
 
+// Hands `job` to the site's jobs, `size` telling roughly how much work it is (pixels to paint),
+// or runs it at once when the site has none.
+void run_job(const Site& site, double size, std::function<void()> job);
+
 // One picture written at the three variants under `dir` ("name.png" -> name@2x.png, name@4x.png);
 // `name` carries its extension (pictures are written as PNG).
-void write_variants(const std::string& dir, const std::string& name, double width, double height,
-                    const Painter& paint);
+void write_variants(const Site& site, const std::string& dir, const std::string& name, double width,
+                    double height, const Painter& paint);
 // One picture at exactly `scale` pixels per unit to `path`.
-void write_picture(const std::string& path, double width, double height, double scale,
-                   const Painter& paint);
+void write_picture(const Site& site, const std::string& path, double width, double height,
+                   double scale, const Painter& paint);
 std::string variant_name(const std::string& name, int scale);  // "a.png", 2 -> "a@2x.png"
 
 // Writes a JSON document with a stable layout (same bytes every run).

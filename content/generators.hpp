@@ -11,9 +11,9 @@ namespace content {
 // picture in all three variants, brush and the social images.
 void generate_pictures(const Site& site);
 // json/audio.json and every sound file.
-void generate_sounds(const std::string& out_dir);
+void generate_sounds(const Site& site);
 // particle_effects/*.json and their textures.
-void generate_emitters(const std::string& out_dir);
+void generate_emitters(const Site& site);
 // Contact sheets and scene previews at 1x (on request).
 void generate_previews(const std::string& out_dir);
 

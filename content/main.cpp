@@ -11,6 +11,7 @@
 
 #include "content/art/more_games_icons.hpp"
 #include "content/generators.hpp"
+#include "content/jobs.hpp"
 #include "content/merge.hpp"
 
 namespace {
@@ -20,11 +21,15 @@ constexpr const char* usage =
     "       content_gen --merge-layout CATALOGUE [--layout DIR]\n"
     "       content_gen --more-games-icons DIR\n";
 
-int generate(const content::Site& site, bool previews) {
+// The writers hand over every picture and sound as a job; the jobs then run on every core.
+int generate(content::Site site, bool previews) {
     std::filesystem::create_directories(site.out_dir);
+    content::Jobs jobs;
+    site.jobs = &jobs;
     content::generate_pictures(site);
-    content::generate_emitters(site.out_dir);
-    content::generate_sounds(site.out_dir);
+    jobs.now([&] { content::generate_emitters(site); });
+    jobs.now([&] { content::generate_sounds(site); });
+    jobs.run();
     if (previews)
         content::generate_previews(site.out_dir);
     return 0;

@@ -12,6 +12,7 @@
 #include "engine/desktop.hpp"
 #include "engine/driver.hpp"
 #include "engine/engine.hpp"
+#include "engine/frame_stats.hpp"
 #include "engine/headless.hpp"
 #include "engine/launch.hpp"
 #include "game/app.hpp"
@@ -169,6 +170,8 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
     engine_options.resource_dir =
         options.resource_dir.empty() ? MAKEOVER_DEFAULT_RESOURCE_DIR : options.resource_dir;
     engine_options.seed = options.seed;
+    // A window draws every frame; a headless run only when asked to.
+    engine_options.decode_ahead = !options.headless || options.draw_frames;
 
     engine::EngineServices services;
     std::optional<FreshTempDir> fresh_temp_dir;  // outlives the engine and the game
@@ -207,9 +210,13 @@ int run(const engine::LaunchOptions& options, const DeveloperOptions& developer,
         return engine::run_desktop(engine, *desktop, run_options, driver.get(), options.script);
     }
     if (driver) {
+        driver->set_draw_frames(options.draw_frames, true);
         int result = options.script.empty() ? 0 : driver->run_file(options.script);
         if (result == 0 && options.monkey_events > 0 && !driver->quit())
             result = driver->run_monkey(options.monkey_events);
+        // The console is off in a shipped game; the figures asked for go to standard error.
+        if (options.draw_frames)
+            std::fprintf(stderr, "%s\n", engine::describe(driver->frame_stats().summary()).c_str());
         return result;
     }
     engine.step_frame(false);

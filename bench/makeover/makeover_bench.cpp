@@ -1,7 +1,15 @@
-// The whole scripted makeover, headless at 1080 x 1920: home, spa, makeup, dress-up and show for
-// each of the three models, frames drawn as the script's waits pass. The script's screenshots and
-// dumps are left out: they measure file writing, not the game. The peak resident size of the
-// process is reported as a counter.
+// What a child sees: the test suite's whole scripted makeover (home, spa, makeup, dress-up and
+// show for each of the three models), headless at 1080 x 1920 with every frame drawn and
+// pictures decoded ahead as on a device: as fast as the frames come on 1, 2 and 4 band threads,
+// and at 60 frames a second of real time, as a device shows them (there a scene's fade gives its
+// pictures' decoding the time it gives on a phone). The ad network answers with errors, as in the
+// test, so every ad break goes straight on. The script's screenshots and dumps are left out: they
+// measure file writing, not the game.
+//
+// Counters: frames drawn; render time of a frame and the whole frame step (input, update and
+// drawing, from the end of the frame before), p50/p95/p99/max in ms; frames over 16.7 ms; the
+// peak of the pictures' memory (decoded and prepared) and the process's peak resident size
+// during the run (Linux resets the peak for each run). The wall time is the whole playthrough.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -16,6 +24,7 @@
 
 #include "engine/driver.hpp"
 #include "engine/engine.hpp"
+#include "engine/frame_stats.hpp"
 #include "engine/headless.hpp"
 #include "game/app.hpp"
 #include "game/build_config.hpp"
@@ -36,7 +45,16 @@ std::string makeover_script() {
     return kept.str();
 }
 
+// The peak resident size starts again from the present one (Linux: /proc/self/clear_refs).
+void reset_peak_rss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double peak_rss_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
@@ -76,63 +94,108 @@ class ExtremeEmitterResources {
     fs::path dir_;
 };
 
-// One fresh game per run, in its own temporary directory; `budgeted`: within the engine's
-// particle budget, else with as many particles as the files ask for.
-int play(const std::string& script, const std::string& resources = MAKEOVER_RESOURCE_DIR,
-         bool budgeted = true) {
+struct Played {
+    int status = 1;
+    engine::FrameStats::Summary frames;
+};
+
+// One fresh game in its own temporary directory.
+// `budgeted`: within the engine's particle budget, else with as many particles as the files ask
+// for.
+Played play(const std::string& script, int band_threads, bool at_frame_rate,
+            const std::string& resources = MAKEOVER_RESOURCE_DIR, bool budgeted = true) {
     std::string pattern = (fs::temp_directory_path() / "makeover-bench-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
-    int status = 1;
+    Played played;
     {
         engine::EngineOptions options;
         options.screen = makeover::Config::make_screen(1080, 1920);
         options.resource_dir = resources;
         options.temp_dir = dir.string();
         options.seed = 7;
+        options.decode_ahead = true;  // as on a device
         engine::SystemInfo info{"", "google", "1.0-free", "bench-device", "Linux", "Bench"};
         engine::Engine engine(std::move(options), engine::make_headless_services(info));
         engine.console().set_output([](const std::string&) {});
         if (!budgeted)
             engine.particles().budget = {SIZE_MAX, 1e300};
-        // As in the makeover's test: the ad network answers with errors, so every ad break
-        // goes straight on and the script's taps find the scene they were written for.
-        makeover::BuildConfig build = makeover::BuildConfig::compiled();
+        engine.renderer().set_band_threads(band_threads);
+        auto build = makeover::BuildConfig::compiled();
         build.simulated_ads = "error";
         makeover::App app(engine, build);
         engine::Driver driver(engine, *engine::headless_platform(engine));
         driver.on_goto = [&app](const std::string& scene) { app.go_to(scene); };
+        driver.set_draw_frames(true, at_frame_rate);
         app.start();
-        status = driver.run_script(script);
+        played.status = driver.run_script(script);
+        played.frames = driver.frame_stats().summary();
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return status;
+    return played;
 }
 
-void BM_ScriptedMakeover(benchmark::State& state) {
+void drawn_makeover(benchmark::State& state, bool at_frame_rate) {
     const std::string script = makeover_script();
-    for (auto _ : state)
-        if (play(script) != 0)
+    Played played;
+    reset_peak_rss();
+    for (auto _ : state) {
+        played = play(script, int(state.range(0)), at_frame_rate);
+        if (played.status != 0)
             state.SkipWithError("the makeover script failed");
+    }
+    const auto& f = played.frames;
+    state.counters["frames"] = double(f.frames);
+    state.counters["render_p50"] = f.render_ms.p50;
+    state.counters["render_p95"] = f.render_ms.p95;
+    state.counters["render_p99"] = f.render_ms.p99;
+    state.counters["render_max"] = f.render_ms.max;
+    state.counters["step_p50"] = f.step_ms.p50;
+    state.counters["step_p95"] = f.step_ms.p95;
+    state.counters["step_p99"] = f.step_ms.p99;
+    state.counters["step_max"] = f.step_ms.max;
+    state.counters["over_16.7ms"] = double(f.over_budget);
+    state.counters["pictures_mb"] = double(f.peak_picture_bytes) / (1 << 20);
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
-BENCHMARK(BM_ScriptedMakeover)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// The same makeover with every emitter file at the extreme clamp, without and within the
+void BM_DrawnMakeover(benchmark::State& state) {
+    drawn_makeover(state, false);
+}
+void BM_DrawnMakeoverAt60Hz(benchmark::State& state) {
+    drawn_makeover(state, true);
+}
+BENCHMARK(BM_DrawnMakeover)
+    ->ArgName("band_threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DrawnMakeoverAt60Hz)
+    ->ArgName("band_threads")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same drawn makeover with every emitter file at the extreme clamp, without and within the
 // particle budget.
-void BM_ScriptedMakeoverExtremeEmitters(benchmark::State& state) {
+void BM_DrawnMakeoverExtremeEmitters(benchmark::State& state) {
     const std::string script = makeover_script();
     const ExtremeEmitterResources resources;
     for (auto _ : state)
-        if (play(script, resources.path(), state.range(0) != 0) != 0)
+        if (play(script, 4, false, resources.path(), state.range(0) != 0).status != 0)
             state.SkipWithError("the makeover script failed");
 }
-BENCHMARK(BM_ScriptedMakeoverExtremeEmitters)
+BENCHMARK(BM_DrawnMakeoverExtremeEmitters)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("budget")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

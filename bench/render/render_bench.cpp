@@ -1,12 +1,17 @@
 // Frame costs at 1080 x 1920 on one seeded display list: this renderer against plain cairo and
-// SDL2's software renderer drawing the same pictures, plus partial frames and canvas stamps.
+// SDL2's software renderer drawing the same pictures, and against its anchor, pixman compositing
+// the renderer's own device-resolution copies of them straight into a frame that comes out bit
+// for bit the same (the floor the renderer's walking, culling and cairo calls add to); plus
+// partial frames, canvas stamps and one copy of the frame's memory as the machine's yardstick.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cmath>
 #include <random>
 
+#include "../../engine/src/display/picture_cache.hpp"
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
 #include "engine/renderer.hpp"
@@ -100,6 +105,96 @@ void BM_Renderer_FullRedraw(benchmark::State& state) {
         renderer.render(stage);
         benchmark::DoNotOptimize(renderer.frame().data());
     }
+}
+
+// The pictures as the renderer puts them down: each one's device copy (made by the renderer's own
+// cache) and where it lands.
+struct Composited {
+    pixman_image_t* image;
+    int x, y;
+};
+
+std::vector<Composited> composited_pictures(const Stage& stage, detail::PictureCache& cache) {
+    const double s = screen.pixel_scale();
+    const Affine content_to_device = Affine::scaling(s, s);
+    std::vector<Composited> out;
+    for (size_t i = 0; i < stage.child_count(); ++i) {
+        const auto& image = static_cast<const Image&>(*stage.child_at(i));
+        const auto& raster = image.raster();
+        const Bounds lb = image.local_bounds();
+        const Affine to_device =
+            content_to_device * image.world_transform() * Affine::translation(lb.x_min, lb.y_min) *
+            Affine::scaling(lb.width() / raster->width(), lb.height() / raster->height());
+        const Affine linear = detail::linear_part(to_device);
+        cairo_surface_t* surface = nullptr;
+        double x = 0, y = 0;
+        if (detail::shown_pixel_for_pixel(linear, raster->width(), raster->height())) {
+            surface = detail::wrap_raster(*raster).release();
+            x = std::round(to_device.tx), y = std::round(to_device.ty);
+        } else {
+            // Unrotated copies land on the nearest whole pixel, rotated ones keep their fraction.
+            const bool aligned = detail::is_axis_aligned(linear);
+            x = aligned ? std::round(to_device.tx) : std::floor(to_device.tx);
+            y = aligned ? std::round(to_device.ty) : std::floor(to_device.ty);
+            const Point phase = aligned ? Point{} : Point{to_device.tx - x, to_device.ty - y};
+            const detail::Prepared copy = cache.picture(raster, linear, {}, phase);
+            surface = cairo_surface_reference(copy.surface);
+            x += copy.ox, y += copy.oy;
+        }
+        cairo_surface_flush(surface);
+        out.push_back({pixman_image_create_bits(
+                           PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface),
+                           cairo_image_surface_get_height(surface),
+                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                           cairo_image_surface_get_stride(surface)),
+                       int(x), int(y)});
+        pixman_image_set_destroy_function(
+            out.back().image,
+            [](pixman_image_t*, void* data) {
+                cairo_surface_destroy(static_cast<cairo_surface_t*>(data));
+            },
+            surface);
+    }
+    return out;
+}
+
+void composite(pixman_image_t* frame, const std::vector<Composited>& pictures) {
+    bool first = true;
+    for (const Composited& p : pictures) {
+        // The background covers the frame: copied, as the renderer copies a covering picture.
+        pixman_image_composite32(first ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, p.image, nullptr, frame, 0,
+                                 0, 0, 0, p.x, p.y, pixman_image_get_width(p.image),
+                                 pixman_image_get_height(p.image));
+        first = false;
+    }
+}
+
+void BM_RawPixman_FullRedraw(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    Renderer renderer(screen);
+    renderer.set_band_threads(1);
+    renderer.render(stage);
+    renderer.invalidate_all();
+    renderer.render(stage);
+    detail::PictureCache cache(size_t(1) << 30);
+    const auto pictures = composited_pictures(stage, cache);
+    Raster out(frame_w, frame_h);
+    pixman_image_t* frame =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, frame_w, frame_h, out.data(), out.stride());
+    composite(frame, pictures);
+    int differing = 0;
+    for (int i = 0; i < frame_w * frame_h; ++i)
+        differing += out.data()[i] != renderer.frame().data()[i];
+    for (auto _ : state) {
+        composite(frame, pictures);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["pixels_unlike_renderer"] = differing;
+    pixman_image_unref(frame);
+    for (const Composited& p : pictures)
+        pixman_image_unref(p.image);
 }
 
 void BM_PlainCairo_FullRedraw(benchmark::State& state) {
@@ -293,6 +388,7 @@ BENCHMARK(BM_Renderer_FullRedraw)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RawPixman_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);

@@ -120,7 +120,7 @@ void generate_more_games_icons(const std::string& out_dir) {
         {"more_game_garden.png", garden},
     };
     for (const auto& [name, paint] : icons)
-        write_picture(out_dir + "/" + name, icon_size, icon_size, 1, paint);
+        write_picture(Site{out_dir, ""}, out_dir + "/" + name, icon_size, icon_size, 1, paint);
 }
 
 }  // namespace content

@@ -140,9 +140,9 @@ EmitterParams powder_effect_crown() {
 
 }  // namespace
 
-void generate_emitters(const std::string& out_dir) {
-    const std::string dir = out_dir + "/particle_effects";
-    write_particle_textures(dir);
+void generate_emitters(const Site& site) {
+    const std::string dir = site.out_dir + "/particle_effects";
+    write_particle_textures(site, dir);
     const std::vector<std::pair<std::string, EmitterParams>> effects = {
         {"sky_stars.json", sky_stars()},
         {"apply_item.json", apply_item()},

@@ -70,11 +70,11 @@ void paint_cloud(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void write_particle_textures(const std::string& dir) {
-    write_picture(dir + "/" + kStarTexture, kSize, kSize, 1, paint_star);
-    write_picture(dir + "/" + kDotTexture, kSize, kSize, 1, paint_dot);
-    write_picture(dir + "/" + kDropTexture, kSize, kSize, 1, paint_drop);
-    write_picture(dir + "/" + kCloudTexture, kSize, kSize, 1, paint_cloud);
+void write_particle_textures(const Site& site, const std::string& dir) {
+    write_picture(site, dir + "/" + kStarTexture, kSize, kSize, 1, paint_star);
+    write_picture(site, dir + "/" + kDotTexture, kSize, kSize, 1, paint_dot);
+    write_picture(site, dir + "/" + kDropTexture, kSize, kSize, 1, paint_drop);
+    write_picture(site, dir + "/" + kCloudTexture, kSize, kSize, 1, paint_cloud);
 }
 
 }  // namespace content

@@ -78,10 +78,11 @@ void write_misc(const Site& site) {
     misc.write();
 
     const std::string dir = site.out_dir + "/images/misc";
-    write_variants(dir, "icon_music_on.png", kMenuIcon, kMenuIcon, music(true));
-    write_variants(dir, "icon_music_off.png", kMenuIcon, kMenuIcon, music(false));
-    write_variants(dir, "icon_close.png", kMenuIcon, kMenuIcon, button(art::rose, icons::cross));
-    write_variants(dir, "icon_expand.png", kMenuIcon, kMenuIcon,
+    write_variants(site, dir, "icon_music_on.png", kMenuIcon, kMenuIcon, music(true));
+    write_variants(site, dir, "icon_music_off.png", kMenuIcon, kMenuIcon, music(false));
+    write_variants(site, dir, "icon_close.png", kMenuIcon, kMenuIcon,
+                   button(art::rose, icons::cross));
+    write_variants(site, dir, "icon_expand.png", kMenuIcon, kMenuIcon,
                    button(art::lilac, icons::menu_lines));
 }
 

@@ -115,25 +115,25 @@ void more_games_mask(cairo_t* cr, double w, double h) {
 void write_social(const Site& site) {
     const std::string dir = site.out_dir + "/social/images";
     constexpr double kButtonW = 85, kButtonH = 35;
-    write_variants(dir, "icon_rate.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_rate.png", kButtonW, kButtonH,
                    pill(art::sunshine, icons::star, "Rate"));
-    write_variants(dir, "icon_take_picture.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_take_picture.png", kButtonW, kButtonH,
                    pill(art::sky_blue, icons::camera, "Save"));
-    write_variants(dir, "icon_send_email.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_send_email.png", kButtonW, kButtonH,
                    pill(art::candy_pink, icons::envelope, "E-mail"));
-    write_variants(dir, "icon_facebook.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_facebook.png", kButtonW, kButtonH,
                    pill(art::lilac, share_glyph, "Share"));
-    write_variants(dir, "icon_send_email_action.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_send_email_action.png", kButtonW, kButtonH,
                    pill(art::mint, icons::envelope, "Send"));
-    write_variants(dir, "icon_cancel.png", kButtonW, kButtonH,
+    write_variants(site, dir, "icon_cancel.png", kButtonW, kButtonH,
                    pill(art::silver, icons::cross, "Cancel"));
-    write_variants(dir, "send_email.png", 225, 60, header("Tell a Friend", icons::envelope));
-    write_variants(dir, "more_games.png", 225, 60, header("More Games", icons::games));
-    write_variants(dir, "envelope_icon.png", 46, 30, envelope_icon);
-    write_variants(dir, "icon_reload_games.png", 40, 40, reload_games);
-    write_variants(dir, "default_icon.png", 60, 60, default_icon);
+    write_variants(site, dir, "send_email.png", 225, 60, header("Tell a Friend", icons::envelope));
+    write_variants(site, dir, "more_games.png", 225, 60, header("More Games", icons::games));
+    write_variants(site, dir, "envelope_icon.png", 46, 30, envelope_icon);
+    write_variants(site, dir, "icon_reload_games.png", 40, 40, reload_games);
+    write_variants(site, dir, "default_icon.png", 60, 60, default_icon);
     // Masks get no variant lookup: one file at the content size.
-    write_picture(dir + "/more_games_mask.png", 380, 464, 1, more_games_mask);
+    write_picture(site, dir + "/more_games_mask.png", 380, 464, 1, more_games_mask);
 }
 
 }  // namespace content

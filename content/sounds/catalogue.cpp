@@ -1,4 +1,5 @@
 // json/audio.json and every sound it names: voices, effects and the music loop.
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -75,20 +76,26 @@ nlohmann::ordered_json record(const std::string& key) {
 
 }  // namespace
 
-void generate_sounds(const std::string& out_dir) {
+// Every sound is a job of its own; the music, the longest, is made first.
+void generate_sounds(const Site& site) {
+    const std::string out_dir = site.out_dir;
+    std::filesystem::create_directories(out_dir + "/sounds");
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
-    const auto write = [&](const std::string& key, const Pcm& pcm) {
-        write_wav(out_dir + "/" + sound_path(key), pcm);
+    const auto path = [out_dir](const std::string& key) { return out_dir + "/" + sound_path(key); };
+    table["music"] = record("music");
+    run_job(site, 1e8, [file = path("music")] { write_wav(file, compose_music()); });
+    for (const std::string& key : effect_keys()) {
         table[key] = record(key);
-    };
-    write("music", compose_music());
-    for (const std::string& key : effect_keys())
-        write(key, synthesise_effect(key));
+        run_job(site, 1e5, [key, file = path(key)] { write_wav(file, synthesise_effect(key)); });
+    }
     for (const auto& [key, phrase] : voice_phrases()) {
-        std::optional<Pcm> voice = speak(phrase, out_dir + "/sounds/" + key + ".speech.tmp");
-        if (!voice)
-            std::cerr << "content: " << key << " falls back to a chime\n";
-        write(key, voice ? *voice : fallback_chime());
+        table[key] = record(key);
+        run_job(site, 1e7, [key = key, phrase = phrase, file = path(key), out_dir] {
+            std::optional<Pcm> voice = speak(phrase, out_dir + "/sounds/" + key + ".speech.tmp");
+            if (!voice)
+                std::cerr << "content: " << key << " falls back to a chime\n";
+            write_wav(file, voice ? *voice : fallback_chime());
+        });
     }
     write_json_file(out_dir + "/json/audio.json", table.dump(2));
 }

@@ -1,8 +1,11 @@
 #include "content/sounds/music.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace content {
 namespace {
@@ -62,18 +65,42 @@ double frequency(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-// Adds a voice to the loop; samples past the end wrap to the start, so the loop is seamless.
+// The voices of the loop, summed once all are added; samples past the end wrap to the start, so
+// the loop is seamless. Each sample takes its voices in the order they were added, whichever
+// thread sums its stretch of the loop, so the sums are the same to the last bit.
 class LoopMix {
   public:
-    LoopMix() : samples_(kLoop, 0.0) {}
-    void add(size_t start, size_t length, const std::function<double(double)>& voice) {
-        for (size_t i = 0; i < length; ++i)
-            samples_[(start + i) % kLoop] += voice(static_cast<double>(i) / kRate);
+    void add(size_t start, size_t length, std::function<double(double)> voice) {
+        voices_.push_back({start, length, std::move(voice)});
     }
-    const std::vector<double>& samples() const { return samples_; }
+    std::vector<double> mixed() const {
+        std::vector<double> samples(kLoop, 0.0);
+        const size_t stretches = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::thread> threads;
+        for (size_t s = 0; s < stretches; ++s)
+            threads.emplace_back(
+                [&, s] { sum(samples, kLoop * s / stretches, kLoop * (s + 1) / stretches); });
+        for (auto& t : threads)
+            t.join();
+        return samples;
+    }
 
   private:
-    std::vector<double> samples_;
+    struct Voice {
+        size_t start, length;
+        std::function<double(double)> sound;
+    };
+    // Samples [from, to) of the loop, and the same stretch one loop later (a voice's wrapped end).
+    void sum(std::vector<double>& samples, size_t from, size_t to) const {
+        for (const Voice& v : voices_)
+            for (size_t lap : {size_t(0), kLoop}) {
+                const size_t begin = std::max(v.start, from + lap);
+                const size_t end = std::min(v.start + v.length, to + lap);
+                for (size_t g = begin; g < end; ++g)
+                    samples[g - lap] += v.sound(static_cast<double>(g - v.start) / kRate);
+            }
+    }
+    std::vector<Voice> voices_;
 };
 
 std::array<int, 4> chord_tones(const Chord& c, int octave_shift) {
@@ -129,7 +156,8 @@ void add_shaker(LoopMix& mix, size_t at, uint64_t seed, double gain) {
         const double t = static_cast<double>(i) / kRate;
         burst[i] = gain * high.process(noise.next()) * percussive(t, 0.004, 0.015);
     }
-    mix.add(at, burst.size(), [&burst](double t) {
+    const size_t length = burst.size();
+    mix.add(at, length, [burst = std::move(burst)](double t) {
         return burst[std::min(burst.size() - 1, static_cast<size_t>(t * kRate + 0.5))];
     });
 }
@@ -169,9 +197,10 @@ Pcm compose_music() {
     LoopMix mix;
     for (int bar = 0; bar < kBars; ++bar)
         add_bar(mix, bar);
+    const std::vector<double> samples = mix.mixed();
     Pcm pcm;
     pcm.rate = kRate;
-    pcm.samples.assign(mix.samples().begin(), mix.samples().end());
+    pcm.samples.assign(samples.begin(), samples.end());
     normalise(pcm, -9.0);
     return pcm;
 }

@@ -63,6 +63,15 @@ const Table* Render::find_record(const std::string& scene, const std::string& na
     return &*it;
 }
 
+engine::PictureHold Render::hold_image(const std::string& scene, const std::string& name) {
+    std::string key;
+    const Table* record = find_record(scene, name, &key);
+    if (!record)
+        return {};
+    return assets_.hold_picture("images/" + scene + "/" + key, number(*record, "img_width_px"),
+                                number(*record, "img_height_px"));
+}
+
 std::unique_ptr<engine::Image> Render::new_image(const std::string& scene,
                                                  const std::string& name) {
     std::string key;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 
 namespace engine {
@@ -45,6 +46,9 @@ class Render {
     std::set<std::string> missing_tables;  // mask tables whose file was not found
 
     std::unique_ptr<engine::Image> new_image(const std::string& scene, const std::string& name);
+    // Starts decoding a catalogued picture the scene will show later and keeps it while held
+    // (engine::Assets::hold_picture); empty without such a record.
+    [[nodiscard]] engine::PictureHold hold_image(const std::string& scene, const std::string& name);
     std::unique_ptr<engine::Image> new_positioned_image(const std::string& scene,
                                                         const std::string& name);
     bool set_position_center(const std::string& scene, engine::DisplayObject& image);

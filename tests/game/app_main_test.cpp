@@ -63,6 +63,28 @@ TEST(GameBinary, StartsHeadlessSilentlyWithTheMusicLooping) {
     EXPECT_EQ(dump->at("state").at("selected_model_name"), "hazel");
 }
 
+// Drawing every frame, the run reports its frames' timings in its dump and on standard error as
+// it ends.
+TEST(GameBinary, DrawingEveryFrameReportsTheFramesTimings) {
+    ScratchDir dir;
+    dir.write("script.txt", "wait 500\ndump " + (dir.path() / "dump.json").string() + "\n");
+    const std::string command = quoted(MAKEOVER_GAME_BIN) + " --headless --draw-frames --seed 7" +
+                                " --script " + quoted(dir.str() + "/script.txt") + " --temp-dir " +
+                                quoted(dir.str()) + " 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string err;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        err.append(buffer.data(), n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(err.find("frames 30, render p50 "), std::string::npos) << err;
+    const auto dump = makeover::HelperLibrary::load_file(dir.str(), "dump.json");
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->at("frame_stats").at("frames"), 30);
+    EXPECT_GT(dump->at("frame_stats").at("peak_picture_bytes").get<double>(), 0);
+}
+
 struct FlagCase {
     std::string flags, store, store_build, build, version;
 };

@@ -70,7 +70,7 @@ void write_makeup(const Site& site) {
     makeup::add_colours(c);
     makeup::add_menu(c);
     c.write();
-    makeup::write_masks(site.out_dir);
+    makeup::write_masks(site);
 }
 
 }  // namespace content

@@ -286,12 +286,14 @@ void add_menu(Catalogue& c) {
     add_jewellery(c);
 }
 
-void write_masks(const std::string& out_dir) {
-    write_picture(out_dir + "/images/makeup/accessory_menu_frame_mask.png", 100, 404, 1,
+void write_masks(const Site& site) {
+    const std::string& out_dir = site.out_dir;
+    write_picture(site, out_dir + "/images/makeup/accessory_menu_frame_mask.png", 100, 404, 1,
                   frame_mask);
     // Every tiled side-menu picture is trimmed to its round tile.
     const std::string tile_name = "accessory_tile.png";
-    write_variants(out_dir + "/images/makeup_mask", tile_name, tile_size, tile_size, tile_mask);
+    write_variants(site, out_dir + "/images/makeup_mask", tile_name, tile_size, tile_size,
+                   tile_mask);
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     auto add_series = [&](const std::string& category, int count) {
         for (int n = 1; n <= count; ++n)

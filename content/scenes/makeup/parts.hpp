@@ -40,7 +40,7 @@ void add_colours(Catalogue& c);  // every painted colour picture and the contact
 void add_desk(Catalogue& c);     // table, page dots and the seven pages
 void add_menu(Catalogue& c);     // side-menu frame, items and what they put on the model
 // json/makeup_mask.json with images/makeup_mask/*, and the frame mask.
-void write_masks(const std::string& out_dir);
+void write_masks(const Site& site);
 
 // The side-menu tiles' shared round mask (70 x 70, the tiles' size in the layout).
 inline constexpr double tile_size = 70;

@@ -26,6 +26,6 @@ void add_models(Catalogue& catalogue);       // model_<m>, eyelids, eyebrow hair
 void add_face_issues(Catalogue& catalogue);  // puffy eyes, strips, cucumbers, dirt, ...
 void add_desk(Catalogue& catalogue);         // the six tool sets
 // images/spa_paint_mask/* and json/spa_paint_mask.json, for the face masks of `catalogue`.
-void write_paint_masks(const Catalogue& catalogue, const std::string& out_dir);
+void write_paint_masks(const Catalogue& catalogue, const Site& site);
 
 }  // namespace content::spa

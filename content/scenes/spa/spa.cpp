@@ -64,7 +64,8 @@ void face_paint_mask(cairo_t* cr, double w, double h) {
 namespace spa {
 
 // A paint mask covers its colour picture's canvas, so it takes the picture's size in the layout.
-void write_paint_masks(const Catalogue& c, const std::string& out_dir) {
+void write_paint_masks(const Catalogue& c, const Site& site) {
+    const std::string& out_dir = site.out_dir;
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     for (const char* name : face_mask_pictures) {
         const Placement& picture = c.placement(std::string(name) + ".png");
@@ -74,7 +75,7 @@ void write_paint_masks(const Catalogue& c, const std::string& out_dir) {
                           {"mask_width", picture.width * scale},
                           {"mask_height", picture.height * scale}};
         }
-        write_variants(out_dir + "/images/spa_paint_mask", std::string(name) + ".png",
+        write_variants(site, out_dir + "/images/spa_paint_mask", std::string(name) + ".png",
                        picture.width, picture.height, face_paint_mask);
     }
     write_json_file(out_dir + "/json/spa_paint_mask.json", table.dump(2));
@@ -89,7 +90,7 @@ void write_spa(const Site& site) {
     spa::add_face_issues(c);
     spa::add_desk(c);
     c.write();
-    spa::write_paint_masks(c, site.out_dir);
+    spa::write_paint_masks(c, site);
 }
 
 }  // namespace content

@@ -1,11 +1,15 @@
 // Loading pictures by path with image variants ("x.png" from "x@2x.png" when that variant is
 // active and exists) and a raster cache that never serves a file rewritten since it was read.
+// Decoding ahead, new images are decoded on worker threads of the service and their pixels
+// taken on the event thread by the frame that first draws them (see Image's pending picture).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
@@ -13,9 +17,21 @@
 
 namespace engine {
 
+namespace detail {
+class DecodeJob;
+class DecodePool;
+}  // namespace detail
+
+// Keeps a picture decoded ahead in memory while it is held (see Assets::hold_picture).
+using PictureHold = std::shared_ptr<const void>;
+
 class Assets {
   public:
-    Assets(const Screen& screen, std::string resource_dir, std::string temp_dir);
+    Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
+           bool decode_ahead = false);
+    ~Assets();
+    Assets(Assets&&) noexcept;
+    Assets& operator=(Assets&&) = delete;
 
     const std::string& resource_dir() const { return resource_dir_; }
     const std::string& temp_dir() const { return temp_dir_; }
@@ -29,21 +45,43 @@ class Assets {
     // missing or corrupt.
     std::shared_ptr<const Raster> load_raster(const std::string& relative, Dir dir = Dir::resource);
     // A new image shown at width x height content units; null when the file cannot be read. A
-    // file at least twice that size on the device is decoded reduced (see DecodeFit).
+    // file at least twice that size on the device is decoded reduced (see DecodeFit). Decoding
+    // ahead, a file that exists gives an image at once and its pixels follow (none, with a log
+    // line, when it turns out not to be a picture).
     std::unique_ptr<Image> new_image(const std::string& relative, double width, double height,
                                      Dir dir = Dir::resource);
+    // Decoding ahead, starts decoding the picture as new_image would show it at width x height
+    // and keeps it while the hold lives, so that an image made of it later is ready at once: a
+    // picture a scene is about to show. Empty when each picture is decoded where it is asked for.
+    [[nodiscard]] PictureHold hold_picture(const std::string& relative, double width, double height,
+                                           Dir dir = Dir::resource);
     // A mask from exactly that file (no variant lookup: the caller picks the variant).
     std::optional<Mask> new_mask(const std::string& relative, Dir dir = Dir::resource);
 
+    // Bytes of the decoded pictures and masks still in use.
+    size_t held_bytes() const;
+    // Event thread, every frame: settles the decodes that finished and logs those that failed.
+    void poll();
+
   private:
     struct Cache;
+    struct Found {
+        Pixels pixels;
+        std::shared_ptr<detail::DecodeJob> pending;  // decoding ahead: the pixels to come
+    };
     std::shared_ptr<const Raster> read_file(const std::string& path, const char* what,
                                             DecodeFit fit);
+    // The picture decoded on a worker, with its copy for being shown at width x height device
+    // pixels; shared with the images of it at that size, or started anew.
+    Found decode_ahead(const std::string& path, DecodeFit fit, double width, double height);
     // The variant's path when that file exists, else the plain path.
     std::string variant_path(const std::string& relative, Dir dir) const;
     const Screen& screen_;
     std::string resource_dir_, temp_dir_;
+    const bool decode_ahead_;
     std::shared_ptr<Cache> cache_;
+    std::vector<std::weak_ptr<detail::DecodeJob>> decoding_;
+    std::unique_ptr<detail::DecodePool> decoders_;  // joined first
 };
 
 }  // namespace engine

@@ -98,6 +98,8 @@ struct DesktopRunOptions {
     int max_frames = 0;  // 0: until the app exits or the window closes
     // Called before every frame with its number (from 0); tests post SDL events from here.
     std::function<void(int frame)> on_frame;
+    // Called once each frame is shown in the window (benchmarks time the first).
+    std::function<void(int frame)> on_presented;
 };
 
 // Opens the window (the largest of the frame's shape the display holds, at most the frame's own

@@ -189,8 +189,8 @@ class DisplayObject {
     std::optional<Mask> mask_;
     std::vector<std::unique_ptr<ObjectData>> data_;
     uint64_t revision_ = 0, tree_revision_ = 0;
-    mutable bool world_dirty_ = true;
-    mutable Affine world_cache_;
+    mutable bool world_dirty_ = true, local_dirty_ = true;
+    mutable Affine world_cache_, local_cache_;
     void invalidate_world() const;
     Point mask_centre() const;
     double mask_natural_width() const;
@@ -265,16 +265,52 @@ class Stage : public Group {
     std::vector<std::unique_ptr<DisplayObject>> graveyard_;
 };
 
+// A picture's pixels: the raster, and a copy of it made ahead (on a decoder's thread) for the
+// size the picture is first shown at, put down as it is while the picture keeps that size; null
+// when none was made.
+struct Pixels {
+    std::shared_ptr<const Raster> raster;
+    std::shared_ptr<const Raster> shown;
+};
+
+// The pixels of a picture still being decoded on another thread. take() hands them over (none
+// when the file could not be decoded), waiting for them when they are not ready; it is called on
+// the event thread only.
+class PendingPicture {
+  public:
+    virtual ~PendingPicture() = default;
+    virtual Pixels take() = 0;
+};
+
 class Image : public DisplayObject {
   public:
     // Shown at width x height content units; raster may be null (draws nothing).
     Image(std::shared_ptr<const Raster> raster, double width, double height, std::string path = {});
-    const std::shared_ptr<const Raster>& raster() const { return raster_; }
+    Image(Pixels pixels, double width, double height, std::string path = {});
+    // Shows the pending picture's pixels once they are taken: by the first call of raster(),
+    // made at the latest by the frame that first draws the image.
+    Image(std::shared_ptr<PendingPicture> pending, double width, double height,
+          std::string path = {});
+    const std::shared_ptr<const Raster>& raster() const {
+        if (pending_)
+            take_pending();
+        return raster_;
+    }
+    // The copy of the raster made ahead for the size the image was made at (null: none).
+    const std::shared_ptr<const Raster>& shown_copy() const {
+        if (pending_)
+            take_pending();
+        return shown_;
+    }
+    // Whether the pixels are still to be taken from a pending picture.
+    bool pending() const { return pending_ != nullptr; }
     void set_raster(std::shared_ptr<const Raster> r);
     const std::string& path() const { return path_; }
 
   private:
-    std::shared_ptr<const Raster> raster_;
+    void take_pending() const;
+    mutable std::shared_ptr<const Raster> raster_, shown_;
+    mutable std::shared_ptr<PendingPicture> pending_;
     std::string path_;
 };
 

@@ -14,10 +14,14 @@
 // (invariants.hpp) after each; `invariants` checks them once. A run that breaks one stops with
 // the event, the seed and a line that plays it again, and writes the events it played as a
 // script that leads to the failure.
+//
+// Headless runs draw no frames unless asked (set_draw_frames): then every frame is drawn and
+// timed (frame_stats; the dump's "frame_stats"), as fast as they come or, as a device shows them,
+// one every 1/60 s of real time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/frame_stats.hpp"
 #include "engine/headless.hpp"
 #include "engine/monkey_world.hpp"
 
@@ -64,6 +69,15 @@ class Driver {
     // The state object that `dump` writes.
     nlohmann::ordered_json dump_state();
 
+    // Draws every frame the script advances, timing each one; `at_frame_rate` starts each frame
+    // a sixtieth of a second after the one before, as a device does.
+    void set_draw_frames(bool draw, bool at_frame_rate = false) {
+        draw_frames_ = draw;
+        at_frame_rate_ = draw && at_frame_rate;
+    }
+    bool draws_frames() const { return draw_frames_; }
+    const FrameStats& frame_stats() const { return frame_stats_; }
+
     // `goto SCENE`, for a registered scene: the game goes there with its usual fade. Without a
     // hook the scene is entered without an effect.
     std::function<void(const std::string& scene)> on_goto;
@@ -98,6 +112,9 @@ class Driver {
     std::string check_invariants();
     void frame();
     void advance(double ms);
+    // A frame's step runs from the end of the frame before; writing files and waiting for the
+    // network are no part of one.
+    void restart_step_clock() { step_start_ = std::chrono::steady_clock::now(); }
     void send_touch(TouchPhase phase, double x, double y);
     void tap(double x, double y);
     void drag(double x1, double y1, double x2, double y2, double ms);
@@ -106,6 +123,11 @@ class Driver {
     HeadlessPlatform& platform_;
     std::string error_;
     bool quit_ = false;
+    void wait_for_next_frame();
+    bool draw_frames_ = false, at_frame_rate_ = false;
+    FrameStats frame_stats_;
+    std::chrono::steady_clock::time_point step_start_ = std::chrono::steady_clock::now(),
+                                          next_frame_ = step_start_;
 };
 
 }  // namespace engine

@@ -30,6 +30,11 @@ struct EngineOptions {
     // that writers killed mid-way left behind (engine/files.hpp).
     std::string resource_dir{}, temp_dir{};
     uint64_t seed = 1;
+    // Pictures are decoded on worker threads ahead of the frame that first draws them, as a
+    // device must to keep its frames on time; off, each is decoded where it is asked for.
+    // Either way the first frame that shows a picture shows it whole, with the same pixels
+    // (a large picture later drawn resized is resampled from its copy for its first size).
+    bool decode_ahead = false;
 };
 
 struct EngineServices {
@@ -62,8 +67,8 @@ class Engine {
     Http& http();
 
     double now() const;
-    // One frame: clock + frame_ms, timers, tweens, particles, audio, network answers,
-    // deferred frees, canvas requests; draws when `draw` is set.
+    // One frame: clock + frame_ms, timers, tweens, particles, audio, network answers, finished
+    // picture decodes, deferred frees, canvas requests; draws when `draw` is set.
     void step_frame(bool draw = true);
     // Frame by frame until `ms` have passed.
     void advance(double ms, bool draw = false);

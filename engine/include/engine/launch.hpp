@@ -12,6 +12,9 @@ namespace engine {
 struct LaunchOptions {
     bool headless = false;
     bool help = false;
+    // Headless: draw every frame as a device would, 60 a second of real time, and report the
+    // frames' timings.
+    bool draw_frames = false;
     int screen_width = 720, screen_height = 1280;  // device pixels
     std::string script;                            // empty: no driver
     uint64_t monkey_events = 0;  // random events the driver plays (headless, after the script)

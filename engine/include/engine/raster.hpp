@@ -8,15 +8,19 @@
 
 namespace engine {
 
-// Premultiplied ARGB32 in native byte order (cairo's CAIRO_FORMAT_ARGB32), row-major.
+// Premultiplied ARGB32 in native byte order (cairo's CAIRO_FORMAT_ARGB32), row-major, starting
+// transparent. Large pictures have memory mappings of their own, so that each one freed goes
+// back to the system at once instead of leaving a hole in the heap.
 class Raster {
   public:
     Raster(int width, int height);
+    Raster(const Raster& other);
+    Raster& operator=(const Raster&) = delete;
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return width_ * 4; }
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* data() { return pixels_.get(); }
+    const uint32_t* data() const { return pixels_.get(); }
     uint32_t pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
     // Straight (non-premultiplied) RGBA 0..255 of one pixel.
     struct Rgba {
@@ -27,8 +31,14 @@ class Raster {
     double mask_value(double x, double y) const;
 
   private:
+    struct Release {
+        size_t bytes = 0;  // mapped when at least `mapped_bytes`
+        void operator()(uint32_t* pixels) const;
+    };
+    static constexpr size_t mapped_bytes = size_t(128) << 10;
+    static std::unique_ptr<uint32_t[], Release> allocate(size_t count);
     int width_, height_;
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[], Release> pixels_;
 };
 
 struct DecodeResult {

@@ -55,6 +55,8 @@ class Renderer {
         std::vector<PixelRect> damage;  // the parts of the frame redrawn (none: unchanged)
     };
     const Stats& last_stats() const;
+    // Wall-clock time the last render() took, in milliseconds.
+    double last_render_ms() const;
     // Bytes held in the device-resolution copies of pictures and masks the renderer prepared.
     size_t prepared_bytes() const;
     // The parts of the frame redrawn since the last call, by any render: what a window showing

@@ -36,7 +36,8 @@ Engine::Impl::Impl(Engine& owner, EngineOptions options, EngineServices services
       platform(services.platform ? std::move(services.platform) : make_null_platform()),
       audio(services.audio ? std::move(services.audio) : make_null_audio()),
       http(services.http ? std::move(services.http) : make_null_http()),
-      assets(screen, std::move(options.resource_dir), std::move(options.temp_dir)),
+      assets(screen, std::move(options.resource_dir), std::move(options.temp_dir),
+             options.decode_ahead),
       renderer(screen),
       particles(random, assets),
       input(stage),
@@ -135,6 +136,7 @@ void Engine::step_frame(bool draw) {
     guarded([&] { m.particles.update(frame_ms); });
     guarded([&] { m.audio->update(t); });
     guarded([&] { m.http->poll(); });
+    m.assets.poll();
     m.stage.collect();
     guarded([&] {
         if (draw)

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error, bool& subsystem_left) {
+    subsystem_left = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -18,7 +19,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_left = true;
         return nullptr;
     }
     Mix_AllocateChannels(channel_count);

@@ -14,8 +14,10 @@ namespace engine {
 
 class SdlAudio : public Audio {
   public:
-    // Null with `error` set when no audio device opens.
-    static std::unique_ptr<SdlAudio> open(std::string& error);
+    // Null with `error` set when no audio device opens; then `subsystem_left` tells whether SDL's
+    // audio subsystem is still initialised (a driver started but opened no device), for the
+    // caller to let go (see SilentSdlAudio).
+    static std::unique_ptr<SdlAudio> open(std::string& error, bool& subsystem_left);
     // Takes over an opened mixer device that outputs `bytes_per_ms` bytes per millisecond.
     explicit SdlAudio(double bytes_per_ms) : bytes_per_ms_(bytes_per_ms) {}
     ~SdlAudio() override;

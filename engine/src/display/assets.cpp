@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+
+#include "decode_pool.hpp"
 
 namespace engine {
 
@@ -42,7 +46,10 @@ struct Assets::Cache {
     struct Entry {
         FileStamp stamp;
         std::weak_ptr<const Raster> raster;
+        std::weak_ptr<const Raster> shown;  // decoding ahead: the copy for the shown size
         int file_width = 0, file_height = 0;
+        // Decoding ahead: the decode under way.
+        std::weak_ptr<detail::DecodeJob> pending;
         // Whether the raster holds at least the detail a decode for `fit` would give.
         bool serves(const Raster& raster, DecodeFit fit) const {
             const int k = decode_factor(file_width, file_height, fit);
@@ -51,6 +58,7 @@ struct Assets::Cache {
         }
     };
     std::unordered_map<std::string, Entry> entries;
+    std::vector<std::string> failures;  // decodes that failed, for the next log lines
 };
 
 namespace {
@@ -63,13 +71,25 @@ int device_pixels(double units, double scale) {
     return int(std::min(pixels, double(max_picture_side)));
 }
 
+// Decoders: enough to decode a scene's pictures side by side, one core left to the event thread.
+int decoder_threads() {
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
+
 }  // namespace
 
-Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir)
+Assets::Assets(const Screen& screen, std::string resource_dir, std::string temp_dir,
+               bool decode_ahead)
     : screen_(screen),
       resource_dir_(std::move(resource_dir)),
       temp_dir_(std::move(temp_dir)),
-      cache_(std::make_shared<Cache>()) {}
+      decode_ahead_(decode_ahead),
+      cache_(std::make_shared<Cache>()),
+      decoders_(std::make_unique<detail::DecodePool>(decoder_threads())) {}
+
+Assets::~Assets() = default;
+Assets::Assets(Assets&&) noexcept = default;
 
 std::string Assets::full_path(const std::string& relative, Dir dir) const {
     const std::string& base = dir == Dir::resource ? resource_dir_ : temp_dir_;
@@ -99,8 +119,75 @@ std::shared_ptr<const Raster> Assets::read_file(const std::string& path, const c
             on_log(std::string("Unable to read ") + what + ": " + decoded.error);
         return nullptr;
     }
-    entry = {*stamp, decoded.raster, decoded.file_width, decoded.file_height};
+    entry = {*stamp, decoded.raster, {}, decoded.file_width, decoded.file_height, {}};
     return decoded.raster;
+}
+
+namespace {
+
+// Pictures made for a shown size are kept apart from the file's own decodes.
+std::string shown_key(const std::string& path, double width, double height) {
+    return path + '\n' + std::to_string(width) + 'x' + std::to_string(height);
+}
+
+}  // namespace
+
+// Decoding ahead: the picture made for its shown size, or its decode under way, started anew
+// when the file changed.
+Assets::Found Assets::decode_ahead(const std::string& path, DecodeFit fit, double width,
+                                   double height) {
+    const auto stamp = stamp_of(path);
+    if (!stamp) {
+        if (on_log)
+            on_log("Missing picture file: " + path);
+        return {};
+    }
+    const std::string key = shown_key(path, width, height);
+    auto& entry = cache_->entries[key];
+    if (entry.stamp == *stamp) {
+        if (auto raster = entry.raster.lock())
+            return {{raster, entry.shown.lock()}, nullptr};
+        if (auto job = entry.pending.lock())
+            return {{}, job};
+    }
+    std::weak_ptr<Cache> weak_cache = cache_;
+    // The job settles the cache entry it was started for, unless a later read replaced it.
+    auto settle = [weak_cache, key](const detail::DecodeJob& job, const DecodeResult& decoded,
+                                    const Pixels& pixels) {
+        const auto cache = weak_cache.lock();
+        if (!cache)
+            return;
+        const auto it = cache->entries.find(key);
+        const bool current = it != cache->entries.end() && it->second.pending.lock().get() == &job;
+        if (!decoded.raster) {
+            if (current)
+                cache->entries.erase(it);
+            cache->failures.push_back("Unable to read picture: " + decoded.error);
+            return;
+        }
+        if (!current)
+            return;
+        it->second.raster = pixels.raster;
+        it->second.shown = pixels.shown;
+        it->second.file_width = decoded.file_width;
+        it->second.file_height = decoded.file_height;
+        it->second.pending.reset();
+    };
+    auto job = std::make_shared<detail::DecodeJob>(path, fit, width, height, std::move(settle));
+    decoders_->submit(job);
+    decoding_.push_back(job);
+    entry = {*stamp, {}, {}, 0, 0, job};
+    return {{}, job};
+}
+
+void Assets::poll() {
+    std::erase_if(decoding_, [](const std::weak_ptr<detail::DecodeJob>& weak) {
+        const auto job = weak.lock();
+        return !job || job->settle_if_done();
+    });
+    for (const std::string& line : std::exchange(cache_->failures, {}))
+        if (on_log)
+            on_log(line);
 }
 
 std::string Assets::variant_path(const std::string& relative, Dir dir) const {
@@ -121,13 +208,32 @@ std::unique_ptr<Image> Assets::new_image(const std::string& relative, double wid
                                          Dir dir) {
     const double scale = screen_.pixel_scale();
     const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
-    auto raster = read_file(variant_path(relative, dir), "picture", fit);
-    if (!raster)
+    const std::string path = variant_path(relative, dir);
+    Found found = decode_ahead_ ? decode_ahead(path, fit, width * scale, height * scale)
+                                : Found{{read_file(path, "picture", fit), nullptr}, nullptr};
+    std::unique_ptr<Image> image;
+    if (found.pending)
+        image = std::make_unique<Image>(std::move(found.pending), width, height,
+                                        full_path(relative, dir));
+    else if (found.pixels.raster)
+        image = std::make_unique<Image>(std::move(found.pixels), width, height,
+                                        full_path(relative, dir));
+    else
         return nullptr;
-    auto image =
-        std::make_unique<Image>(std::move(raster), width, height, full_path(relative, dir));
     image->file_name = relative;
     return image;
+}
+
+PictureHold Assets::hold_picture(const std::string& relative, double width, double height,
+                                 Dir dir) {
+    if (!decode_ahead_)
+        return {};
+    const double scale = screen_.pixel_scale();
+    const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
+    Found found = decode_ahead(variant_path(relative, dir), fit, width * scale, height * scale);
+    if (found.pending)
+        return found.pending;
+    return std::make_shared<const Pixels>(std::move(found.pixels));
 }
 
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
@@ -139,6 +245,15 @@ std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
     mask.raster = std::move(raster);
     mask.path = path;
     return mask;
+}
+
+size_t Assets::held_bytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : cache_->entries)
+        for (const auto& held : {entry.raster.lock(), entry.shown.lock()})
+            if (held)
+                bytes += size_t(held->stride()) * size_t(held->height());
+    return bytes;
 }
 
 }  // namespace engine

@@ -114,8 +114,6 @@ void BandPool::reset_counts() {
 }
 
 void BandPool::prune() {
-    for (auto& p : painters_)
-        p->prune();
     shared_.prune();
 }
 

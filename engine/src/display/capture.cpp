@@ -5,23 +5,9 @@
 namespace engine {
 
 namespace {
-const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
 constexpr double max_side = 16384;
-
-// The painter draws a capture for its lifetime.
-class CaptureDrawing {
-  public:
-    explicit CaptureDrawing(detail::Painter& painter) : painter_(painter) {
-        painter_.set_cull(everywhere);
-        painter_.set_capturing(true);
-    }
-    ~CaptureDrawing() { painter_.set_capturing(false); }
-    CaptureDrawing(const CaptureDrawing&) = delete;
-    CaptureDrawing& operator=(const CaptureDrawing&) = delete;
-
-  private:
-    detail::Painter& painter_;
-};
+// A capture holds the object even when it is hidden, without what is kept out of captures.
+constexpr detail::FramePlan::Options capturing{.capturing = true, .force_visible = true};
 }  // namespace
 
 std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, Bounds* device_box) {
@@ -46,8 +32,7 @@ std::shared_ptr<Raster> Renderer::Impl::rasterize(const DisplayObject& object, B
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(raster->data()),
                                             CAIRO_FORMAT_ARGB32, w, h, raster->stride()));
     detail::ContextPtr cr(cairo_create(surface.get()));
-    CaptureDrawing capturing(painter());
-    painter().draw(cr.get(), object, Affine::translation(-x0, -y0) * device, 1, true);
+    draw_whole(cr.get(), object, Affine::translation(-x0, -y0) * device, capturing);
     cr.reset();
     cairo_surface_flush(surface.get());
     if (device_box)
@@ -84,9 +69,8 @@ std::unique_ptr<Image> Renderer::capture_stage(const Stage& stage) {
     detail::ContextPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     cairo_paint(cr.get());
-    CaptureDrawing capturing(impl_->painter());
-    impl_->painter().draw(cr.get(), stage, impl_->content_to_device() * stage.local_transform(), 1,
-                          true);
+    impl_->draw_whole(cr.get(), stage, impl_->content_to_device() * stage.local_transform(),
+                      capturing);
     cr.reset();
     cairo_surface_flush(surface.get());
     auto image = std::make_unique<Image>(std::move(raster), screen.actual_content_width(),

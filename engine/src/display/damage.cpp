@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "painter.hpp"
+#include "frame_plan.hpp"
 
 namespace engine::detail {
 
@@ -60,16 +60,27 @@ std::vector<PixelBox> DamageTracker::update(const Stage& stage, const Affine& co
     return out;
 }
 
-void DamageTracker::visit(const DisplayObject& object, const Affine& device, double alpha) {
+// Children first: a group's box is what its children's boxes make, cut by its mask.
+Bounds DamageTracker::visit(const DisplayObject& object, const Affine& device, double alpha) {
     if (!object.visible() || alpha * object.alpha() <= 0)
-        return;
+        return {};
     alpha *= object.alpha();
-    const Bounds box = device_bounds(object, device);
+    const auto* group =
+        object.kind() == ObjectKind::group ? static_cast<const Group*>(&object) : nullptr;
+    Bounds box;
+    if (group) {
+        for (size_t i = 0; i < group->child_count(); ++i) {
+            const DisplayObject& child = *group->child_at(i);
+            box = box.united(visit(child, device * child.local_transform(), alpha));
+        }
+        box = masked_bounds(object, device, box);
+    } else {
+        box = masked_bounds(object, device, leaf_device_bounds(object, device));
+    }
     Look& look = seen_[&object];
     // A group's box follows its children, which are damaged on their own when they change.
-    const bool is_group = object.kind() == ObjectKind::group;
     const bool same = look.owner.get() == &object && look.revision == object.revision() &&
-                      look.device == device && look.alpha == alpha && (is_group || look.box == box);
+                      look.device == device && look.alpha == alpha && (group || look.box == box);
     if (!same) {
         // Objects seen before are damaged where they were and where they are now.
         if (look.owner.get() == &object || look.generation != 0)
@@ -84,11 +95,7 @@ void DamageTracker::visit(const DisplayObject& object, const Affine& device, dou
     }
     look.box = box;
     look.generation = generation_;
-    if (auto* group = dynamic_cast<const Group*>(&object))
-        for (size_t i = 0; i < group->child_count(); ++i) {
-            const DisplayObject& child = *group->child_at(i);
-            visit(child, device * child.local_transform(), alpha);
-        }
+    return box;
 }
 
 // A box with a NaN edge (an object at an undefined place) marks nothing: nothing is drawn there.

@@ -36,7 +36,8 @@ class DamageTracker {
         Bounds box;
         uint64_t generation = 0;
     };
-    void visit(const DisplayObject& object, const Affine& device, double alpha);
+    // Answers the object's box (empty when it draws nothing).
+    Bounds visit(const DisplayObject& object, const Affine& device, double alpha);
     void damage(const Bounds& box);
 
     std::unordered_map<const DisplayObject*, Look> seen_;

@@ -124,12 +124,16 @@ Bounds DisplayObject::local_bounds() const {
 }
 
 Affine DisplayObject::local_transform() const {
-    Affine t = Affine::translation(x_, y_);
-    if (rotation_ != 0)
-        t = t * Affine::rotation(rotation_);
-    if (x_scale_ != 1 || y_scale_ != 1)
-        t = t * Affine::scaling(x_scale_, y_scale_);
-    return t;
+    if (local_dirty_) {
+        Affine t = Affine::translation(x_, y_);
+        if (rotation_ != 0)
+            t = t * Affine::rotation(rotation_);
+        if (x_scale_ != 1 || y_scale_ != 1)
+            t = t * Affine::scaling(x_scale_, y_scale_);
+        local_cache_ = t;
+        local_dirty_ = false;
+    }
+    return local_cache_;
 }
 
 Affine DisplayObject::world_transform() const {
@@ -182,6 +186,7 @@ void DisplayObject::changed() {
 }
 
 void DisplayObject::transform_changed() {
+    local_dirty_ = true;
     invalidate_world();
     changed();
 }

@@ -1,31 +1,45 @@
 // What the painters of one renderer share while they draw bands of a frame on several threads:
-// the cache of prepared pictures, which pictures hold still, and one lock for whatever draws
-// through objects that are not safe to use from two threads at once (custom drawables).
+// the cache of prepared pictures, the laid-out copies of texts, which pictures hold still, and
+// one lock for whatever draws through objects that are not safe to use from two threads at once
+// (custom drawables).
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
+#include "cairo_handles.hpp"
 #include "engine/display.hpp"
 #include "picture_cache.hpp"
 
 namespace engine::detail {
 
+// An unrotated text laid out once per change and size, then put down like a picture.
+struct TextCopy {
+    Handle<const DisplayObject> owner;
+    uint64_t revision = 0;
+    Affine linear;
+    SurfacePtr surface;
+    int ox = 0, oy = 0;
+};
+
 class PaintShared {
   public:
     PictureCache cache;    // locks itself
     std::mutex drawables;  // held while a custom drawable draws
+    // Made and looked up while a plan is made (event thread); drawing only reads them.
+    std::unordered_map<const DisplayObject*, TextCopy> texts;
 
     // A new frame: each object's placement is compared with the one of the frame before.
     void begin_frame() {
         std::lock_guard lock(steady_lock_);
         ++frame_;
     }
-    // Whether `object` has the same placement as when last drawn, in an earlier frame: every
-    // band of one frame gets the same answer.
-    bool holds_still(const DisplayObject& object, const Affine& placement);
-    // Forgets the objects that died.
+    // How `object`'s placement compares with the one it had when last drawn, in an earlier
+    // frame (the same answer all through one frame).
+    enum class Motion { first, still, moving };
+    Motion motion(const DisplayObject& object, const Affine& placement);
+    // Forgets the objects that died, and their texts.
     void prune();
 
   private:
@@ -33,7 +47,7 @@ class PaintShared {
         Handle<const DisplayObject> owner;
         Affine placement;
         uint64_t frame = 0;
-        bool still = false;
+        Motion motion = Motion::first;
     };
     std::mutex steady_lock_;
     std::unordered_map<const DisplayObject*, Seen> seen_;

@@ -48,39 +48,63 @@ PictureCache::Key PictureCache::key_of(const Raster* raster, const Affine& l, Co
 
 Prepared PictureCache::picture(const std::shared_ptr<const Raster>& raster, const Affine& linear,
                                Color tint, Point phase) {
-    std::lock_guard lock(lock_);
     return lookup_or_build(raster, key_of(raster.get(), linear, tint, false, phase));
 }
 
-bool PictureCache::has_picture(const Raster& raster, const Affine& linear, Color tint,
-                               Point phase) const {
-    std::lock_guard lock(lock_);
-    auto it = entries_.find(key_of(&raster, linear, tint, false, phase));
-    return it != entries_.end() && it->second.source.lock().get() == &raster;
+Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+    return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
 }
 
-Prepared PictureCache::mask(const std::shared_ptr<const Raster>& raster, const Affine& linear) {
+std::optional<Prepared> PictureCache::find(const std::shared_ptr<const Raster>& raster,
+                                           const Affine& linear, Color tint, Point phase,
+                                           bool mask) {
+    const Key key = mask ? key_of(raster.get(), linear, Color{}, true)
+                         : key_of(raster.get(), linear, tint, false, phase);
     std::lock_guard lock(lock_);
-    return lookup_or_build(raster, key_of(raster.get(), linear, Color{}, true));
+    if (Entry* entry = present(raster, key))
+        return use(*entry);
+    return std::nullopt;
+}
+
+PictureCache::Entry* PictureCache::present(const std::shared_ptr<const Raster>& raster,
+                                           const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    // A raster freed and another made at the same address must not find the old copy.
+    if (it->second.source.lock() != raster) {
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+Prepared PictureCache::use(Entry& entry) {
+    entry.last_use = ++clock_;
+    entry.last_frame = frame_;
+    return {entry.surface.get(), entry.ox, entry.oy};
 }
 
 Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& raster,
                                        const Key& key) {
-    auto it = entries_.find(key);
-    // A raster freed and another made at the same address must not find the old copy.
-    if (it != entries_.end() && it->second.source.lock() != raster) {
-        bytes_ -= it->second.bytes;
-        entries_.erase(it);
-        it = entries_.end();
+    std::unique_lock lock(lock_);
+    for (;;) {
+        if (Entry* entry = present(raster, key))
+            return use(*entry);
+        if (!making_.count(key))
+            break;
+        made_.wait(lock);
     }
-    if (it == entries_.end()) {
-        Entry entry = build(raster, key);
-        bytes_ += entry.bytes;
-        it = entries_.emplace(key, std::move(entry)).first;
-    }
-    it->second.last_use = ++clock_;
-    it->second.last_frame = frame_;
-    return {it->second.surface.get(), it->second.ox, it->second.oy};
+    making_.insert(key);
+    lock.unlock();
+    Entry entry = build(raster, key);
+    lock.lock();
+    making_.erase(key);
+    bytes_ += entry.bytes;
+    Entry& kept = entries_.insert_or_assign(key, std::move(entry)).first->second;
+    made_.notify_all();
+    return use(kept);
 }
 
 namespace {
@@ -123,6 +147,55 @@ SurfacePtr PictureCache::alpha_mask(const Raster& raster) {
     return out;
 }
 
+namespace {
+
+// Where a copy of a w x h source mapped by `linear` lies, in whole device pixels.
+struct CopyBox {
+    int ox = 0, oy = 0, w = 1, h = 1;
+};
+CopyBox copy_box(const Affine& linear, int width, int height) {
+    const Bounds box = linear.map_bounds(Bounds::of(0, 0, width, height));
+    CopyBox c;
+    c.ox = int(std::floor(box.x_min + 1e-6));
+    c.oy = int(std::floor(box.y_min + 1e-6));
+    c.w = std::max(1, int(std::ceil(box.x_max - 1e-6)) - c.ox);
+    c.h = std::max(1, int(std::ceil(box.y_max - 1e-6)) - c.oy);
+    return c;
+}
+
+// Paints the w x h source mapped by `linear` into `target`, whose pixel (0, 0) is (ox, oy).
+void paint_mapped(cairo_surface_t* target, const CopyBox& at, cairo_surface_t* source, int width,
+                  int height, const Affine& linear) {
+    ContextPtr cr(cairo_create(target));
+    cairo_translate(cr.get(), -at.ox, -at.oy);
+    const cairo_matrix_t m{linear.a, linear.b, linear.c, linear.d, linear.tx, linear.ty};
+    cairo_transform(cr.get(), &m);
+    cairo_rectangle(cr.get(), 0, 0, width, height);
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+}
+
+}  // namespace
+
+std::shared_ptr<Raster> shown_size_copy(const Raster& raster, double width, double height) {
+    const Affine linear = Affine::scaling(width / raster.width(), height / raster.height());
+    const CopyBox at = copy_box(linear, raster.width(), raster.height());
+    auto copy = std::make_shared<Raster>(at.w, at.h);
+    SurfacePtr target = wrap_raster(*copy);
+    SurfacePtr source = wrap_raster(raster);
+    paint_mapped(target.get(), at, source.get(), raster.width(), raster.height(), linear);
+    cairo_surface_flush(target.get());
+    return copy;
+}
+
+bool shown_pixel_for_pixel(const Affine& linear, int width, int height) {
+    return is_axis_aligned(linear) && std::ceil(linear.a * width - 1e-6) == width &&
+           std::ceil(linear.d * height - 1e-6) == height;
+}
+
 PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& raster,
                                         const Key& key) {
     Entry entry;
@@ -141,39 +214,31 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
         source = SurfacePtr(cairo_surface_reference(natural.surface));
     }
     const Affine linear{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
-    const Bounds box = linear.map_bounds(Bounds::of(0, 0, raster->width(), raster->height()));
-    entry.ox = int(std::floor(box.x_min + 1e-6));
-    entry.oy = int(std::floor(box.y_min + 1e-6));
-    const int w = std::max(1, int(std::ceil(box.x_max - 1e-6)) - entry.ox);
-    const int h = std::max(1, int(std::ceil(box.y_max - 1e-6)) - entry.oy);
+    const CopyBox at = copy_box(linear, raster->width(), raster->height());
+    entry.ox = at.ox;
+    entry.oy = at.oy;
     entry.surface = SurfacePtr(
-        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h));
-    ContextPtr cr(cairo_create(entry.surface.get()));
-    cairo_translate(cr.get(), -entry.ox, -entry.oy);
-    const cairo_matrix_t m{key.a, key.b, key.c, key.d, key.phase_x, key.phase_y};
-    cairo_transform(cr.get(), &m);
-    cairo_rectangle(cr.get(), 0, 0, raster->width(), raster->height());
-    cairo_clip(cr.get());
-    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-    cairo_paint(cr.get());
-    cr.reset();
+        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, at.w, at.h));
+    paint_mapped(entry.surface.get(), at, source.get(), raster->width(), raster->height(), linear);
     if (!key.mask && !(key.r == 1 && key.g == 1 && key.bl == 1 && key.al == 1))
         apply_tint(entry.surface.get(), Color{key.r, key.g, key.bl, key.al});
-    entry.bytes = size_t(cairo_image_surface_get_stride(entry.surface.get())) * h;
+    entry.bytes = size_t(cairo_image_surface_get_stride(entry.surface.get())) * at.h;
     return entry;
 }
 
 bool PictureCache::is_opaque(const std::shared_ptr<const Raster>& raster) {
-    std::lock_guard lock(lock_);
-    Opacity& known = opacity_[raster.get()];
-    if (known.source.lock() != raster) {
-        const uint32_t* p = raster->data();
-        const size_t n = size_t(raster->width()) * raster->height();
-        known = {raster, std::all_of(p, p + n, [](uint32_t v) { return v >> 24 == 0xff; })};
+    {
+        std::lock_guard lock(lock_);
+        if (auto it = opacity_.find(raster.get());
+            it != opacity_.end() && it->second.source.lock() == raster)
+            return it->second.opaque;
     }
-    return known.opaque;
+    const uint32_t* p = raster->data();
+    const size_t n = size_t(raster->width()) * raster->height();
+    const bool opaque = std::all_of(p, p + n, [](uint32_t v) { return v >> 24 == 0xff; });
+    std::lock_guard lock(lock_);
+    opacity_[raster.get()] = {raster, opaque};
+    return opaque;
 }
 
 void PictureCache::end_frame() {
@@ -194,7 +259,8 @@ void PictureCache::end_frame() {
         return;
     std::vector<std::pair<uint64_t, Key>> by_age;
     for (auto& [key, entry] : entries_)
-        by_age.emplace_back(entry.last_use, key);
+        if (entry.last_frame + 1 < frame_)  // the frame just drawn needs its copies again
+            by_age.emplace_back(entry.last_use, key);
     std::sort(by_age.begin(), by_age.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [use, key] : by_age) {

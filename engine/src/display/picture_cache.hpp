@@ -1,11 +1,16 @@
 // Device-resolution copies of pictures and masks, made once per size, rotation and tint and
-// reused frame after frame; least recently used copies go when the memory budget is exceeded.
-// Safe to use from the threads drawing one frame: a copy handed out lives until end_frame().
+// reused frame after frame; when they take more than the budget, the least recently drawn go
+// (those of pictures no longer shown first), never one the last frame drew.
+// Safe to use from several threads at once: copies are made outside the lock (a thread asking
+// for one being made waits for it), and a copy handed out lives until end_frame().
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cairo_handles.hpp"
 #include "engine/geometry.hpp"
@@ -25,6 +30,13 @@ SurfacePtr wrap_raster(const Raster& raster);
 // pixels never share a cairo object (cairo keeps state in a source surface while it draws).
 SurfacePtr view_of(cairo_surface_t* surface);
 
+// The raster as the cache would prepare it to be shown at width x height device pixels, unrotated
+// on whole pixels: the same pixels, made ahead (a decoder's worker makes it).
+std::shared_ptr<Raster> shown_size_copy(const Raster& raster, double width, double height);
+// Whether a width x height raster mapped by `linear` lands pixel for pixel, as a copy made for
+// that size does (its last row and column only partly covered).
+bool shown_pixel_for_pixel(const Affine& linear, int width, int height);
+
 // Linear part of a transform; axis-aligned with positive scales.
 Affine linear_part(const Affine& m);
 bool is_axis_aligned(const Affine& m);
@@ -32,16 +44,21 @@ bool is_identity_linear(const Affine& m);
 
 class PictureCache {
   public:
-    explicit PictureCache(size_t budget_bytes = size_t(256) << 20) : budget_(budget_bytes) {}
+    explicit PictureCache(size_t budget_bytes = size_t(32) << 20) : budget_(budget_bytes) {}
+    void set_budget(size_t bytes) {
+        std::lock_guard lock(lock_);
+        budget_ = bytes;
+    }
 
     // The raster mapped by `linear` (raster pixels to device pixels), shifted by `phase`
-    // (a fraction of a pixel) and multiplied by `tint`.
+    // (a fraction of a pixel) and multiplied by `tint`; made when missing.
     Prepared picture(const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint,
                      Point phase = {});
-    bool has_picture(const Raster& raster, const Affine& linear, Color tint,
-                     Point phase = {}) const;
     // The raster as an alpha-only mask (grey level times alpha), mapped by `linear`.
     Prepared mask(const std::shared_ptr<const Raster>& raster, const Affine& linear);
+    // The copy when it is made already (counted as used), else nothing.
+    std::optional<Prepared> find(const std::shared_ptr<const Raster>& raster, const Affine& linear,
+                                 Color tint, Point phase, bool mask);
 
     // Whether every pixel of the raster is fully opaque (worked out once per raster).
     bool is_opaque(const std::shared_ptr<const Raster>& raster);
@@ -74,10 +91,16 @@ class PictureCache {
     static Key key_of(const Raster* raster, const Affine& linear, Color tint, bool mask,
                       Point phase = {});
     Prepared lookup_or_build(const std::shared_ptr<const Raster>& raster, const Key& key);
+    // The entry when present and made from `raster` (one of a freed raster at the same address is
+    // dropped); called with the lock held.
+    Entry* present(const std::shared_ptr<const Raster>& raster, const Key& key);
+    Prepared use(Entry& entry);
     Entry build(const std::shared_ptr<const Raster>& raster, const Key& key);
-    SurfacePtr alpha_mask(const Raster& raster);
+    static SurfacePtr alpha_mask(const Raster& raster);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_set<Key, KeyHash> making_;  // copies being made outside the lock
+    std::condition_variable made_;
     struct Opacity {
         std::weak_ptr<const Raster> source;
         bool opaque = false;

@@ -1,12 +1,43 @@
 #include "engine/raster.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace engine {
 
+std::unique_ptr<uint32_t[], Raster::Release> Raster::allocate(size_t count) {
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(uint32_t);
+    if (bytes < mapped_bytes)
+        return {new uint32_t[std::max<size_t>(count, 1)](), Release{bytes}};
+    void* mapped =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    return {static_cast<uint32_t*>(mapped), Release{bytes}};  // mappings start zeroed
+}
+
+void Raster::Release::operator()(uint32_t* pixels) const {
+    if (bytes < mapped_bytes)
+        delete[] pixels;
+    else
+        ::munmap(pixels, bytes);
+}
+
 Raster::Raster(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(size_t(width_) * height_) {}
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pixels_(allocate(size_t(width_) * size_t(height_))) {}
+
+Raster::Raster(const Raster& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(allocate(size_t(width_) * size_t(height_))) {
+    std::memcpy(pixels_.get(), other.pixels_.get(), size_t(width_) * size_t(height_) * 4);
+}
 
 Raster::Rgba Raster::rgba(int x, int y) const {
     const uint32_t p = pixel(x, y);

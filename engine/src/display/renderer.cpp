@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -14,6 +16,8 @@ constexpr double band_threshold = 512 * 512;
 // (a sky of twinkling stars), above it a frame is drawn sooner (a scene fading in).
 constexpr double parallel_threshold = 1024 * 512;
 const Bounds everywhere = Bounds::of(-1e18, -1e18, 1e18, 1e18);
+// Prepared copies may take this many screens' worth of pixels: memory follows the device.
+constexpr int prepared_screens = 4;
 }  // namespace
 
 Renderer::Renderer(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {
@@ -40,6 +44,7 @@ bool Renderer::Impl::ensure_frame() {
         return false;
     frame_surface.reset();
     frame = std::make_unique<Raster>(w, h);
+    shared.cache.set_budget(size_t(prepared_screens) * size_t(w) * size_t(h) * 4);
     frame_surface = detail::SurfacePtr(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame->data()),
                                             CAIRO_FORMAT_ARGB32, w, h, frame->stride()));
@@ -48,13 +53,16 @@ bool Renderer::Impl::ensure_frame() {
 }
 
 void Renderer::render(Stage& stage) {
+    const auto start = std::chrono::steady_clock::now();
     impl_->ensure_frame();
     if (impl_->damage.unchanged(stage, impl_->content_to_device())) {
         impl_->stats = {};
-        return;
+    } else {
+        impl_->process_all(stage);
+        impl_->draw_frame(stage);
     }
-    impl_->process_all(stage);
-    impl_->draw_frame(stage);
+    impl_->render_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Large areas are drawn in bands of rows, shared out to the band threads: the frame rows being
@@ -72,6 +80,12 @@ void Renderer::Impl::draw_frame(Stage& stage) {
     }
     bands.reset_counts();
     shared.begin_frame();
+    // One walk of the tree serves every band; the copies it lacks are made side by side.
+    const Affine device = content_to_device() * stage.local_transform();
+    plan.build(stage, device, extents, {.covers = true},
+               [this](int count, const std::function<void(int)>& job) {
+                   bands.run(count, true, [&job](detail::Painter&, int i) { job(i); });
+               });
     // About band_rows each, as many for every thread.
     const double area = extents.height() * extents.width();
     const bool spread = area > parallel_threshold;
@@ -85,7 +99,7 @@ void Renderer::Impl::draw_frame(Stage& stage) {
         const double y = extents.y_min + double(index) * band;
         if (y >= extents.y_max)
             return;
-        draw_band(painter, stage, boxes,
+        draw_band(painter, boxes,
                   Bounds::of(extents.x_min, y, extents.x_max, std::min(extents.y_max, y + band)));
     });
     cairo_surface_mark_dirty(frame_surface.get());
@@ -104,8 +118,8 @@ void Renderer::Impl::draw_frame(Stage& stage) {
         bands.prune();
 }
 
-void Renderer::Impl::draw_band(detail::Painter& painter, const Stage& stage,
-                               const std::vector<detail::PixelBox>& boxes, const Bounds& band) {
+void Renderer::Impl::draw_band(detail::Painter& painter, const std::vector<detail::PixelBox>& boxes,
+                               const Bounds& band) {
     const int y0 = int(band.y_min), y1 = int(band.y_max);
     auto* rows = reinterpret_cast<unsigned char*>(frame->data()) + size_t(y0) * frame->stride();
     detail::SurfacePtr surface(cairo_image_surface_create_for_data(
@@ -117,23 +131,15 @@ void Renderer::Impl::draw_band(detail::Painter& painter, const Stage& stage,
     cairo_clip(cr.get());
     cairo_rectangle(cr.get(), band.x_min, band.y_min, band.width(), band.height());
     cairo_clip(cr.get());
-    const Affine device = content_to_device() * stage.local_transform();
-    draw_area(painter, cr.get(), stage, device, band);
+    painter.draw(cr.get(), plan, band, true);
     cr.reset();
     cairo_surface_flush(surface.get());
 }
 
-void Renderer::Impl::draw_area(detail::Painter& painter, cairo_t* cr, const Stage& stage,
-                               const Affine& device, const Bounds& area) {
-    painter.set_cull(area);
-    if (!painter.find_cover(stage, device)) {
-        // Letterbox bars and anything not covered stay black.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
-    painter.draw(cr, stage, device, 1);
+void Renderer::Impl::draw_whole(cairo_t* cr, const DisplayObject& object, const Affine& device,
+                                detail::FramePlan::Options options) {
+    side_plan.build(object, device, everywhere, options);
+    painter().draw(cr, side_plan, everywhere, false);
 }
 
 void Renderer::process_canvases(Group& root) {
@@ -203,16 +209,14 @@ void Renderer::Impl::process_canvas(Canvas& canvas) {
     CanvasPixels& pixels = *CanvasAccess::pixels(canvas);
     detail::ContextPtr cr(cairo_create(pixels.surface.get()));
     const Affine base = Affine::scaling(pw / w, ph / h) * Affine::translation(w / 2, h / 2);
-    detail::Painter& painter = this->painter();
-    painter.set_cull(everywhere);
     if (canvas.full_redraw_requested()) {
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr.get());
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-        painter.draw(cr.get(), canvas.retained(), base * canvas.retained().local_transform(), 1);
+        draw_whole(cr.get(), canvas.retained(), base * canvas.retained().local_transform(), {});
     }
     if (canvas.append_requested())
-        painter.draw(cr.get(), canvas.pending(), base * canvas.pending().local_transform(), 1);
+        draw_whole(cr.get(), canvas.pending(), base * canvas.pending().local_transform(), {});
     cr.reset();
     cairo_surface_flush(pixels.surface.get());
     CanvasAccess::requests_done(canvas);
@@ -236,6 +240,10 @@ int Renderer::band_threads() const {
 
 const Renderer::Stats& Renderer::last_stats() const {
     return impl_->stats;
+}
+
+double Renderer::last_render_ms() const {
+    return impl_->render_ms;
 }
 
 size_t Renderer::prepared_bytes() const {

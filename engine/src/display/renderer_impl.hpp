@@ -8,23 +8,27 @@
 #include "canvas_pixels.hpp"
 #include "damage.hpp"
 #include "engine/renderer.hpp"
+#include "frame_plan.hpp"
 #include "paint_shared.hpp"
 #include "painter.hpp"
 
 namespace engine {
 
 struct Renderer::Impl {
-    explicit Impl(const Screen& s) : screen(s), bands(shared) {}
+    explicit Impl(const Screen& s) : screen(s), bands(shared), plan(shared), side_plan(shared) {}
 
     const Screen& screen;
     detail::PaintShared shared;
     detail::BandPool bands;
+    detail::FramePlan plan;       // the frame's
+    detail::FramePlan side_plan;  // canvas passes and captures
     detail::DamageTracker damage;
     std::unique_ptr<Raster> frame;
     detail::SurfacePtr frame_surface;
     Stats stats;
     std::vector<PixelRect> untaken;  // damage not yet taken by take_damage()
     uint64_t frames_drawn = 0;
+    double render_ms = 0;
 
     // Content units to device pixels.
     Affine content_to_device() const;
@@ -32,12 +36,12 @@ struct Renderer::Impl {
     Affine device_of(const DisplayObject& object) const;
     bool ensure_frame();
     void draw_frame(Stage& stage);
-    // Clears (unless an opaque picture covers it) and draws one part of the damaged area.
-    static void draw_area(detail::Painter& painter, cairo_t* cr, const Stage& stage,
-                          const Affine& device, const Bounds& area);
     // Draws rows [y0, y1) of the damaged boxes on a surface of its own over the frame's rows.
-    void draw_band(detail::Painter& painter, const Stage& stage,
-                   const std::vector<detail::PixelBox>& boxes, const Bounds& band);
+    void draw_band(detail::Painter& painter, const std::vector<detail::PixelBox>& boxes,
+                   const Bounds& band);
+    // Draws `object` with `device` through the side plan onto `cr`, on the event thread.
+    void draw_whole(cairo_t* cr, const DisplayObject& object, const Affine& device,
+                    detail::FramePlan::Options options);
     detail::Painter& painter() { return bands.caller(); }
     void process_canvas(Canvas& canvas);
     // Device-pixel size of a canvas's store.

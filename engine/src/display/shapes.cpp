@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "canvas_pixels.hpp"
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
@@ -10,7 +12,26 @@ Image::Image(std::shared_ptr<const Raster> raster, double width, double height, 
     height_ = std::max(0.0, height);
 }
 
+Image::Image(Pixels pixels, double width, double height, std::string path)
+    : Image(std::move(pixels.raster), width, height, std::move(path)) {
+    shown_ = std::move(pixels.shown);
+}
+
+Image::Image(std::shared_ptr<PendingPicture> pending, double width, double height, std::string path)
+    : Image(std::shared_ptr<const Raster>(), width, height, std::move(path)) {
+    pending_ = std::move(pending);
+}
+
+// The picture was this one's from the start: taking its pixels changes nothing that was drawn.
+void Image::take_pending() const {
+    Pixels taken = std::exchange(pending_, nullptr)->take();
+    raster_ = std::move(taken.raster);
+    shown_ = std::move(taken.shown);
+}
+
 void Image::set_raster(std::shared_ptr<const Raster> r) {
+    pending_.reset();
+    shown_.reset();
     raster_ = std::move(r);
     changed();
 }

@@ -28,6 +28,29 @@ GObjectPtr<PangoLayout> text_layout(cairo_t* cr, const std::string& text,
     return layout;
 }
 
+void show_text(cairo_t* cr, const Text& text, const Affine& to_device, double alpha) {
+    cairo_save(cr);
+    const cairo_matrix_t m{to_device.a, to_device.b,  to_device.c,
+                           to_device.d, to_device.tx, to_device.ty};
+    cairo_set_matrix(cr, &m);
+    auto layout = text_layout(cr, text.text(), text.style());
+    const Bounds b = text.local_bounds();
+    if (text.style().wrap_width > 0)
+        pango_layout_set_width(layout.get(), int(b.width() * PANGO_SCALE));
+    auto show = [&](double dx, double dy, Color c) {
+        cairo_move_to(cr, b.x_min + dx, b.y_min + dy);
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+        pango_cairo_show_layout(cr, layout.get());
+    };
+    if (text.style().embossed) {
+        show(1, 1, Color{1, 1, 1, 0.6f});
+        show(-1, -1, Color{0, 0, 0, 0.6f});
+    }
+    show(0, 0, text.style().color);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
 void layout_size(PangoLayout* layout, double& width, double& height) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);

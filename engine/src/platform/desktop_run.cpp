@@ -289,8 +289,11 @@ int run_interactive(DesktopLoop& loop, Engine& engine, DesktopPlatform& platform
         loop.pump(true);
         if (loop.closed())
             break;
-        if (!loop.suspended())
+        if (!loop.suspended()) {
             loop.draw_frame();
+            if (options.on_presented)
+                options.on_presented(frame);
+        }
         if (platform.exit_requested())
             break;
         loop.wait_for_next_frame(true);

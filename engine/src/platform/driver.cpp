@@ -66,9 +66,14 @@ int Driver::run_script(std::string_view script) {
             on_message(error_);
         return 1;
     }
+    restart_step_clock();
+    next_frame_ = step_start_;
     for (const auto& command : parsed.commands) {
         if (auto reason = execute(command); !reason.empty())
             return fail(command, reason);
+        if (command.name == "screenshot" || command.name == "dump" ||
+            command.name == "network-settle")
+            restart_step_clock();
         if (quit_)
             break;
         if (platform_.exit_requested()) {
@@ -88,9 +93,32 @@ int Driver::fail(const DriverCommand& command, const std::string& reason) {
 }
 
 void Driver::frame() {
-    engine_.step_frame(bool(on_frame));
+    engine_.step_frame(draw_frames_ || on_frame);
+    if (draw_frames_) {
+        const auto now = std::chrono::steady_clock::now();
+        const Renderer& renderer = engine_.renderer();
+        frame_stats_.add(std::chrono::duration<double, std::milli>(now - step_start_).count(),
+                         renderer.last_render_ms(),
+                         engine_.assets().held_bytes() + renderer.prepared_bytes());
+        step_start_ = now;
+        if (at_frame_rate_)
+            wait_for_next_frame();
+    }
     if (on_frame)
         on_frame();
+}
+
+// The step of the next frame starts when it is due; one far behind (a long frame) is not raced
+// to catch up.
+void Driver::wait_for_next_frame() {
+    using namespace std::chrono;
+    const auto period =
+        duration_cast<steady_clock::duration>(duration<double, std::milli>(Engine::frame_ms));
+    next_frame_ += period;
+    if (steady_clock::now() > next_frame_ + 5 * period)
+        next_frame_ = steady_clock::now();
+    std::this_thread::sleep_until(next_frame_);
+    step_start_ = steady_clock::now();
 }
 
 void Driver::advance(double ms) {

@@ -108,6 +108,21 @@ Json store_popups_section(const HeadlessPlatform& platform) {
     return popups;
 }
 
+Json spread_section(const FrameStats::Spread& s) {
+    return {{"p50", rounded(s.p50)},
+            {"p95", rounded(s.p95)},
+            {"p99", rounded(s.p99)},
+            {"max", rounded(s.max)}};
+}
+
+Json frame_stats_section(const FrameStats::Summary& s) {
+    return {{"frames", s.frames},
+            {"render_ms", spread_section(s.render_ms)},
+            {"step_ms", spread_section(s.step_ms)},
+            {"over_budget", s.over_budget},
+            {"peak_picture_bytes", s.peak_picture_bytes}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json Driver::dump_state() {
@@ -127,6 +142,8 @@ nlohmann::ordered_json Driver::dump_state() {
     state["store_popups"] = store_popups_section(platform_);
     state["photo_library"] = platform_.photo_library();
     state["temp_files"] = platform_files::list_files(engine_.assets().temp_dir());
+    if (draw_frames_)
+        state["frame_stats"] = frame_stats_section(frame_stats_.summary());
     if (on_dump)
         engine_.guarded([&] { on_dump(state); });
     return state;

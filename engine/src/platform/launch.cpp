@@ -96,10 +96,13 @@ LaunchParse parse_launch_options(const std::vector<std::string>& args, uint64_t 
             name.resize(eq);
             inline_value = true;
         }
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (bool* flag = name == "--headless"               ? &options.headless
+                         : name == "--draw-frames"          ? &options.draw_frames
+                         : name == "--help" || name == "-h" ? &options.help
+                                                            : nullptr) {
             if (inline_value)
                 return failure("option " + name + " takes no value");
-            (name == "--headless" ? options.headless : options.help) = true;
+            *flag = true;
             continue;
         }
         const auto it = setters.find(name);
@@ -127,6 +130,8 @@ std::string launch_usage(std::string_view program) {
     std::string usage = "Usage: " + std::string(program) + " [options]\n";
     usage +=
         "  --headless           run without a window; time moves only as the script says\n"
+        "  --draw-frames        headless: draw every frame as a device would, 60 a second;\n"
+        "                       frame timings in the dump and on exit\n"
         "  --screen WxH         screen size in device pixels (default 720x1280)\n"
         "  --script FILE        run an automation script; the run ends at its end\n"
         "  --monkey EVENTS      (headless) then play EVENTS seeded random events, checking the\n"

@@ -18,6 +18,8 @@ Show::Show(const SceneContext& ctx)
 void Show::build(engine::Group& view, const engine::SceneParams& params) {
     cur_background_index = 1;
     show_scene(view, params);
+    for (const std::string& backdrop : backgrounds)
+        backdrops_ahead.push_back(ctx_.render.hold_image(backdrop, "background"));
 }
 
 void Show::show_scene(engine::Group& view, const engine::SceneParams& params) {
@@ -63,6 +65,7 @@ void Show::tear_down(engine::Group&) {
     // The view goes with the scene.
     background_group.reset();
     girl.reset();
+    backdrops_ahead.clear();
 }
 
 void Show::set_background(const std::optional<std::string>& scene) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
@@ -34,6 +35,8 @@ class Show : public GameScene {
                                                catalogues::show};
     size_t cur_background_index = 1;
     engine::Handle<engine::Group> background_group;
+    // The backdrops the button shows next, decoded while the scene shows.
+    std::vector<engine::PictureHold> backdrops_ahead;
     engine::Handle<engine::Image> girl;
     double final_girl_width = 0, final_girl_height = 0;
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "../../../engine/src/display/picture_cache.hpp"
 #include "display_test_support.hpp"
 #include "engine/assets.hpp"
 
@@ -35,8 +39,8 @@ class AssetsTest : public ::testing::Test {
     void put(const fs::path& p, int w, int h, Color c = {1, 1, 1, 1}) {
         ASSERT_TRUE(write_png(*testing::solid_raster(w, h, c), p.string()));
     }
-    Assets assets() {
-        Assets a(screen, res.string(), tmp.string());
+    Assets assets(bool decode_ahead = false) {
+        Assets a(screen, res.string(), tmp.string(), decode_ahead);
         a.on_log = [this](const std::string& line) { log.push_back(line); };
         return a;
     }
@@ -119,6 +123,70 @@ TEST_F(AssetsTest, APictureFarLargerThanItIsShownIsKeptNearTheShownSize) {
     for (double size : {0.0, -5.0, 1e300, std::numeric_limits<double>::quiet_NaN()})
         EXPECT_TRUE(a.new_image("images/huge.png", size, size)) << size;
     EXPECT_TRUE(log.empty());
+}
+
+// Decoding ahead, an image comes at once and its pixels when first asked for: the raster a
+// decode where asked would give, and with it the copy for the size it is shown at, which is
+// what the renderer would prepare from that raster.
+TEST_F(AssetsTest, DecodedAheadAnImageGetsThePixelsADecodeWhereAskedGivesAndItsShownCopy) {
+    put(res / "images/sky.png", 90, 40, {0.2f, 0.4f, 0.8f, 1});
+    Assets ahead = assets(true), where_asked = assets();
+    auto image = ahead.new_image("images/sky.png", 35.3, 16.1);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->pending());
+    const auto& raster = image->raster();
+    EXPECT_FALSE(image->pending());
+    auto plain = where_asked.new_image("images/sky.png", 35.3, 16.1);
+    ASSERT_TRUE(raster && plain->raster());
+    EXPECT_EQ(raster->width(), plain->raster()->width());
+    EXPECT_TRUE(std::equal(raster->data(), raster->data() + 90 * 40, plain->raster()->data()));
+    EXPECT_EQ(plain->shown_copy(), nullptr);
+    // 70.6 x 32.2 device pixels: a copy of 71 x 33, as the renderer's cache would make it.
+    const auto& shown = image->shown_copy();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 71);
+    EXPECT_EQ(shown->height(), 33);
+    auto made = detail::shown_size_copy(*raster, 70.6, 32.2);
+    EXPECT_TRUE(std::equal(shown->data(), shown->data() + 71 * 33, made->data()));
+    // A second image of the picture at that size shares both, decoded once.
+    auto again = ahead.new_image("images/sky.png", 35.3, 16.1);
+    EXPECT_EQ(again->raster(), raster);
+    EXPECT_EQ(again->shown_copy(), shown);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AssetsTest, DecodedAheadAMissingFileGivesNothingAndACorruptOneNoPixelsAndALogLine) {
+    Assets a = assets(true);
+    EXPECT_EQ(a.new_image("images/none.png", 10, 10), nullptr);
+    EXPECT_EQ(log.size(), 1u);
+    std::ofstream(res / "images/bad.png") << "not a picture";
+    auto bad = a.new_image("images/bad.png", 10, 10);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->raster(), nullptr);
+    a.poll();  // the failure's line is written on the event thread's next frame
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("Unable to read picture"), std::string::npos) << log[1];
+}
+
+// A picture a scene will show is decoded while held; an image made of it later shares it, and
+// once nobody holds or shows it, it is freed.
+TEST_F(AssetsTest, AHeldPictureIsReadyForTheImageMadeOfItLater) {
+    put(res / "images/backdrop.png", 60, 60);
+    Assets ahead = assets(true);
+    PictureHold hold = ahead.hold_picture("images/backdrop.png", 25, 25);
+    ASSERT_TRUE(hold);
+    EXPECT_EQ(assets().hold_picture("images/backdrop.png", 25, 25), nullptr);
+    auto image = ahead.new_image("images/backdrop.png", 25, 25);
+    const Raster* raster = image->raster().get();
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(ahead.new_image("images/backdrop.png", 25, 25)->raster().get(), raster);
+    EXPECT_GT(ahead.held_bytes(), 0u);
+    image.reset();
+    hold.reset();
+    // The decoder that made it may still be letting go of its job.
+    for (int i = 0; i < 2000 && ahead.held_bytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ahead.held_bytes(), 0u);
 }
 
 }  // namespace

@@ -125,6 +125,30 @@ TEST(Encode, PngRoundTripKeepsPixelsAndAlpha) {
     EXPECT_FALSE(fs::exists(path + ".part"));
 }
 
+// A tall picture is written in strips deflated side by side, each reaching back into the one
+// before: the file decodes to every pixel written, transparent and half-transparent ones too.
+TEST(Encode, PngWrittenInStripsRoundTripsEveryPixel) {
+    Raster r(203, 997);
+    const auto half = testing::solid_raster(1, 1, {1, 0.5f, 0, 0.5f})->pixel(0, 0);
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            r.data()[y * r.width() + x] =
+                (x + y) % 17 == 0 ? 0u
+                : y % 50 < 3      ? half
+                                  : 0xff000000u | uint32_t((x * 7) % 256) << 16 |
+                                   uint32_t((y / 4) % 256) << 8 | uint32_t((x ^ y) % 256);
+    const std::string path = ::testing::TempDir() + "/strips.png";
+    ASSERT_TRUE(write_png(r, path));
+    const DecodeResult back = decode_image_file(path);
+    ASSERT_TRUE(back.raster) << back.error;
+    ASSERT_EQ(back.raster->width(), r.width());
+    ASSERT_EQ(back.raster->height(), r.height());
+    int differing = 0;
+    for (int i = 0; i < r.width() * r.height(); ++i)
+        differing += back.raster->data()[i] != r.data()[i];
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Encode, JpegRoundTripIsCloseAndOpaque) {
     auto r = testing::solid_raster(16, 16, {0.2f, 0.6f, 0.9f, 1});
     const std::string path = ::testing::TempDir() + "/round_trip.jpg";

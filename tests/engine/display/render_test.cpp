@@ -42,6 +42,37 @@ TEST_F(RenderTest, ImageRotatedAndScaledAroundItsCentre) {
     }
 }
 
+// Pixels still being decoded elsewhere, handed over when asked for.
+class PendingRed : public PendingPicture {
+  public:
+    Pixels take() override {
+        ++taken;
+        return {solid_raster(10, 10, {1, 0, 0, 1}), nullptr};
+    }
+    int taken = 0;
+};
+
+// A picture whose decode is still under way is waited for by the first frame that shows it,
+// never drawn late (a frame with a hole where it belongs); one that nothing shows yet is not
+// waited for.
+TEST_F(RenderTest, APendingPictureIsTakenByTheFirstFrameThatShowsIt) {
+    auto pending = std::make_shared<PendingRed>();
+    auto* view = stage.add<Group>();
+    view->set_alpha(0);  // a scene about to fade in
+    auto* image = view->add<Image>(pending, 20, 20);
+    image->set_position(50, 50);
+    EXPECT_EQ(px(frame(), 50, 50), black);
+    EXPECT_EQ(pending->taken, 0);
+    EXPECT_TRUE(image->pending());
+    view->set_alpha(1);
+    EXPECT_EQ(px(frame(), 50, 50), red);
+    EXPECT_EQ(pending->taken, 1);
+    EXPECT_FALSE(image->pending());
+    renderer.invalidate_all();
+    EXPECT_EQ(px(frame(), 50, 50), red);
+    EXPECT_EQ(pending->taken, 1);
+}
+
 TEST_F(RenderTest, AnchorTopLeftPlacesByCorner) {
     auto* r = stage.add<Rect>(20, 20);
     r->set_anchor(0, 0);

@@ -353,6 +353,27 @@ TEST_F(DriverTest, DumpWritesEverySectionInOrder) {
     EXPECT_FALSE(button.contains("children"));
 }
 
+// Drawing every frame, the dump and the driver count every frame the script advanced, the drawn
+// ones timed; a run that draws none has no such section.
+TEST_F(DriverTest, DrawnFramesAreCountedAndTimedInTheDump) {
+    const auto path = temp_.file("dump.json");
+    ASSERT_EQ(run("wait 100\ndump " + path), 0);
+    EXPECT_FALSE(nlohmann::ordered_json::parse(read_file(path)).contains("frame_stats"));
+    EXPECT_EQ(driver_.frame_stats().summary().frames, 0u);
+    driver_.set_draw_frames(true);
+    ASSERT_EQ(run("wait 100\ntap 200 300\nscreenshot " + temp_.file("shot.png") + "\ndump " + path),
+              0);
+    const auto stats = nlohmann::ordered_json::parse(read_file(path))["frame_stats"];
+    EXPECT_EQ(stats["frames"], 7);  // six frames of waiting, one of the tap
+    for (const char* spread : {"render_ms", "step_ms"})
+        for (const char* rank : {"p50", "p95", "p99", "max"})
+            EXPECT_GE(stats[spread][rank].get<double>(), 0) << spread << " " << rank;
+    EXPECT_GE(stats["step_ms"]["max"].get<double>(), stats["render_ms"]["max"].get<double>());
+    EXPECT_TRUE(stats["over_budget"].is_number());
+    EXPECT_TRUE(stats["peak_picture_bytes"].is_number());
+    EXPECT_EQ(driver_.frame_stats().summary().frames, 7u);
+}
+
 // A scene whose layout and timers depend on the seeded generator and the clock.
 class BusyScene : public Scene {
   public:

@@ -14,6 +14,7 @@ LaunchOptions parsed(std::vector<std::string> args) {
 TEST(LaunchOptions, DefaultsWithoutArguments) {
     const auto o = parsed({});
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.draw_frames);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.screen_width, 720);
     EXPECT_EQ(o.screen_height, 1280);
@@ -25,7 +26,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 
 TEST(LaunchOptions, EveryOptionInBothSpellings) {
     for (bool inline_values : {false, true}) {
-        std::vector<std::string> args{"--headless"};
+        std::vector<std::string> args{"--headless", "--draw-frames"};
         auto add = [&](std::string name, std::string value) {
             if (inline_values) {
                 args.push_back(name + "=" + value);
@@ -47,6 +48,7 @@ TEST(LaunchOptions, EveryOptionInBothSpellings) {
         add("--ads", "no-fill");
         const auto o = parsed(args);
         EXPECT_TRUE(o.headless);
+        EXPECT_TRUE(o.draw_frames);
         EXPECT_EQ(o.screen_width, 1080);
         EXPECT_EQ(o.screen_height, 1920);
         EXPECT_EQ(o.script, "run.txt");
@@ -83,9 +85,9 @@ TEST(LaunchOptions, EmptyOverrideIsStillAnOverride) {
 TEST(LaunchOptions, HelpIsRecognised) {
     EXPECT_TRUE(parsed({"--help"}).help);
     const auto usage = launch_usage("makeover");
-    for (auto option :
-         {"--headless", "--screen", "--script", "--resource-dir", "--temp-dir", "--seed", "--store",
-          "--version", "--package", "--platform", "--server", "--ads", "--help"})
+    for (auto option : {"--headless", "--draw-frames", "--screen", "--script", "--resource-dir",
+                        "--temp-dir", "--seed", "--store", "--version", "--package", "--platform",
+                        "--server", "--ads", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -103,6 +105,7 @@ TEST(LaunchOptions, WrongArgumentsAreReported) {
         {{"--seed=12x"}, "bad value for --seed"},
         {{"--script", ""}, "bad value for --script"},
         {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--draw-frames=1"}, "option --draw-frames takes no value"},
         {{"--server", "ftp://host"}, "bad value for --server"},
         {{"--server", "http://"}, "bad value for --server"},
         {{"--server", "http://host/api"}, "bad value for --server"},
