@@ -122,7 +122,8 @@ TEST_P(MonkeyRuns, KeepTheInvariantsAfterEveryEvent) {
     }
     if (status != 0) {
         if (const uint64_t failed = failing_event(lines))
-            lines += "monkey: or with this test's own server: " + test_line(run.name, failed) + "\n";
+            lines +=
+                "monkey: or with this test's own server: " + test_line(run.name, failed) + "\n";
         // The events that led to the failure, shortened for a while (monkey-SEED.short.script).
         const std::string script = "monkey-" + std::to_string(run.seed) + ".script";
         const std::string shrink = "cd " + quoted(dir.string()) + " && " +
