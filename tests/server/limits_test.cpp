@@ -68,17 +68,19 @@ TEST_F(Limits, ARangeHeaderIsIgnoredAndTheFileComesWhole) {
     EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
 }
 
+// A request and the answer it gets: 0 or the status to refuse it with, and whether it is read.
+struct ParseCase {
+    const char* what;
+    std::string bytes;
+    int error;
+    bool complete;
+};
+
 // The parser alone, as the connection feeds it: the answer each request gets, and what it
 // leaves for the next one.
 TEST(RequestParser, LimitsAndFramingWithoutASocket) {
     studio_server::RequestLimits limits{100, 200, 4, 10};
-    struct Case {
-        const char* what;
-        std::string bytes;
-        int error;
-        bool complete;
-    };
-    const Case cases[] = {
+    const ParseCase cases[] = {
         {"plain", "GET /a HTTP/1.1\r\nHost: x\r\n\r\n", 0, true},
         {"half a header", "GET /a HTTP/1.1\r\nHost: x\r\n", 0, false},
         {"line at its limit", "GET /" + std::string(86, 'a') + " HTTP/1.1\r\n\r\n", 0, true},
@@ -126,13 +128,7 @@ TEST(RequestParser, ARequestInPiecesIsReadAsItIsWhole) {
     std::string trickled = "GET / HTTP/1.1\r\n";
     for (int i = 0; i < 6; ++i)
         trickled += "A" + std::to_string(i) + ": " + std::string(60, 'a') + "\r\n";
-    struct Case {
-        const char* what;
-        std::string bytes;
-        int error;
-        bool complete;
-    };
-    const Case cases[] = {
+    const ParseCase cases[] = {
         {"fields past the head's limit", trickled + "\r\n", 431, false},
         {"a field longer than a request line may be",
          "GET / HTTP/1.1\r\nA: " + std::string(150, 'a') + "\r\n\r\n", 0, true},
