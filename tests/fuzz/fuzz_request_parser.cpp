@@ -144,11 +144,19 @@ void read_all(std::string_view bytes, const RequestLimits& limits) {
     for (int n = 0; n < max_pipelined && !bytes.empty(); ++n) {
         const Reading whole = read_whole(bytes, limits);
         const Reading pieces = read_in_pieces(bytes, limits);
-        // A head that arrives in pieces is read once its end has arrived (Beast looks for the
-        // blank line first), so a fault the whole reading meets early waits for it.
+        // A fault one reading meets may leave the other waiting for more: Beast reads a head in
+        // pieces once its blank line has arrived, and a chunk extension to the end of what it
+        // has. The waiting one must refuse once the head's end, or its room, has arrived.
+        const std::string more =
+            "\r\n\r\n" + std::string(limits.request_line_bytes + limits.header_bytes + 8, 'x');
         if (whole.error != 0 && pieces.error == 0 && !pieces.done) {
-            require(read_in_pieces(bytes, limits, "\r\n\r\n").error != 0,
-                    "a malformed head refused once its end arrives");
+            require(read_in_pieces(bytes, limits, more).error != 0,
+                    "a request refused whole is refused in pieces once more arrives");
+            return;
+        }
+        if (pieces.error != 0 && whole.error == 0 && !whole.done) {
+            require(read_whole(std::string(bytes) + more, limits).error != 0,
+                    "a request refused in pieces is refused whole once more arrives");
             return;
         }
         // Refused alike; the status may differ when a request has more than one fault (a long
