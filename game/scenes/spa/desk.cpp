@@ -213,6 +213,8 @@ void Spa::finish_slide(const DeskSlide& slide) {
         finish_desk_slide(ctx_.desk, slide, current_item_set_index, desk_pages(), [this](int set) {
             current_itemset_name = item_names[size_t(set - 1)];
             remove_current_makeup();
+            // A mist canvas taken before it dried leaves no mist on the face.
+            fade_out_mist();
         });
 }
 
