@@ -60,7 +60,11 @@ void App::make_shell() {
     const auto& console = e.console();
     render_setup_ = std::make_unique<RenderSetup>(e.screen());
     way_out_ = std::make_unique<WayOut>();
-    helper_library_ = std::make_unique<HelperLibrary>(e, build_config_, *way_out_);
+    process_handlers_ = std::make_unique<ProcessHandlers>(e);
+    plugin_loader_ = std::make_unique<PluginLoader>(PluginContext{e, build_config_});
+    helper_library_ = std::make_unique<HelperLibrary>(e.platform(), e.screen(), e.assets(),
+                                                      e.random(), console, build_config_, *way_out_,
+                                                      *process_handlers_, *plugin_loader_);
     auto& catalogues = helper_library_->catalogues();
     scene_flow_ = std::make_unique<SceneFlow>(e.scenes(), GameConstants::scene_fade_ms, console);
     render_ = std::make_unique<Render>(e.screen(), e.assets(), e.stage(), catalogues, console);
@@ -130,7 +134,10 @@ void App::make_menus_and_scenes() {
     TopMenuActions actions{
         .open_more_games = [this] { more_games_scene_->open_dialog(); },
         .open_send_email = [this] { send_email_scene_->show_dialog(); },
-        .open_social_panel = [this](AppstoreRecord& record) { social_scene_->show_dialog(record); },
+        .open_social_panel =
+            [this](AppstoreRecord& record, ExternalControls hidden) {
+                social_scene_->show_dialog(record, std::move(hidden));
+            },
         .rate_game = [this] { social_scene_->handle_rate_game(); },
         .draw_more_games_button = [this] { return more_games_button_->draw_button(); },
     };
@@ -141,6 +148,9 @@ void App::make_menus_and_scenes() {
     render_debug_ = std::make_unique<RenderDebug>(*render_, helper_library_->catalogues(),
                                                   *helper_library_, e.stage(), e.screen(),
                                                   e.input(), e.timers(), e.renderer(), console);
+    main_ = std::make_unique<Main>(*helper_library_, *game_config_, *audio_library_, *ads_library_,
+                                   *analytics_library_, *dynamic_config_, *emailer_,
+                                   *local_settings_, *render_debug_, *scene_flow_);
     scene_context_ = std::make_unique<SceneContext>(SceneContext{
         .screen = e.screen(),
         .assets = e.assets(),
@@ -231,7 +241,7 @@ void App::go_to(const std::string& scene, const nlohmann::ordered_json& params) 
 }
 
 void App::start() {
-    Main::run(*this);
+    main_->run();
 }
 
 void App::fill_dump(nlohmann::ordered_json& dump) const {

@@ -32,10 +32,13 @@ class HandoverFiles;
 class HelperLibrary;
 class ImgButton;
 class LocalSettings;
+class Main;
 class MoreGamesButton;
 class MoreGamesScene;
 class NetLibrary;
 class PaintedImage;
+class PluginLoader;
+class ProcessHandlers;
 class ParentalGate;
 class ParticleEffects;
 class Render;
@@ -122,6 +125,8 @@ class App {
     // Made in this order, freed in the reverse one.
     std::unique_ptr<RenderSetup> render_setup_;
     std::unique_ptr<WayOut> way_out_;
+    std::unique_ptr<ProcessHandlers> process_handlers_;
+    std::unique_ptr<PluginLoader> plugin_loader_;
     std::unique_ptr<HelperLibrary> helper_library_;
     std::unique_ptr<SceneFlow> scene_flow_;
     std::unique_ptr<Render> render_;
@@ -150,6 +155,7 @@ class App {
     std::unique_ptr<MoreGamesScene> more_games_scene_;
     std::unique_ptr<TopMenu> top_menu_;
     std::unique_ptr<RenderDebug> render_debug_;
+    std::unique_ptr<Main> main_;
     std::unique_ptr<SceneContext> scene_context_;
 };
 

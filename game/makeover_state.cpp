@@ -24,4 +24,11 @@ void reset_slots(MakeoverState& state, bool SlotRow::*which) {
         }
 }
 
+const SlotRow* slot_filled_by(const char* SlotRow::*category, const std::string& name) {
+    for (const SlotRow& row : makeover_slots)
+        if (row.*category && name == row.*category)
+            return &row;
+    return nullptr;
+}
+
 }  // namespace makeover

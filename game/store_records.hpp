@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.hpp"
-#include "engine/handle.hpp"
-
 namespace makeover {
 
 struct AdRecord {
@@ -26,16 +23,11 @@ struct AdRecord {
 };
 
 struct AppstoreRecord {
-    using Controls = std::map<std::string, engine::Handle<engine::DisplayObject>>;
     std::optional<std::string> IOS_AppID;
     std::optional<std::string> nook_EAN;
     bool enable_rate = true;
     bool enable_facebook = false;
     bool enable_email = true;
-    // Controls the social panel hides while it is open (the top menu's group under "top_menu").
-    Controls external_controls;
-    // Size of the panel's last screen capture, in content units.
-    double tmp_shot_width = 0, tmp_shot_height = 0;
 };
 
 using AdConfig = std::map<std::string, AdRecord>;

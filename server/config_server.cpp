@@ -42,6 +42,14 @@ InvitationLimits invitation_limits(const Limits& l) {
             {l.invitations_per_game, l.game_window_s}};
 }
 
+HitWriter::Opener store_opener(const AnalyticsSettings& a) {
+    return [a](std::string& error) { return open_hit_store(a, error); };
+}
+
+HitWriterOptions writer_options(const AnalyticsSettings& a) {
+    return {a.batch_hits, std::chrono::milliseconds(a.flush_ms), a.queue_hits, a.retention_days};
+}
+
 // "http://address:port", as this instance is reached when no public address is set.
 std::string own_url(const std::string& address, int port) {
     const bool v6 = address.find(':') != std::string::npos;
@@ -58,6 +66,11 @@ ConfigServer::ConfigServer(Settings settings, Clock clock)
                  std::chrono::milliseconds(settings_.limits.document_check_ms)),
       limiter_(invitation_limits(settings_.limits), counter_store(settings_)),
       outbox_(settings_.outbox),
+      hits_(store_opener(settings_.analytics), writer_options(settings_.analytics),
+            [this](const std::string& l) { log(l); }),
+      collector_(settings_, hits_, clock_),
+      dashboard_(settings_, store_opener(settings_.analytics), hits_, clock_,
+                 [this](const std::string& l) { log(printable(l)); }),
       http_(http_options(settings_)) {
     static std::once_flag curl_ready;
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -84,8 +97,10 @@ void ConfigServer::log_answer(const Request& req, const Response& res) {
     if (!on_log || (req.path == "/healthz" && res.status == 200))
         return;  // the line is not even made when nobody reads it; health checks are noise
     const std::string path = req.path.size() > 200 ? req.path.substr(0, 200) + "..." : req.path;
+    // A child's hit leaves no address behind, not even in the log.
+    const bool anonymous = req.path == "/collect" || req.client.empty();
     log((req.method.empty() ? "-" : printable(req.method)) + " " + printable(path) + " " +
-        std::to_string(res.status) + " " + (req.client.empty() ? "-" : req.client));
+        std::to_string(res.status) + " " + (anonymous ? "-" : req.client));
 }
 
 void ConfigServer::add_routes() {
@@ -105,6 +120,28 @@ void ConfigServer::add_routes() {
                      [this](const Request& r) { return serve_emailer(r); },
                      {.blocking = true}});
     http_.add_route({"GET", "/healthz", json(R"({"status":"ok"})")});
+    add_analytics_routes();
+}
+
+void ConfigServer::add_analytics_routes() {
+    // A hit only joins a queue: it is answered on the event threads.
+    const auto collect = [this](const Request& r) { return collector_.collect(r); };
+    const RouteOptions hit{.max_body_bytes = settings_.analytics.max_hit_bytes};
+    http_.add_route({"GET", "/collect", collect, hit});
+    http_.add_route({"POST", "/collect", collect, hit});
+    // The dashboard reads the database and checks passwords: on the blocking pool.
+    const RouteOptions blocking{.blocking = true, .max_body_bytes = 4096};
+    const auto route = [this, blocking](const char* method, const char* path,
+                                        Response (Dashboard::*serve)(const Request&)) {
+        http_.add_route({method, path,
+                         [this, serve](const Request& r) { return (dashboard_.*serve)(r); },
+                         blocking});
+    };
+    route("GET", "/dashboard", &Dashboard::page);
+    route("POST", "/dashboard/login", &Dashboard::login);
+    route("POST", "/dashboard/logout", &Dashboard::logout);
+    route("GET", "/dashboard/export", &Dashboard::export_hits);
+    route("POST", "/dashboard/delete", &Dashboard::delete_hits);
 }
 
 bool ConfigServer::bind() {
@@ -113,10 +150,20 @@ bool ConfigServer::bind() {
         log(error);
         return false;
     }
+    // A database of one's own that cannot be opened is a fault of this machine; a shared one
+    // that does not answer yet is waited for while everything else is served.
+    if (!hits_.open(error)) {
+        log("analytics: " + error);
+        if (settings_.analytics.postgres.empty())
+            return false;
+        log("analytics: hits wait for the database (and are shed once too many wait)");
+    }
     if (!http_.bind(error)) {
         log(error);
         return false;
     }
+    if (!dashboard_.enabled())
+        log("analytics: the dashboard is off (no analytics.dashboard_password in the settings)");
     documents_.set_public_url(settings_.public_url.empty()
                                   ? own_url(settings_.address, http_.port())
                                   : settings_.public_url);
@@ -134,6 +181,7 @@ void ConfigServer::start() {
     }
     if (delivery_)
         delivery_->start();
+    hits_.start();
     http_.start();
 }
 
@@ -148,6 +196,7 @@ bool ConfigServer::listen() {
 
 void ConfigServer::stop() {
     http_.stop();
+    hits_.stop();  // after the last request: what was taken is written
     if (delivery_)
         delivery_->stop();
     std::lock_guard lock(serving_mutex_);

@@ -3,6 +3,8 @@
 //   GET /files/<game_key>/<name> a resource file, with a strong ETag and 304 on If-None-Match
 //   GET /api/emailer             queues an invitation to the caller's game for a friend
 //   GET /healthz                 200 while the instance serves (for the load balancer)
+//   GET|POST /collect            the game's analytics hits, into the database (collector.hpp)
+//   /dashboard...                the studio's view of them, behind a password (dashboard.hpp)
 // Bad requests (missing or forged identity, oversized or non-UTF-8 headers, path tricks) get
 // 4xx without disturbing others. An instance keeps no state but its outbox; with "redis" in the
 // settings the rate-limit counters are shared, so any number of instances can serve one
@@ -17,8 +19,11 @@
 #include <string>
 
 #include "buffered_log.hpp"
+#include "collector.hpp"
+#include "dashboard.hpp"
 #include "delivery.hpp"
 #include "documents.hpp"
+#include "hit_writer.hpp"
 #include "http_server.hpp"
 #include "outbox.hpp"
 #include "rate_limiter.hpp"
@@ -49,6 +54,8 @@ class ConfigServer {
 
     // The HTTP core (tests change answers on their way out through its before_answer hook).
     HttpServer& http() { return http_; }
+    // The analytics hits on their way to the database.
+    HitWriter& hits() { return hits_; }
     // Each line of the access and error log, never with a header value. Set before serving;
     // called from the serving threads one line at a time. The default writes to standard
     // error through a buffer.
@@ -56,6 +63,7 @@ class ConfigServer {
 
   private:
     void add_routes();
+    void add_analytics_routes();
     Response serve_config(const Request& req);
     Response serve_file(const Request& req);
     Response serve_emailer(const Request& req);
@@ -70,6 +78,9 @@ class ConfigServer {
     RateLimiter limiter_;
     Outbox outbox_;
     std::unique_ptr<DeliveryWorker> delivery_;
+    HitWriter hits_;
+    Collector collector_;
+    Dashboard dashboard_;
     HttpServer http_;
     std::mutex serving_mutex_;
     std::condition_variable stopped_;

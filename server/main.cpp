@@ -10,15 +10,37 @@
 #include <thread>
 
 #include "config_server.hpp"
+#include "password_hash.hpp"
 
 namespace {
 
 constexpr const char* usage =
     "Usage: makeover-server --settings FILE [--port PORT]\n"
+    "       makeover-server --hash-password < PASSWORD\n"
     "  --settings FILE   the server's settings (JSON): listen address, game keys and secrets,\n"
-    "                    documents folder, relay sender, delivery and limits\n"
+    "                    documents folder, relay sender, delivery, analytics and limits\n"
     "  --port PORT       listen on this port instead of the settings' one\n"
+    "  --hash-password   reads a password (one line) from standard input and prints the hash\n"
+    "                    to put in analytics.dashboard_password\n"
     "  --help            this text\n";
+
+// The hash of the first line of standard input, for the settings' dashboard password.
+int print_password_hash() {
+    std::string password;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        password += char(c);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (password.empty()) {
+        std::fputs("makeover-server: no password on standard input\n", stderr);
+        return 2;
+    }
+    const std::string hash = studio_server::hash_password(password);
+    if (hash.empty())
+        return 1;
+    std::printf("%s\n", hash.c_str());
+    return 0;
+}
 
 // Blocks SIGINT and SIGTERM in every thread and stops the server when one arrives.
 std::thread stop_on_signal(studio_server::ConfigServer& server, sigset_t signals) {
@@ -54,6 +76,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             port = int(value);
+        } else if (std::strcmp(argv[i], "--hash-password") == 0 && argc == 2) {
+            return print_password_hash();
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usage, stdout);
             return 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mail_address.hpp"
+#include "password_hash.hpp"
 #include "text_checks.hpp"
 
 namespace studio_server {
@@ -73,6 +74,9 @@ void read_games(const Json& json, Settings& s) {
         game.url = text_at(entry, "url", "games.<key>.");
         if (game.name.size() > 100 || game.url.size() > 900)
             throw Invalid("games." + key + ": the name or the address is too long for a message");
+        game.ga_property_id = text_at(entry, "ga_property_id", "games.<key>.");
+        if (game.ga_property_id.size() > 64)
+            throw Invalid("games." + key + ".ga_property_id is too long");
         s.games[key] = std::move(game);
     }
     if (s.games.empty())
@@ -147,6 +151,39 @@ void read_network(const Json& json, Settings& s) {
     }
 }
 
+void read_analytics(const Json& json, Settings& s, const std::filesystem::path& base_dir) {
+    const Json& analytics = object_at(json, "analytics", "");
+    const char* w = "analytics.";
+    AnalyticsSettings& a = s.analytics;
+    a.database = s.outbox.parent_path() / "analytics.sqlite3";
+    if (analytics.contains("database"))
+        a.database = folder_at(analytics, "database", w, base_dir);
+    a.postgres = value_at<std::string>(analytics, "postgres", a.postgres, w);
+    a.retention_days = value_at(analytics, "retention_days", a.retention_days, w);
+    a.batch_hits = value_at(analytics, "batch_hits", a.batch_hits, w);
+    a.flush_ms = value_at(analytics, "flush_ms", a.flush_ms, w);
+    a.queue_hits = value_at(analytics, "queue_hits", a.queue_hits, w);
+    a.max_hit_bytes = value_at(analytics, "max_hit_bytes", a.max_hit_bytes, w);
+    a.hits_per_peer = value_at(analytics, "hits_per_peer", a.hits_per_peer, w);
+    a.peer_window_s = value_at(analytics, "peer_window_s", a.peer_window_s, w);
+    a.dashboard_password = text_at(analytics, "dashboard_password", w);
+    a.session_hours = value_at(analytics, "session_hours", a.session_hours, w);
+    a.logins_per_peer = value_at(analytics, "logins_per_peer", a.logins_per_peer, w);
+    a.logins_total = value_at(analytics, "logins_total", a.logins_total, w);
+    a.login_window_s = value_at(analytics, "login_window_s", a.login_window_s, w);
+    a.max_export_hits = value_at(analytics, "max_export_hits", a.max_export_hits, w);
+    if (a.retention_days <= 0 || a.batch_hits == 0 || a.batch_hits > 10000 || a.flush_ms <= 0 ||
+        a.queue_hits == 0 || a.max_hit_bytes < 256 || a.peer_window_s <= 0 ||
+        a.session_hours <= 0 || a.login_window_s <= 0 || a.max_export_hits == 0)
+        throw Invalid(
+            "analytics: days, sizes and times must be positive (batch_hits at most "
+            "10000, max_hit_bytes at least 256)");
+    if (!a.dashboard_password.empty() && !is_password_hash(a.dashboard_password))
+        throw Invalid(
+            "analytics.dashboard_password must be a password hash "
+            "(makeover-server --hash-password makes one), never the password itself");
+}
+
 void read_limits(const Json& json, Limits& l) {
     const Json& limits = object_at(json, "limits", "");
     const char* w = "limits.";
@@ -207,6 +244,7 @@ SettingsLoad parse_settings(const std::string& text, const std::filesystem::path
         read_redis(json, s);
         read_games(json, s);
         read_relay(json, s, base_dir);
+        read_analytics(json, s, base_dir);
         read_limits(json, s.limits);
         return {std::move(s), {}};
     } catch (const Invalid& e) {

@@ -19,6 +19,8 @@ struct GameEntry {
     std::string secret;  // shared with the game's build; never logged
     std::string name;    // the game's name in invitations
     std::string url;     // where an invited friend finds the game (may be empty)
+    // The analytics property its builds send hits for ("UA-51234876-3"); empty: none.
+    std::string ga_property_id;
 };
 
 // Hand-over of invitations to a mail server; without it they stay in the outbox.
@@ -44,6 +46,26 @@ struct RedisSettings {
     std::string password;  // never logged
     long timeout_ms = 250;
     std::string prefix = "makeover:";
+};
+
+// The studio's own analytics: where hits are kept, for how long, how they are written, and the
+// dashboard's password (a hash of it: see password_hash.hpp).
+struct AnalyticsSettings {
+    std::filesystem::path database;  // the SQLite file; by default beside the outbox
+    std::string postgres;            // a libpq connection string; when set, used instead
+    int64_t retention_days = 180;    // older hits go in the daily purge
+    size_t batch_hits = 300;         // hits written in one transaction at most
+    long flush_ms = 100;             // how long a hit waits for its batch at most
+    size_t queue_hits = 20000;       // waiting hits past which new ones are shed
+    size_t max_hit_bytes = 8192;     // one hit's query or body
+    size_t hits_per_peer = 1000;     // per caller's address in each window
+    int64_t peer_window_s = 60;
+    std::string dashboard_password;  // "pbkdf2-sha256$<iterations>$<salt>$<hash>"; empty: off
+    int64_t session_hours = 12;      // how long a dashboard login holds
+    size_t logins_per_peer = 10;     // login attempts per caller's address in each window
+    size_t logins_total = 100;       // login attempts from anyone in each window
+    int64_t login_window_s = 600;
+    size_t max_export_hits = 200000;  // one client's export holds at most this many hits
 };
 
 struct Limits {
@@ -94,6 +116,7 @@ struct Settings {
     std::filesystem::path outbox;
     std::optional<SmtpSettings> smtp;
     DeliverySettings delivery;
+    AnalyticsSettings analytics;
     Limits limits;
 };
 

@@ -78,6 +78,16 @@ bool is_store_name(std::string_view name) {
     return true;
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool is_decimal(std::string_view text) {
     if (text.empty() || text.size() > 18)
         return false;

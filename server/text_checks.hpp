@@ -20,6 +20,8 @@ bool is_plain_path(std::string_view path);
 bool is_store_name(std::string_view name);
 // Only decimal digits, 1 to 18 of them (fits a 64-bit number).
 bool is_decimal(std::string_view text);
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int hex_digit(char c);
 // Non-printable bytes written as \xNN, so that a log line stays one line.
 std::string printable(std::string_view text);
 

@@ -36,12 +36,12 @@ int connect_to(int port, bool nonblocking) {
 }
 
 // How many bytes of `in` make up the first whole answer (0: not whole yet); `ok` when it is a
-// 200.
+// 200 or a 204.
 size_t whole_answer(const std::string& in, bool& ok) {
     const size_t end = in.find("\r\n\r\n");
     if (end == std::string::npos)
         return 0;
-    ok = in.compare(0, 13, "HTTP/1.1 200 ") == 0;
+    ok = in.compare(0, 13, "HTTP/1.1 200 ") == 0 || in.compare(0, 13, "HTTP/1.1 204 ") == 0;
     size_t length = 0;
     for (size_t at = in.find("\r\n"); at < end; at = in.find("\r\n", at + 2)) {
         if (strncasecmp(in.data() + at + 2, "content-length:", 15) == 0)

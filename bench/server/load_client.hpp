@@ -13,7 +13,7 @@ namespace server_bench {
 
 struct LoadResult {
     size_t answered = 0;
-    size_t failed = 0;  // a connection broke or an answer was not 200
+    size_t failed = 0;  // a connection broke or an answer was not 200 or 204
     double seconds = 0;
     double p50_ms = 0, p99_ms = 0;
     double per_second() const { return seconds > 0 ? double(answered) / seconds : 0; }

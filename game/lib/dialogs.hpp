@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct Screen;
 namespace makeover {
 
 class Effects;
+
+// Controls of the play screen that a dialog hides while it is open, by name (the top menu's
+// group under "top_menu").
+using ExternalControls = std::map<std::string, engine::Handle<engine::DisplayObject>>;
 
 // The window a dialog is drawn in (the group draw_window answers).
 struct DialogWindow : engine::ObjectData {

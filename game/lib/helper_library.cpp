@@ -7,14 +7,17 @@
 
 namespace makeover {
 
-HelperLibrary::HelperLibrary(engine::Engine& engine, const BuildConfig& build_config,
-                             const WayOut& way_out)
-    : BuildIdentity(engine.platform().info(), build_config, engine.console()),
-      random_(engine.random()),
-      catalogues_(engine.assets().resource_dir(), engine.console()),
-      handlers_(engine, *this),
-      privacy_policy_(engine.screen(), engine.platform(), build_config.privacy_url, way_out),
-      plugin_loader_({engine, build_config}) {}
+HelperLibrary::HelperLibrary(engine::Platform& platform, const engine::Screen& screen,
+                             const engine::Assets& assets, engine::Random& random,
+                             const engine::Console& console, const BuildConfig& build_config,
+                             const WayOut& way_out, ProcessHandlers& handlers,
+                             PluginLoader& plugin_loader)
+    : BuildIdentity(platform.info(), build_config, console),
+      random_(random),
+      catalogues_(assets.resource_dir(), console),
+      handlers_(handlers),
+      privacy_policy_(screen, platform, build_config.privacy_url, way_out),
+      plugin_loader_(plugin_loader) {}
 
 void HelperLibrary::init_config(AppstoreConfig& records) {
     appstore_config = &records;

@@ -25,8 +25,11 @@
 #include "game/store_records.hpp"
 
 namespace engine {
-class Engine;
+class Assets;
+class Console;
+class Platform;
 class Random;
+struct Screen;
 }  // namespace engine
 
 namespace makeover {
@@ -35,8 +38,12 @@ struct BuildConfig;
 
 class HelperLibrary : public BuildIdentity {
   public:
-    // Computes the build identity from the platform and writes the identity banner.
-    HelperLibrary(engine::Engine& engine, const BuildConfig& build_config, const WayOut& way_out);
+    // Computes the build identity from the platform and writes the identity banner. The process
+    // handlers and the plug-in loader, which work on the engine itself, are made before it.
+    HelperLibrary(engine::Platform& platform, const engine::Screen& screen,
+                  const engine::Assets& assets, engine::Random& random,
+                  const engine::Console& console, const BuildConfig& build_config,
+                  const WayOut& way_out, ProcessHandlers& handlers, PluginLoader& plugin_loader);
 
     // The parts.
     CatalogueRegistry& catalogues() { return catalogues_; }
@@ -131,9 +138,9 @@ class HelperLibrary : public BuildIdentity {
   private:
     engine::Random& random_;
     CatalogueRegistry catalogues_;
-    ProcessHandlers handlers_;
+    ProcessHandlers& handlers_;
     PrivacyPolicy privacy_policy_;
-    PluginLoader plugin_loader_;
+    PluginLoader& plugin_loader_;
 };
 
 }  // namespace makeover

@@ -3,12 +3,10 @@
 #include <string_view>
 
 #include "engine/engine.hpp"
-#include "game/lib/build_identity.hpp"
 
 namespace makeover {
 
-ProcessHandlers::ProcessHandlers(engine::Engine& engine, const BuildIdentity& identity)
-    : engine_(engine), identity_(identity) {}
+ProcessHandlers::ProcessHandlers(engine::Engine& engine) : engine_(engine) {}
 
 void ProcessHandlers::disable_console_output() {
     engine_.console().set_output([](const std::string&) {});
@@ -23,7 +21,7 @@ void ProcessHandlers::attach_unhandled_exception_handler() {
 
 void ProcessHandlers::handle_default_keys_press() {
     engine_.on_key = [this](const engine::KeyEvent& e) {
-        if (std::string_view(e.name) != "back" || identity_.platform != "Android")
+        if (std::string_view(e.name) != "back" || engine_.platform().info().platform != "Android")
             return false;
         // The platform sends the key going down and coming up: one question per press.
         if (e.down)

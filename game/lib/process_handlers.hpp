@@ -8,11 +8,10 @@ class Engine;
 
 namespace makeover {
 
-class BuildIdentity;
-
+// Handed the whole engine: it sets the engine's own hooks.
 class ProcessHandlers {
   public:
-    ProcessHandlers(engine::Engine& engine, const BuildIdentity& identity);
+    explicit ProcessHandlers(engine::Engine& engine);
 
     void disable_console_output();
     void attach_unhandled_exception_handler();
@@ -21,7 +20,6 @@ class ProcessHandlers {
   private:
     void answer_back_key();
     engine::Engine& engine_;
-    const BuildIdentity& identity_;
 };
 
 }  // namespace makeover

@@ -270,10 +270,11 @@ void TopMenu::reload_tap() {
 void TopMenu::take_photo_tap() {
     play("picture");
     if (AppstoreRecord* record = helper_.get_paid_appstore_config()) {
+        ExternalControls hidden;
         if (engine::Group* top = top_menu_group.get())
-            record->external_controls["top_menu"] = top->handle();
+            hidden["top_menu"] = top->handle();
         if (actions_.open_social_panel)
-            actions_.open_social_panel(*record);
+            actions_.open_social_panel(*record, std::move(hidden));
     }
     log_event("top_nav_menu", "take_photo_tapped");
     call(on_take_photo_tapped);

@@ -14,6 +14,7 @@
 #include "engine/scenes.hpp"
 #include "engine/tweens.hpp"
 #include "game/lib/ads_library.hpp"
+#include "game/lib/dialogs.hpp"
 
 namespace engine {
 struct Screen;
@@ -37,8 +38,8 @@ struct MakeoverState;
 struct TopMenuActions {
     std::function<void()> open_more_games;
     std::function<void()> open_send_email;
-    // The social panel with the paid edition's record.
-    std::function<void(AppstoreRecord& record)> open_social_panel;
+    // The social panel with the paid edition's record, hiding the menu while it is open.
+    std::function<void(AppstoreRecord& record, ExternalControls hidden)> open_social_panel;
     // The store's rating page.
     std::function<void()> rate_game;
     // The rotating more-games button.

@@ -7,7 +7,7 @@
 namespace makeover {
 
 void SocialScene::create(engine::Group& view, const engine::SceneParams&) {
-    shown_controls_ = dialog_params ? dialog_params->external_controls : AppstoreRecord::Controls{};
+    shown_controls_ = external_controls;
     // Again here: a panel this one replaced has just shown them on leaving.
     make_external_controls_invisible(shown_controls_);
     create_dialog(view);
@@ -43,8 +43,8 @@ void SocialScene::switch_tab(const std::string& name) {
 
 std::unique_ptr<engine::Group> SocialScene::draw_picture_tab(const AppstoreRecord& record) {
     auto tab = std::make_unique<engine::Group>();
-    if (record.tmp_shot_width > 0 && record.tmp_shot_height > 0) {
-        const double width = record.tmp_shot_width * picture_height / record.tmp_shot_height;
+    if (tmp_shot_width > 0 && tmp_shot_height > 0) {
+        const double width = tmp_shot_width * picture_height / tmp_shot_height;
         if (auto picture = assets_.new_image(load_shot_name, width, picture_height,
                                              engine::Assets::Dir::temp)) {
             picture->set_position(0, -picture_offset_y);

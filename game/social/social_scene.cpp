@@ -85,13 +85,14 @@ void SocialScene::update_appstore_config_from_dynamic(AppstoreConfig& records) {
         local_settings_.reset_rating_data();
 }
 
-void SocialScene::show_dialog(AppstoreRecord& record) {
+void SocialScene::show_dialog(AppstoreRecord& record, ExternalControls hidden) {
     dialog_params = &record;
-    make_external_controls_invisible(record.external_controls);
+    external_controls = std::move(hidden);
+    make_external_controls_invisible(external_controls);
     with_banner_background_hidden([&] {
         const auto shot = save_screenshot_tmp();
-        record.tmp_shot_width = shot ? shot->width : 0;
-        record.tmp_shot_height = shot ? shot->height : 0;
+        tmp_shot_width = shot ? shot->width : 0;
+        tmp_shot_height = shot ? shot->height : 0;
     });
     dialogs_.open_dialog(scene_names::social_scene);
 }
@@ -101,13 +102,13 @@ void SocialScene::close_dialog() {
         dialogs_.close_dialog(on_dialog_closed);
 }
 
-void SocialScene::make_external_controls_invisible(const AppstoreRecord::Controls& controls) {
+void SocialScene::make_external_controls_invisible(const ExternalControls& controls) {
     for (const auto& [name, control] : controls)
         if (engine::DisplayObject* o = control.get())
             o->set_visible(false);
 }
 
-void SocialScene::make_external_controls_visible(const AppstoreRecord::Controls& controls) {
+void SocialScene::make_external_controls_visible(const ExternalControls& controls) {
     for (const auto& [name, control] : controls)
         if (engine::DisplayObject* o = control.get())
             o->set_visible(true);

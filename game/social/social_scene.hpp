@@ -81,6 +81,10 @@ class SocialScene : public DialogModule {
     const std::string load_shot_name = "zestwickgamesllcgametmpshot.jpeg";
     // The record the panel was last opened with.
     AppstoreRecord* dialog_params = nullptr;
+    // Controls the panel hides while it is open, as it was last opened.
+    ExternalControls external_controls;
+    // Size of the panel's last screen capture, in content units.
+    double tmp_shot_width = 0, tmp_shot_height = 0;
     // Close action handed to the panel's window; none is ever set.
     std::function<void()> on_dialog_closed;
     // The window of the panel being shown.
@@ -94,9 +98,9 @@ class SocialScene : public DialogModule {
     // count allowing it); answers whether it was shown.
     bool show_rate_popup_dialog();
 
-    // The panel: hides the record's external controls, captures the screen and opens the
-    // panel with `record`.
-    void show_dialog(AppstoreRecord& record);
+    // The panel: hides the external controls, captures the screen and opens the panel with
+    // `record`.
+    void show_dialog(AppstoreRecord& record, ExternalControls hidden = {});
     // The cover and the window in the panel's view, showing the picture tab.
     void create_dialog(engine::Group& view);
     // Fills the window's content group with the tab ("picture", the only one).
@@ -126,8 +130,8 @@ class SocialScene : public DialogModule {
     // The screen as it is now, into the device's photo library.
     void take_screenshot();
 
-    static void make_external_controls_invisible(const AppstoreRecord::Controls& controls);
-    static void make_external_controls_visible(const AppstoreRecord::Controls& controls);
+    static void make_external_controls_invisible(const ExternalControls& controls);
+    static void make_external_controls_visible(const ExternalControls& controls);
 
   protected:
     void create(engine::Group& view, const engine::SceneParams& params) override;
@@ -160,7 +164,7 @@ class SocialScene : public DialogModule {
     engine::Scenes& scenes_;
     const engine::Console& console_;
     // Shown again once the panel that hid them has slid out (a copy: weak handles only).
-    AppstoreRecord::Controls shown_controls_;
+    ExternalControls shown_controls_;
     // A grown-up has let this run save photos.
     bool photo_allowed_ = false;
     engine::Lifeline life_;

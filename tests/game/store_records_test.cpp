@@ -106,7 +106,6 @@ TEST(AppstoreConfig, RecordsOfTheKnownStoreBuildsOnly) {
         EXPECT_TRUE(r.enable_rate) << key;
         EXPECT_FALSE(r.enable_facebook) << key;
         EXPECT_EQ(r.enable_email, key != "none_paid") << key;
-        EXPECT_TRUE(r.external_controls.empty()) << key;
         EXPECT_EQ(r.IOS_AppID.has_value(), key.starts_with("apple")) << key;
         EXPECT_EQ(r.nook_EAN.has_value(), key == "nook_paid") << key;
     }

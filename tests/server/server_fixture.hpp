@@ -27,6 +27,16 @@
 
 #include "config_server.hpp"
 #include "digest.hpp"
+#include "hit_store.hpp"
+
+namespace studio_server {
+
+inline void PrintTo(const Hit& h, std::ostream* out) {
+    *out << h.received_us << " " << h.client_id << " " << h.type << " " << h.category << "/"
+         << h.action << " [" << h.label << "] " << h.screen << (h.session_start ? " start" : "");
+}
+
+}  // namespace studio_server
 
 namespace server_test {
 
@@ -34,11 +44,30 @@ namespace fs = std::filesystem;
 
 struct GameKey {
     std::string key, secret;
+    std::string property = "";  // its analytics property, if it has one
 };
 
-// A game key and secret of the sample settings (the Google store's).
+// A game key, secret and analytics property of the sample settings (the Google store's).
 inline const GameKey sample_game{"de49b4ec-480d-4d04-87c5-9aeff03948e3",
-                                 "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8"};
+                                 "GAjaBPIiVUeEeVli9PK0lM4T8jsRy7v8", "UA-51234876-3"};
+
+// A fresh folder under the system's temporary one, removed with everything in it.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& prefix = "studio-test") {
+        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no scratch folder");
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path path;
+};
 
 // A socket connected to 127.0.0.1:`port`, or -1.
 inline int connect_loopback(int port) {
@@ -155,7 +184,8 @@ class StudioServer {
         for (const auto& g : games)
             settings["games"][g.key] = {{"secret", g.secret},
                                         {"name", "Princess Makeover"},
-                                        {"url", "https://example.com/pm"}};
+                                        {"url", "https://example.com/pm"},
+                                        {"ga_property_id", g.property}};
         if (adjust)
             adjust(settings);
         // Documents are checked on every request unless a test says otherwise: tests edit
@@ -165,6 +195,7 @@ class StudioServer {
         auto loaded = studio_server::parse_settings(settings.dump(), root_);
         if (!loaded.settings)
             throw std::runtime_error(loaded.error);
+        analytics_ = loaded.settings->analytics;
         server_ = std::make_unique<studio_server::ConfigServer>(std::move(*loaded.settings));
         server_->on_log = [this](const std::string& line) {
             std::lock_guard lock(mutex_);
@@ -211,6 +242,19 @@ class StudioServer {
             return line.find(fragment) != std::string::npos;
         }));
     }
+    // Every analytics hit in the database, oldest first, once those on their way are written.
+    std::vector<studio_server::Hit> stored_hits() const {
+        server_->hits().flush();
+        std::string error;
+        auto store = studio_server::open_hit_store(analytics_, error);
+        if (!store)
+            throw std::runtime_error(error);
+        auto hits = store->all_hits(error);
+        if (!error.empty())
+            throw std::runtime_error(error);
+        return hits;
+    }
+    const studio_server::AnalyticsSettings& analytics() const { return analytics_; }
     // The messages waiting in new/ (or another folder of the outbox).
     std::vector<std::string> outbox_messages(const std::string& folder = "new") const {
         std::vector<std::string> messages;
@@ -224,6 +268,7 @@ class StudioServer {
 
   private:
     fs::path root_;
+    studio_server::AnalyticsSettings analytics_;
     std::unique_ptr<studio_server::ConfigServer> server_;
     std::unique_ptr<ServerAccess> access_;
     mutable std::mutex mutex_;

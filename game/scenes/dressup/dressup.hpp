@@ -30,6 +30,9 @@ struct DressupModel : engine::ObjectData {
 
 using DressupLayer = engine::Handle<engine::Group> DressupModel::*;
 
+// The model's layer a slot's item is put on; null for DressupPlace::none.
+DressupLayer layer_of(DressupPlace place);
+
 // A category icon of the bar; `touch_executed` is set once the icon has acted in a touch.
 struct CategoryIcon : engine::ObjectData {
     bool touch_executed = false;

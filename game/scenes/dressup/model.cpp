@@ -8,12 +8,23 @@ namespace makeover {
 
 namespace {
 
-// The layers in front of the body and the head, back to front.
-constexpr DressupLayer layer_order[] = {
-    &DressupModel::creature_group, &DressupModel::shoes_group,  &DressupModel::dress_group,
-    &DressupModel::cape_group,     &DressupModel::gloves_group, &DressupModel::wand_group,
-    &DressupModel::necklace_group, &DressupModel::tights_group, &DressupModel::hair_group,
-    &DressupModel::earrings_group, &DressupModel::crown_group,
+// The layers in front of the body and the head, back to front, with the slots' name for each.
+struct PlacedLayer {
+    DressupPlace place;
+    DressupLayer layer;
+};
+constexpr PlacedLayer layer_order[] = {
+    {DressupPlace::creature, &DressupModel::creature_group},
+    {DressupPlace::shoes, &DressupModel::shoes_group},
+    {DressupPlace::dress, &DressupModel::dress_group},
+    {DressupPlace::cape, &DressupModel::cape_group},
+    {DressupPlace::gloves, &DressupModel::gloves_group},
+    {DressupPlace::wand, &DressupModel::wand_group},
+    {DressupPlace::necklace, &DressupModel::necklace_group},
+    {DressupPlace::tights, &DressupModel::tights_group},
+    {DressupPlace::hair, &DressupModel::hair_group},
+    {DressupPlace::earrings, &DressupModel::earrings_group},
+    {DressupPlace::crown, &DressupModel::crown_group},
 };
 
 double ratio(double dressup_size, double makeup_size) {
@@ -30,11 +41,18 @@ std::unique_ptr<engine::Group> Dressup::draw_model() {
         group->insert(std::move(body));
     if (auto head = draw_head())
         group->insert(std::move(head));
-    for (DressupLayer layer : layer_order)
-        add_layer(*group, layers, layer);
+    for (const PlacedLayer& row : layer_order)
+        add_layer(*group, layers, row.layer);
     creature_group = layers.creature_group;
     compute_ratios(layers);
     return group;
+}
+
+DressupLayer layer_of(DressupPlace place) {
+    for (const PlacedLayer& row : layer_order)
+        if (row.place == place)
+            return row.layer;
+    return nullptr;
 }
 
 engine::Group* Dressup::add_layer(engine::Group& model, DressupModel& layers, DressupLayer layer) {
@@ -100,26 +118,26 @@ void Dressup::set_selected() {
         return;
     const auto& look = ctx_.game_config;
     double sx = layers->ratio_x, sy = layers->ratio_y;
-    if (const Slot& hair = look.selected_hair_file_name) {
-        // The hair's own scale carries on to the jewellery and the crown in front of it.
-        const auto here = ctx_.render.record_size(catalogues::dressup, *hair),
-                   there = ctx_.render.record_size(catalogues::makeup, *hair);
-        if (here && there) {
-            sx = ratio(here->x, there->x);
-            sy = ratio(here->y, there->y);
+    for (const SlotRow& row : makeover_slots) {
+        const DressupLayer layer = layer_of(row.dressup);
+        const Slot& item = look.*row.slot;
+        if (!layer)
+            continue;
+        if (!row.dressup_from_makeup) {
+            put_dressup_item(layer, item);
+            continue;
         }
-        put_makeup_item(&DressupModel::hair_group, hair, sx, sy);
+        if (row.dressup == DressupPlace::hair && item) {
+            // The hair's own scale carries on to the jewellery and the crown in front of it.
+            const auto here = ctx_.render.record_size(catalogues::dressup, *item),
+                       there = ctx_.render.record_size(catalogues::makeup, *item);
+            if (here && there) {
+                sx = ratio(here->x, there->x);
+                sy = ratio(here->y, there->y);
+            }
+        }
+        put_makeup_item(layer, item, sx, sy);
     }
-    put_makeup_item(&DressupModel::necklace_group, look.selected_necklace_file_name, sx, sy);
-    put_makeup_item(&DressupModel::earrings_group, look.selected_earrings_file_name, sx, sy);
-    put_makeup_item(&DressupModel::crown_group, look.selected_crown_file_name, sx, sy);
-    put_dressup_item(&DressupModel::tights_group, look.selected_tights_file_name);
-    put_dressup_item(&DressupModel::dress_group, look.selected_dress_file_name);
-    put_dressup_item(&DressupModel::cape_group, look.selected_cape_file_name);
-    put_dressup_item(&DressupModel::creature_group, look.selected_creature_file_name);
-    put_dressup_item(&DressupModel::gloves_group, look.selected_gloves_file_name);
-    put_dressup_item(&DressupModel::shoes_group, look.selected_shoes_file_name);
-    put_dressup_item(&DressupModel::wand_group, look.selected_wand_file_name);
 }
 
 engine::Image* Dressup::draw_makeup_crown(const std::string& f) {

@@ -99,30 +99,16 @@ bool Makeup::tray_touch(const std::string& handler, const engine::TouchEvent& e)
     return MakeupTrays(ctx_, *this).tray_touch(handler, e);
 }
 
-std::unique_ptr<engine::Group> Makeup::draw_lower_nav() {
-    return draw_page_dots(ctx_.desk, catalogues::makeup, int(item_names.size()));
+engine::DisplayObject* Makeup::slide_surface() const {
+    return table.get();
 }
 
-void Makeup::active_current_index() {
-    show_active_dot(low_nav_group.get(), current_item_set_index, int(item_names.size()));
+double Makeup::page_width() const {
+    return page_step();
 }
 
-bool Makeup::desk_menu_slide(const engine::TouchEvent& e) {
-    engine::DisplayObject* surface = table.get();
-    if (!surface)
-        return true;
-    return follow_desk_slide(ctx_.desk, *surface, e,
-                             [this](DeskSlide& slide) { finish_slide(slide); });
-}
-
-void Makeup::finish_slide(const DeskSlide& slide) {
-    current_item_set_index =
-        finish_desk_slide(ctx_.desk, slide, current_item_set_index, desk_pages(),
-                          [this](int) { accessory_menu.hide_menu(); });
-}
-
-DeskPages Makeup::desk_pages() const {
-    return {desk_items_group, low_nav_group, int(item_names.size()), page_step(), slide_min_speed};
+void Makeup::page_turned(int) {
+    accessory_menu.hide_menu();
 }
 
 }  // namespace makeover

@@ -1,7 +1,6 @@
 #include "game/scenes/makeup/layers.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace makeover {
 
@@ -22,17 +21,11 @@ const PaintedLayer& painted_layer(Layer layer, Side side) {
     return sides_of(layer).front();
 }
 
-const std::array<const PaintedLayer*, std::size(painted_layers)>& in_restore_order() {
-    static const auto order = [] {
-        std::array<const PaintedLayer*, std::size(painted_layers)> rows{};
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i] = &painted_layers[i];
-        std::sort(rows.begin(), rows.end(), [](const PaintedLayer* a, const PaintedLayer* b) {
-            return a->restore_order < b->restore_order;
-        });
-        return rows;
-    }();
-    return order;
+const PaintedLayer* painted_layer_of(Slot MakeoverState::*slot) {
+    for (const PaintedLayer& row : painted_layers)
+        if (row.slot == slot)
+            return &row;
+    return nullptr;
 }
 
 std::string painted_file_name(const PaintedLayer& row, const std::string& image_suffix) {

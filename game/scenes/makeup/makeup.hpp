@@ -13,7 +13,7 @@
 #include "game/lib/desk_slide.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/objects/accessory_menu.hpp"
-#include "game/scenes/game_scene.hpp"
+#include "game/scenes/desk_scene.hpp"
 #include "game/scenes/makeup/layers.hpp"
 
 namespace makeover {
@@ -53,7 +53,7 @@ struct ClosedMascara : engine::ObjectData {
     engine::Handle<engine::Group> open_mascara_group;
 };
 
-class Makeup : public GameScene {
+class Makeup : public DeskScene {
   public:
     static constexpr double greeting_delay_ms = 1000;
     static constexpr double page_step_factor = 1.25;
@@ -78,10 +78,6 @@ class Makeup : public GameScene {
     void draw_makeup_remover(engine::Group& page, const std::string& page_name);
     void get_open_mascara_set_for_color(engine::DisplayObject& closed_mascara);
     bool closed_mascara_tap(engine::DisplayObject& closed_mascara, const engine::TapEvent& e);
-    std::unique_ptr<engine::Group> draw_lower_nav();
-    void active_current_index();
-    bool desk_menu_slide(const engine::TouchEvent& e);
-    void finish_slide(const DeskSlide& slide);
     double page_step() const;
 
     // Touch entries of the tools and trays; their behaviour joins with the painting tools and
@@ -89,6 +85,8 @@ class Makeup : public GameScene {
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
     bool tray_touch(const std::string& handler, const engine::TouchEvent& e);
 
+    // The group that shows a slot's picture (null for none and for the painted sides).
+    engine::Handle<engine::Group>* item_group(MakeupPlace place);
     // The group of a painted layer, and the canvas of one of its sides (null when none).
     engine::Handle<engine::Group>& layer_group(Layer layer);
     PaintCanvas* canvas(Layer layer, Side side);
@@ -97,12 +95,7 @@ class Makeup : public GameScene {
 
     // Scene fields.
     int max_gems = 16;
-    int current_item_set_index = 1;
-    double slide_min_speed = 3;
-    const std::vector<std::string> item_names{"hair_contacts", "eyeliner", "eyeshadow_blush",
-                                              "mascara",       "lipstick", "necklace_earrings",
-                                              "crown"};
-    engine::Handle<engine::Group> low_nav_group, model_group, gems_group;
+    engine::Handle<engine::Group> model_group, gems_group;
 
     // The model's groups.
     engine::Handle<engine::Group> head_group;
@@ -112,7 +105,7 @@ class Makeup : public GameScene {
     engine::Handle<engine::Group> necklace_group, hair_group, earrings_group, crown_group;
 
     // The desk.
-    engine::Handle<engine::Group> desk_group, desk_items_group;
+    engine::Handle<engine::Group> desk_group;
     engine::Handle<engine::DisplayObject> table;
     engine::Handle<engine::Group> open_mascara_group;
     AccessoryMenu accessory_menu;
@@ -128,7 +121,9 @@ class Makeup : public GameScene {
     void unregister_canvases();
     void delete_temporary_files();
     std::string temp_path(const std::string& file_name) const;
-    DeskPages desk_pages() const;
+    engine::DisplayObject* slide_surface() const override;
+    double page_width() const override;
+    void page_turned(int page) override;
 
     // Desk pieces.
     void fill_page(engine::Group& page, const std::string& page_name);

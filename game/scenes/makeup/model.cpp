@@ -54,14 +54,33 @@ engine::Handle<engine::Group> Makeup::add_layer(engine::Group& parent,
 }
 
 void Makeup::set_selected() {
-    auto& state = ctx_.game_config;
-    put_item(state.selected_hair_file_name, hair_group);
-    put_item(state.selected_contacts_file_name, contacts_group);
-    for (const PaintedLayer* row : in_restore_order())
-        restore(*row);
-    put_item(state.selected_necklace_file_name, necklace_group);
-    put_item(state.selected_earrings_file_name, earrings_group);
-    put_item(state.selected_crown_file_name, crown_group);
+    for (const SlotRow& row : makeover_slots) {
+        if (row.makeup == MakeupPlace::painted) {
+            if (const PaintedLayer* painted = painted_layer_of(row.slot))
+                restore(*painted);
+        } else if (engine::Handle<engine::Group>* group = item_group(row.makeup)) {
+            put_item(ctx_.game_config.*row.slot, *group);
+        }
+    }
+}
+
+engine::Handle<engine::Group>* Makeup::item_group(MakeupPlace place) {
+    switch (place) {
+        case MakeupPlace::hair:
+            return &hair_group;
+        case MakeupPlace::contacts:
+            return &contacts_group;
+        case MakeupPlace::necklace:
+            return &necklace_group;
+        case MakeupPlace::earrings:
+            return &earrings_group;
+        case MakeupPlace::crown:
+            return &crown_group;
+        case MakeupPlace::none:
+        case MakeupPlace::painted:
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void Makeup::put_item(const Slot& item, engine::Handle<engine::Group>& group) {

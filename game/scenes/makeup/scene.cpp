@@ -21,11 +21,14 @@ engine::Handle<PaintCanvas>& MakeupLayer::canvas(Side side) {
 }
 
 Makeup::Makeup(const SceneContext& ctx)
-    : GameScene(ctx, {.screen_name = "makeup scene",
-                      .catalogue = catalogues::makeup,
-                      .greeting = "voice_experimenting",
-                      .greeting_delay_ms = greeting_delay_ms,
-                      .banner_key = "banner_makeup"}),
+    : DeskScene(ctx,
+                {.screen_name = "makeup scene",
+                 .catalogue = catalogues::makeup,
+                 .greeting = "voice_experimenting",
+                 .greeting_delay_ms = greeting_delay_ms,
+                 .banner_key = "banner_makeup"},
+                {"hair_contacts", "eyeliner", "eyeshadow_blush", "mascara", "lipstick",
+                 "necklace_earrings", "crown"}),
       accessory_menu(ctx.side_menu) {}
 
 void Makeup::build(engine::Group& view, const engine::SceneParams&) {

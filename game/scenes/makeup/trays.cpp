@@ -115,16 +115,10 @@ void MakeupTrays::put_on(const std::string& category, const std::string& name, b
             if (auto* fields = group->data<MakeupLayer>())
                 fields->current_file_name = name;
     };
-    if (category == "hair")
-        replace(scene_.hair_group, &config.selected_hair_file_name, name, false);
-    else if (category == "contacts")
-        replace(scene_.contacts_group, &config.selected_contacts_file_name, name, false);
-    else if (category == "necklace")
-        replace(scene_.necklace_group, &config.selected_necklace_file_name, name, stop);
-    else if (category == "earrings")
-        replace(scene_.earrings_group, &config.selected_earrings_file_name, name, stop);
-    else if (category == "crown")
-        replace(scene_.crown_group, &config.selected_crown_file_name, name, stop);
+    const SlotRow* row = slot_filled_by(&SlotRow::makeup_category, category);
+    engine::Handle<engine::Group>* group = row ? scene_.item_group(row->makeup) : nullptr;
+    if (group)
+        replace(*group, &(config.*row->slot), name, stop && row->makeup_can_empty);
     else if (category == "eye_shadow")
         choose_colour(scene_.eyeshadow_group);
     else if (category == "blush")

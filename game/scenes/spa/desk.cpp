@@ -192,34 +192,19 @@ engine::DisplayObject* Spa::draw_hose(engine::Group& set, const DeskPlacement& p
     return group;
 }
 
-std::unique_ptr<engine::Group> Spa::draw_lower_nav() {
-    return draw_page_dots(ctx_.desk, catalogues::makeup, int(item_names.size()));
+engine::DisplayObject* Spa::slide_surface() const {
+    return desk_surface.get();
 }
 
-void Spa::active_current_index() {
-    show_active_dot(low_nav_group.get(), current_item_set_index, int(item_names.size()));
+double Spa::page_width() const {
+    return set_x(2);
 }
 
-bool Spa::desk_menu_slide(const engine::TouchEvent& e) {
-    engine::DisplayObject* surface = desk_surface.get();
-    if (!surface)
-        return true;
-    return follow_desk_slide(ctx_.desk, *surface, e,
-                             [this](DeskSlide& slide) { finish_slide(slide); });
-}
-
-void Spa::finish_slide(const DeskSlide& slide) {
-    current_item_set_index =
-        finish_desk_slide(ctx_.desk, slide, current_item_set_index, desk_pages(), [this](int set) {
-            current_itemset_name = item_names[size_t(set - 1)];
-            remove_current_makeup();
-            // A mist canvas taken before it dried leaves no mist on the face.
-            fade_out_mist();
-        });
-}
-
-DeskPages Spa::desk_pages() const {
-    return {desk_items_group, low_nav_group, int(item_names.size()), set_x(2), slide_min_speed};
+void Spa::page_turned(int set) {
+    current_itemset_name = item_names[size_t(set - 1)];
+    remove_current_makeup();
+    // A mist canvas taken before it dried leaves no mist on the face.
+    fade_out_mist();
 }
 
 }  // namespace makeover

@@ -9,11 +9,13 @@
 namespace makeover {
 
 Spa::Spa(const SceneContext& ctx)
-    : GameScene(ctx, {.screen_name = "spa scene",
-                      .catalogue = catalogues::spa,
-                      .greeting = "voice_time",
-                      .greeting_delay_ms = greeting_delay_ms,
-                      .banner_key = "banner_spa"}) {}
+    : DeskScene(ctx,
+                {.screen_name = "spa scene",
+                 .catalogue = catalogues::spa,
+                 .greeting = "voice_time",
+                 .greeting_delay_ms = greeting_delay_ms,
+                 .banner_key = "banner_spa"},
+                spa_desk_sets()) {}
 
 void Spa::build(engine::Group& view, const engine::SceneParams&) {
     model_ = ctx_.game_config.selected_model_name;

@@ -15,7 +15,7 @@
 #include "game/lib/drag.hpp"
 #include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
-#include "game/scenes/game_scene.hpp"
+#include "game/scenes/desk_scene.hpp"
 #include "game/scenes/side.hpp"
 #include "game/scenes/spa/tool_rows.hpp"
 
@@ -51,7 +51,7 @@ struct FaceIssues {
     engine::Handle<MultiEmitter> mist_effect;
 };
 
-class Spa : public GameScene {
+class Spa : public DeskScene {
   public:
     static constexpr int hair_count = 40;
     static constexpr double frame_interval_ms = 50;
@@ -77,10 +77,6 @@ class Spa : public GameScene {
     // Desk.
     std::unique_ptr<engine::Group> draw_desk_and_items();
     void draw_desk_item(engine::Group& items_group, int i, const std::string& set_name);
-    std::unique_ptr<engine::Group> draw_lower_nav();
-    void active_current_index();
-    bool desk_menu_slide(const engine::TouchEvent& e);
-    void finish_slide(const DeskSlide& slide);
 
     // Tools.
     bool tool_touch(engine::DisplayObject& tool, const engine::TouchEvent& e);
@@ -113,18 +109,15 @@ class Spa : public GameScene {
     void mist_back(engine::DisplayObject& tool, SpaToolData& data);
     void powder_back(engine::DisplayObject& tool, SpaToolData& data);
 
-    // State, read by tests and the tools. The desk's sets, as the desk rows name them.
-    const std::vector<std::string> item_names = spa_desk_sets();
-    int current_item_set_index = 1;
+    // State, read by tests and the tools. The desk's pages are its sets, as the desk rows name
+    // them.
     std::string current_itemset_name = "cleanser_hose";
-    double slide_min_speed = 3;
 
-    engine::Handle<engine::Group> model_group, desk_group, low_nav_group;
+    engine::Handle<engine::Group> model_group, desk_group;
     engine::Handle<engine::Group> eyelids_group, face_issues_group, face_mask_group;
     engine::Handle<PaintCanvas> current_makeup;
     FaceIssues face;
     engine::Handle<engine::DisplayObject> desk_surface;
-    engine::Handle<engine::Group> desk_items_group;
     engine::Handle<engine::DisplayObject> desk_eye_strip_right, desk_eye_strip_left;
     engine::Handle<engine::DisplayObject> cucumber_right, cucumber_left;
     engine::Handle<engine::Emitter> powder_magic;
@@ -138,7 +131,9 @@ class Spa : public GameScene {
     void play_eyelids(std::vector<int> frames);
     double content_width() const;
     double set_x(int index) const;
-    DeskPages desk_pages() const;
+    engine::DisplayObject* slide_surface() const override;
+    double page_width() const override;
+    void page_turned(int set) override;
     engine::Group* add_tool_group(engine::Group& set, const DeskPlacement& place);
     engine::Point record_centre(const std::string& name);
     void fill_set(engine::Group& set, const std::string& set_name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/lib/top_menu.hpp"
+#include "game/social/social_scene.hpp"
 #include "game/support/test_game.hpp"
 
 using makeover::MenuItem;
@@ -275,15 +276,17 @@ TEST(TopMenu, HomeItemGoesToTheHomeSceneWithoutAnAdBreak) {
     EXPECT_EQ(last_action(g.game), "home_tapped");
 }
 
-TEST(TopMenu, TakePhotoHandsTheMenuToThePaidEditionsRecord) {
+TEST(TopMenu, TakePhotoHandsTheMenuAndThePaidEditionsRecordToThePanel) {
     MenuGame g(build_options("apple", "1.0-free"));
     g.game.app->helper_library().init_config(g.game.app->game_config().appstore_config);
     g.enter("spa");
     auto& menu = g.game.app->top_menu();
     menu.take_photo_tap();
     const auto& record = g.game.app->game_config().appstore_config.at("apple_paid");
-    ASSERT_TRUE(record.external_controls.count("top_menu"));
-    EXPECT_EQ(record.external_controls.at("top_menu").get(), menu.top_menu_group.get());
+    const auto& social = g.game.app->social_scene();
+    EXPECT_EQ(social.dialog_params, &record);
+    ASSERT_TRUE(social.external_controls.count("top_menu"));
+    EXPECT_EQ(social.external_controls.at("top_menu").get(), menu.top_menu_group.get());
     EXPECT_EQ(last_action(g.game), "take_photo_tapped");
     EXPECT_EQ(g.game.app->audio_library().started().back().key, "picture");
 }

@@ -78,23 +78,25 @@ TEST(SocialPhoto, TheTopMenusPhotoItemCapturesTheScreenForThePanel) {
     auto& app = *run.game.app;
     AppstoreRecord* record = app.helper_library().get_paid_appstore_config();
     ASSERT_NE(record, nullptr);
+    auto& social = run.social();
+    EXPECT_TRUE(social.external_controls.empty());
     app.top_menu().take_photo_tap();
     EXPECT_EQ(run.sound_count("picture"), 1u);
     EXPECT_EQ(run.event_count("top_nav_menu", "take_photo_tapped"), 1u);
     EXPECT_EQ(run.social().dialog_params, record);
     engine::Group* menu = app.top_menu().top_menu_group.get();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(record->external_controls.at("top_menu").same(menu));
-    EXPECT_EQ(record->tmp_shot_width, 400);
-    EXPECT_EQ(record->tmp_shot_height, 712);
+    EXPECT_TRUE(social.external_controls.at("top_menu").same(menu));
+    EXPECT_EQ(social.tmp_shot_width, 400);
+    EXPECT_EQ(social.tmp_shot_height, 712);
     const auto capture = engine::decode_image_file(run.temp_file(shot)).raster;
     ASSERT_TRUE(capture);
     EXPECT_EQ(capture->width(), 800);
     EXPECT_TRUE(run.photos().empty());  // the panel's capture is no photo
 
-    SocialScene::make_external_controls_invisible(record->external_controls);
+    SocialScene::make_external_controls_invisible(social.external_controls);
     EXPECT_FALSE(menu->visible());
-    SocialScene::make_external_controls_visible(record->external_controls);
+    SocialScene::make_external_controls_visible(social.external_controls);
     EXPECT_TRUE(menu->visible());
 }
 
@@ -112,8 +114,8 @@ TEST(SocialPhoto, ACaptureThatCannotBeWrittenLeavesNoOldPictureAndNoPhoto) {
     EXPECT_TRUE(run.photos().empty());
     AppstoreRecord record;
     run.social().show_dialog(record);
-    EXPECT_EQ(record.tmp_shot_width, 0);
-    EXPECT_EQ(record.tmp_shot_height, 0);
+    EXPECT_EQ(run.social().tmp_shot_width, 0);
+    EXPECT_EQ(run.social().tmp_shot_height, 0);
 }
 
 TEST(SocialPhoto, TheSharingButtonOnlyReportsItsUse) {

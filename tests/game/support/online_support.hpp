@@ -21,10 +21,11 @@ inline void PrintTo(const Event& e, std::ostream* out) {
     *out << e.category << "/" << e.action << " [" << e.label << "]";
 }
 
-// The build's key and secret of a store.
+// The build's key, secret and analytics property of a store.
 inline server_test::GameKey store_key(const std::string& store = "google") {
     const auto records = make_ad_config();
-    return {records.at(store).game_key, records.at(store).secret};
+    const auto& r = records.at(store);
+    return {r.game_key, r.secret, r.ga_property_id};
 }
 
 // A Google build of the paid flavour pointed at `server_url`.
