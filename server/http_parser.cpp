@@ -3,7 +3,9 @@
 #include "http_parser.hpp"
 
 // GCC 12 takes boost::optional's empty state inside Beast's parser for uninitialised memory.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
@@ -61,30 +63,48 @@ class RequestParser::Impl final : public http::basic_parser<true> {
     }
 
     void setup() {
-        header_limit(std::uint32_t(limits_.request_line_bytes + limits_.header_bytes + 4));
+        header_limit(std::uint32_t(head_limit()));
         // Checked here, against the route's own limit. (Beast's "none" would refuse every
         // Content-Length: it compares the length with the empty optional.)
         body_limit(std::numeric_limits<std::uint64_t>::max());
-        eager(true);
+        // One element (the head, a chunk line, a piece of the body) at a time, so that feed()
+        // gives each the room it may take.
+        eager(false);
     }
+
+    size_t head_limit() const { return limits_.request_line_bytes + limits_.header_bytes + 4; }
 
     size_t feed(std::string_view bytes) {
         if (failed_ || is_done())
             return 0;
-        if (!is_header_done() && request_line_too_long(bytes)) {
+        // Until Beast has taken the request line, the bytes start with it.
+        if (!is_header_done() && head_taken_ == 0 && request_line_too_long(bytes)) {
             failed_ = 431;
             return 0;
         }
         size_t taken = 0;
         while (!is_done()) {
+            // Beast takes the fields it has whole and measures its header limit in each buffer
+            // alone, so a header that arrives in pieces is measured here: Beast never sees past
+            // the head's limit counted from the request's first byte. After the head, a chunk
+            // line (or the last chunk with its trailer) must end within the header's limit.
+            const bool in_head = !is_header_done();
+            size_t room = std::numeric_limits<size_t>::max();
+            if (in_head)
+                room = head_limit() - head_taken_;
+            else if (chunked())
+                room = limits_.header_bytes + 1;
+            const size_t left = bytes.size() - taken;
+            const bool clamped = left >= room;
             error_code ec;
             const size_t n =
-                put(boost::asio::const_buffer(bytes.data() + taken, bytes.size() - taken), ec);
+                put(boost::asio::const_buffer(bytes.data() + taken, std::min(left, room)), ec);
             taken += n;
+            if (in_head && !is_header_done())
+                head_taken_ += n;
             if (ec == http::error::need_more) {
-                // A chunk line that never ends must not grow the caller's buffer for ever.
-                if (is_header_done() && bytes.size() - taken > limits_.header_bytes)
-                    failed_ = 400;
+                if (clamped)
+                    failed_ = is_header_done() ? 400 : 431;
                 break;
             }
             if (ec) {
@@ -106,6 +126,7 @@ class RequestParser::Impl final : public http::basic_parser<true> {
 
     Request request_;
     int failed_ = 0;
+    size_t head_taken_ = 0;  // bytes of the head Beast took before it had the whole head
 
   private:
     void on_request_impl(http::verb, string_view method, string_view target, int version,
@@ -120,6 +141,10 @@ class RequestParser::Impl final : public http::basic_parser<true> {
     }
     void on_response_impl(int, string_view, int, error_code&) override {}
     void on_field_impl(http::field, string_view name, string_view value, error_code& ec) override {
+        // Trailer fields after a chunked body are dropped: a field the routes trust (one the
+        // balancer sets, say) must not arrive after the header it was checked in.
+        if (is_header_done())
+            return;
         const std::string_view n(name.data(), name.size()), v(value.data(), value.size());
         if (request_.headers.size() >= limits_.headers) {
             ec = http::error::header_limit;

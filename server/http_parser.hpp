@@ -15,9 +15,11 @@ namespace studio_server {
 
 struct RequestLimits {
     size_t request_line_bytes = 8192;
-    size_t header_bytes = 16384;  // the header fields together, line ends included
-    size_t headers = 64;          // header fields
-    size_t body_bytes = 65536;    // unless the route allows another
+    // The header fields together, line ends included; a request line shorter than its limit
+    // leaves its room to them.
+    size_t header_bytes = 16384;
+    size_t headers = 64;        // header fields
+    size_t body_bytes = 65536;  // unless the route allows another
 };
 
 class RequestParser {

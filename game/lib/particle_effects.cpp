@@ -23,12 +23,15 @@ void MultiEmitter::stop_all() {
 }
 
 void MultiEmitter::fade_out(double time_ms) {
+    // A fade still running the other way would fight this one over alpha.
+    tweens_.cancel_all(*this);
     engine::TweenTo to;
     to.alpha = 0;
     tweens_.to(*this, to, {time_ms, 0, engine::Easing::linear, {}});
 }
 
 void MultiEmitter::fade_in(double time_ms) {
+    tweens_.cancel_all(*this);
     engine::TweenTo to;
     to.alpha = 1;
     tweens_.to(*this, to, {time_ms, 0, engine::Easing::linear, {}});

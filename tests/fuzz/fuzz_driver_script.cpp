@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::DriverParse parsed =
         engine::parse_driver_script({reinterpret_cast<const char*>(data), size});
     if (!parsed.error.empty() && parsed.error.find("line ") != 0)
-        __builtin_trap();  // every error names its line
+        fuzz::fail("every error names its line");
     return 0;
 }

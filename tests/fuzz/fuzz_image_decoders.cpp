@@ -24,9 +24,9 @@ std::string encoded(bool jpeg) {
 void check(const engine::DecodeResult& d) {
     if (d.raster && (d.raster->width() > engine::max_picture_side ||
                      d.raster->height() > engine::max_picture_side || d.raster->width() <= 0))
-        __builtin_trap();
+        fuzz::fail("a picture within the largest side");
     if (!d.raster && d.error.empty())
-        __builtin_trap();
+        fuzz::fail("a picture or the reason why not");
 }
 
 }  // namespace

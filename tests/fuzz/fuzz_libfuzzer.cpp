@@ -2,6 +2,8 @@
 // puts the seeds a fuzzer makes itself (fuzz::extra_seeds) into a fresh corpus folder, the first
 // folder on the command line, before libFuzzer reads it. A folder that holds files already is
 // left alone, so that a seed folder of the tree is never written into.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +26,12 @@ void write_extra_seeds(const fs::path& corpus) {
 }
 
 }  // namespace
+
+// libFuzzer keeps the input of a run that aborts.
+void fuzz::fail(const char* what) {
+    std::fprintf(stderr, "fuzz: broken: %s\n", what);
+    std::abort();
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     for (int i = 1; i < *argc; ++i) {

@@ -41,6 +41,16 @@ void keep_current_input() {
     }
 }
 
+}  // namespace
+
+void fuzz::fail(const char* what) {
+    std::fprintf(stderr, "fuzz: broken: %s\n", what);
+    keep_current_input();
+    std::abort();
+}
+
+namespace {
+
 void add_seed(std::vector<std::string>& seeds, const fs::path& path) {
     if (seeds.size() >= max_seeds)
         return;

@@ -20,4 +20,8 @@ namespace fuzz {
 // fuzzers that have some.
 std::vector<std::string> extra_seeds();
 
+// A fuzzer's own check that does not hold: names it and ends the process, keeping the input as
+// a fault found by the sanitizers is kept.
+[[noreturn]] void fail(const char* what);
+
 }  // namespace fuzz

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const makeover::Table written = settings.settings;
         settings.load();
         if (settings.settings != written)
-            __builtin_trap();
+            fuzz::fail("the settings read back as written");
     });
     return 0;
 }

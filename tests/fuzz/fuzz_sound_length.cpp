@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     const auto length = engine::ogg_vorbis_length_ms({data, size}, error);
     if (!length && error.empty())
-        __builtin_trap();
+        fuzz::fail("a length or the reason why not");
     if (std::FILE* out = std::fopen(scratch_file().c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);
         error.clear();
         if (!engine::decoded_length_ms(scratch_file(), error) && error.empty())
-            __builtin_trap();
+            fuzz::fail("a decoded length or the reason why not");
     }
     return 0;
 }

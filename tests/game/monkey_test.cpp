@@ -2,9 +2,13 @@
 // on loopback (the sample documents, their more-games icons and the relay), in every flavour,
 // with and without the parental gate, on a phone's and a tablet's screen. Each run keeps the
 // invariants after every event. A few thousand events each here; MAKEOVER_MONKEY_EVENTS sets
-// more (the soak runs). A failing run leaves the line that plays it again, the script of its
-// events and that script shortened, under tests/monkey/ in the build tree.
+// more (the soak runs) and MAKEOVER_MONKEY_SECONDS bounds a run's time. A failing run names the
+// line that plays it again (with this test's own server, or the game's line against one), and
+// leaves the script of its events and that script shortened under tests/monkey/ in the build
+// tree.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,10 +39,30 @@ std::string quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+constexpr uint64_t default_events = 2000;
+
+uint64_t from_environment(const char* name) {
+    const char* set = std::getenv(name);
+    return set ? std::strtoull(set, nullptr, 10) : 0;
+}
+
 uint64_t events_to_play() {
-    const char* set = std::getenv("MAKEOVER_MONKEY_EVENTS");
-    const uint64_t events = set ? std::strtoull(set, nullptr, 10) : 0;
-    return events > 0 ? events : 2000;
+    const uint64_t events = from_environment("MAKEOVER_MONKEY_EVENTS");
+    return events > 0 ? events : default_events;
+}
+
+// The event a failing run names ("monkey: event N of seed S", or the sanitizer's "stopped event
+// N of seed S"), or 0.
+uint64_t failing_event(const std::string& lines) {
+    const size_t at = lines.find("event ");
+    return at == std::string::npos ? 0 : std::strtoull(lines.c_str() + at + 6, nullptr, 10);
+}
+
+// This test again, with its own server, playing `events` events.
+std::string test_line(const std::string& name, uint64_t events) {
+    return "MAKEOVER_MONKEY_EVENTS=" + std::to_string(events) + " " + MAKEOVER_BINARY_DIR +
+           "/tests/test_game --gtest_filter=Flavours/MonkeyRuns.KeepTheInvariantsAfterEveryEvent/" +
+           name;
 }
 
 // The studio's server with the sample documents of the three stores that have game keys.
@@ -68,23 +92,38 @@ class MonkeyRuns : public ::testing::TestWithParam<MonkeyRun> {};
 TEST_P(MonkeyRuns, KeepTheInvariantsAfterEveryEvent) {
     const MonkeyRun& run = GetParam();
     SampleServer server;
-    const fs::path dir = fs::path(MAKEOVER_BINARY_DIR) / "tests" / "monkey" / run.name;
+    const uint64_t events = events_to_play();
+    // A longer run keeps a folder of its own, so that it can play beside the short one.
+    const std::string folder =
+        events == default_events ? run.name : run.name + std::string("-") + std::to_string(events);
+    const fs::path dir = fs::path(MAKEOVER_BINARY_DIR) / "tests" / "monkey" / folder;
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const uint64_t events = events_to_play();
     const std::string game = quoted(MAKEOVER_GAME_BIN) + " --headless --screen " + run.screen +
                              " --store " + run.store + " --version " + run.version +
                              (run.gate ? " --parental-gate" : "") + " --server " + server.url() +
                              " --seed " + std::to_string(run.seed);
-    const std::string command = "cd " + quoted(dir.string()) + " && " + game + " --monkey " +
-                                std::to_string(events) + " > run.txt 2>&1";
+    // Said first, so that it is in the output even when the run is stopped from outside.
+    std::cout << "monkey: this run again: " << test_line(run.name, events) << std::endl;
+    const uint64_t seconds = from_environment("MAKEOVER_MONKEY_SECONDS");
+    const std::string bound = seconds ? "timeout " + std::to_string(seconds) + " " : "";
+    const std::string command = "cd " + quoted(dir.string()) + " && " + bound + game +
+                                " --monkey " + std::to_string(events) + " > run.txt 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = server_test::read_file(dir / "run.txt");
     std::string lines;  // the random player's own lines: coverage, or the failure
     for (size_t at = output.find("monkey:"); at != std::string::npos;
          at = output.find("monkey:", at + 1))
         lines += output.substr(at, output.find('\n', at) - at) + "\n";
+    if (seconds && WIFEXITED(status) && WEXITSTATUS(status) == 124) {
+        FAIL() << "monkey: " << run.name << " did not play its " << events << " events within "
+               << seconds << " s\nmonkey: play it again with: " << test_line(run.name, events)
+               << "\n(the whole output is in " << (dir / "run.txt") << ")";
+    }
     if (status != 0) {
+        if (const uint64_t failed = failing_event(lines))
+            lines +=
+                "monkey: or with this test's own server: " + test_line(run.name, failed) + "\n";
         // The events that led to the failure, shortened for a while (monkey-SEED.short.script).
         const std::string script = "monkey-" + std::to_string(run.seed) + ".script";
         const std::string shrink = "cd " + quoted(dir.string()) + " && " +

@@ -68,17 +68,19 @@ TEST_F(Limits, ARangeHeaderIsIgnoredAndTheFileComesWhole) {
     EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
 }
 
+// A request and the answer it gets: 0 or the status to refuse it with, and whether it is read.
+struct ParseCase {
+    const char* what;
+    std::string bytes;
+    int error;
+    bool complete;
+};
+
 // The parser alone, as the connection feeds it: the answer each request gets, and what it
 // leaves for the next one.
 TEST(RequestParser, LimitsAndFramingWithoutASocket) {
     studio_server::RequestLimits limits{100, 200, 4, 10};
-    struct Case {
-        const char* what;
-        std::string bytes;
-        int error;
-        bool complete;
-    };
-    const Case cases[] = {
+    const ParseCase cases[] = {
         {"plain", "GET /a HTTP/1.1\r\nHost: x\r\n\r\n", 0, true},
         {"half a header", "GET /a HTTP/1.1\r\nHost: x\r\n", 0, false},
         {"line at its limit", "GET /" + std::string(86, 'a') + " HTTP/1.1\r\n\r\n", 0, true},
@@ -113,6 +115,45 @@ TEST(RequestParser, LimitsAndFramingWithoutASocket) {
     ASSERT_NE(parsed.request.headers.find("req_game_version"), nullptr);
     EXPECT_EQ(*parsed.request.headers.find("REQ_GAME_VERSION"), "");
     EXPECT_EQ(two.substr(parsed.consumed), "GET /c");
+}
+
+// The connection hands the parser each read appended to what it left; a request must come to
+// the same answer however it is cut. Beast takes whole fields as they arrive and measures its
+// own limit in each buffer alone, so these are the ways a request in pieces used to differ.
+TEST(RequestParser, ARequestInPiecesIsReadAsItIsWhole) {
+    // The head may take 304 bytes, a chunk line or the last chunk with its trailer 201.
+    const studio_server::RequestLimits limits{100, 200, 8, 1000};
+    const std::string chunked =
+        "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n";
+    std::string trickled = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i < 6; ++i)
+        trickled += "A" + std::to_string(i) + ": " + std::string(60, 'a') + "\r\n";
+    const ParseCase cases[] = {
+        {"fields past the head's limit", trickled + "\r\n", 431, false},
+        {"a field longer than a request line may be",
+         "GET / HTTP/1.1\r\nA: " + std::string(150, 'a') + "\r\n\r\n", 0, true},
+        {"a body line longer than a request line may be",
+         "POST / HTTP/1.1\r\nContent-Length: 500\r\n\r\n" + std::string(500, 'b'), 0, true},
+        {"a trailer past the header's limit", chunked + "T: " + std::string(220, 't') + "\r\n\r\n",
+         400, false},
+        {"a trailer within it", chunked + "Trusted: yes\r\n\r\n", 0, true},
+    };
+    for (const auto& c : cases)
+        for (const size_t piece : {c.bytes.size(), size_t(1), size_t(7), size_t(64), size_t(200)}) {
+            studio_server::RequestParser parser(limits);
+            std::string waiting;
+            for (size_t at = 0; at < c.bytes.size() && !parser.done() && !parser.error();
+                 at += piece) {
+                waiting += c.bytes.substr(at, piece);
+                waiting.erase(0, parser.feed(waiting));
+            }
+            EXPECT_EQ(parser.error(), c.error) << c.what << ", in pieces of " << piece;
+            EXPECT_EQ(parser.done(), c.complete) << c.what << ", in pieces of " << piece;
+            // A trailer's fields are not the header's: one sent after the body is dropped.
+            if (parser.done()) {
+                EXPECT_EQ(parser.request().headers.find("Trusted"), nullptr) << c.what;
+            }
+        }
 }
 
 }  // namespace

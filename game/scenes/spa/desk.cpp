@@ -203,6 +203,8 @@ double Spa::page_width() const {
 void Spa::page_turned(int set) {
     current_itemset_name = item_names[size_t(set - 1)];
     remove_current_makeup();
+    // A mist canvas taken before it dried leaves no mist on the face.
+    fade_out_mist();
 }
 
 }  // namespace makeover

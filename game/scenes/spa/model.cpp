@@ -106,6 +106,8 @@ void Spa::remove_current_makeup() {
     if (!canvas)
         return;
     ctx_.painted_image.unregister_image(*canvas);
+    // Its drying fade ends with it.
+    ctx_.tweens.cancel_all(*canvas);
     if (engine::Group* layer = face_mask_group.get())
         layer->clear();
     current_makeup.reset();

@@ -166,6 +166,7 @@ class Spa : public DeskScene {
     void cucumbers_off();
     void cucumber_back(engine::DisplayObject& face_cucumber, Side side);
     void let_mist_dry();
+    void fade_out_mist();
     void play_powder_magic();
     void spa_roll();
     void mask_roll();

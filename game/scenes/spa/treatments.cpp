@@ -170,11 +170,16 @@ void Spa::let_mist_dry() {
         if (!current_makeup.same(&dried))
             return;
         remove_current_makeup();
-        if (MultiEmitter* mist = face.mist_effect.get())
-            mist->fade_out(mist_fade_ms);
+        fade_out_mist();
         spa_roll();
     });
     ctx_.tweens.to(*canvas, to, std::move(options));
+}
+
+void Spa::fade_out_mist() {
+    MultiEmitter* mist = face.mist_effect.get();
+    if (mist && mist->alpha() > 0)
+        mist->fade_out(mist_fade_ms);
 }
 
 void Spa::play_powder_magic() {

@@ -257,6 +257,21 @@ TEST(SpaTools, TheMistPickedUpWhileDryingPaintsOnTheDryingCanvas) {
     EXPECT_EQ(spa.face.mist_effect->alpha(), 0);
 }
 
+TEST(SpaTools, SlidingAwayWhileTheMistDriesTakesTheCanvasAndTheMistWithIt) {
+    SpaRun run;
+    run.go_to_set(5);
+    auto& spa = run.spa();
+    run.run(run.drag_over(*run.tool(SpaTool::mist), run.record("mist"), 3) + "wait 600\n");
+    ASSERT_TRUE(spa.current_makeup);
+    EXPECT_LT(spa.current_makeup->alpha(), 1);
+    // The page turns while the canvas still fades: its fade goes with it, and so does the mist.
+    run.run(run.swipe(-10) + "wait 2500\n");
+    EXPECT_EQ(spa.current_item_set_index, 6);
+    EXPECT_FALSE(spa.current_makeup);
+    EXPECT_EQ(run.game.engine->tweens().orphaned_count(), 0u);
+    EXPECT_EQ(spa.face.mist_effect->alpha(), 0);
+}
+
 TEST(SpaTools, LeavingInTheMiddleOfEveryTimerAndTweenRunsClean) {
     SpaRun run;
     run.run(run.drag_over(*run.tool(SpaTool::cleanser), run.record("cleanser_mask"), 2));
