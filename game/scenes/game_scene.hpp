@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
@@ -107,6 +108,9 @@ class GameScene : public engine::Scene {
     SceneSetup setup_;
     std::optional<engine::Lifeline> life_;
     bool played_ = false;
+    // The next scene's backdrop, decoded while this scene is on screen so that the next one's
+    // entry finds it ready; let go once this scene has gone.
+    engine::PictureHold next_backdrop_;
 };
 
 }  // namespace makeover
