@@ -81,10 +81,14 @@ std::unique_ptr<engine::Image> Render::new_image(const std::string& scene, const
         return nullptr;
     }
     const std::string path = "images/" + scene + "/" + key;
-    auto image = assets_.new_image(path, number(*record, "img_width_px") * scale_x,
-                                   number(*record, "img_height_px") * scale_y);
+    const double width = number(*record, "img_width_px"), height = number(*record, "img_height_px");
+    auto image = assets_.new_image(path, width * scale_x, height * scale_y);
     if (!image)
         return nullptr;
+    if (scale_x != 1 || scale_y != 1) {
+        image->set_size(width, height);
+        image->set_scale(scale_x, scale_y);
+    }
     image->key = key;
     image->file_name = key;
     auto& info = image->attach<CatalogImage>();

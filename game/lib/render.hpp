@@ -45,8 +45,8 @@ class Render {
     int image_divisor = 1;
     std::set<std::string> missing_tables;  // mask tables whose file was not found
 
-    // A catalogued picture at its record's size, or at (scale_x, scale_y) of it: made at the
-    // size it is shown, its decode gives the copy drawn (none made on the event thread).
+    // A catalogued picture at its record's size, scaled by (scale_x, scale_y): made for the size
+    // it is shown at, so that its decode gives the copy drawn (none made on the event thread).
     std::unique_ptr<engine::Image> new_image(const std::string& scene, const std::string& name,
                                              double scale_x = 1, double scale_y = 1);
     // Starts decoding a catalogued picture the scene will show later and keeps it while held
