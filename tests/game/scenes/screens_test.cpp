@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +115,7 @@ class ScreenWalk {
         app.ads_scene().open_more_games = [this](std::function<void()> on_closed) {
             closes_.push_back(std::move(on_closed));
         };
+        cache_sample_document();
         app.start();
         if (const char* dir = std::getenv("MAKEOVER_SCREENS_SHOTS"))
             shots_ = dir;
@@ -137,9 +140,7 @@ class ScreenWalk {
 
     void check(const std::string& stop) {
         SCOPED_TRACE(std::string(shape_.name) + ", " + stop);
-        if (!shots_.empty())
-            (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" + stop +
-                                                          ".png");
+        save_shot(stop);
         const Bounds visible = visible_bounds();
         std::vector<DisplayObject*> all;
         collect(game_.engine->stage(), all);
@@ -163,14 +164,8 @@ class ScreenWalk {
             const Bounds drawing = c->content_bounds();
             EXPECT_TRUE(inside(drawing, visible))
                 << name_of(*c) << " " << box(drawing) << " is cut by the screen " << box(visible);
-            // Known: on free 3:4 and 2:3 screens the break's catalogue with its Play button is
-            // taller than the room below the banner; its close circle reaches under it there.
-            const bool known = stop.ends_with("_more_games_break") && in_dialog(*c) &&
-                               c == Dialogs::close_circle(*front_dialog());
-            if (!known) {
-                EXPECT_GE(area.y_min, banner - 0.5)
-                    << name_of(*c) << " " << box(area) << " lies under the banner";
-            }
+            EXPECT_GE(area.y_min, banner - 0.5)
+                << name_of(*c) << " " << box(area) << " lies under the banner";
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -255,9 +250,8 @@ class ScreenWalk {
                     break;  // the showing ended
                 continue;
             }
-            if (!seen && !shots_.empty())
-                (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" +
-                                                              stop + "_hint.png");
+            if (!seen)
+                save_shot(stop + "_hint");
             seen = true;
             const Bounds b = (*hand)->content_bounds();
             EXPECT_TRUE(inside(b, visible))
@@ -269,6 +263,31 @@ class ScreenWalk {
     }
 
   private:
+    // With MAKEOVER_SCREENS_SHOTS set, the screen as it is now, drawn afresh (a headless frame
+    // is drawn only when something asks for it).
+    void save_shot(const std::string& stop) {
+        if (shots_.empty())
+            return;
+        run("screenshot " + shots_ + "/" + shape_.name + "_" + stop + ".png");
+    }
+
+    // The studio's sample document and its games' icons, as the last exchange left them in the
+    // game's temporary folder: the catalogue lists its games and the banner strip its title.
+    void cache_sample_document() {
+        const std::filesystem::path sample = std::filesystem::path(MAKEOVER_SERVER_SAMPLE_DIR) /
+                                             "documents" / store_key("google").key;
+        std::ifstream in(sample / "config.json");
+        std::stringstream document;
+        document << in.rdbuf();
+        ASSERT_FALSE(document.str().empty()) << "no sample document in " << sample;
+        game_.temp.write("config.json", document.str());
+        game_.temp.write("config_metadata.json",
+                         R"({"config_hash": "sample", "resource_etags": {}})");
+        for (const auto& icon : std::filesystem::directory_iterator(sample / "files"))
+            std::filesystem::copy_file(
+                icon.path(), std::filesystem::path(game_.temp.str()) / icon.path().filename());
+    }
+
     // The frontmost dialog window on screen, if any.
     engine::Group* front_dialog() {
         std::vector<DisplayObject*> all;
