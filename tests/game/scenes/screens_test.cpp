@@ -20,6 +20,8 @@
 
 #include "engine/driver.hpp"
 #include "engine/hit_area.hpp"
+#include "engine/raster.hpp"
+#include "engine/renderer.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/dialogs.hpp"
@@ -188,6 +190,7 @@ class ScreenWalk {
                     << " lies under the banner, which ends at " << banner;
             }
         }
+        check_screen_covered();
         check_closed_side_menu(all, visible);
         check_open_side_menu(all, controls, banner);
         if (stop == "home")
@@ -396,6 +399,26 @@ class ScreenWalk {
         for (const DisplayObject* p = o.parent(); p; p = p->parent())
             out.push_back(p);
         return out;
+    }
+
+    // Nothing of the glass is left empty: no row of the frame is the bare black it is cleared
+    // to (a backdrop shorter than a tall phone left bands at the top and the bottom).
+    void check_screen_covered() {
+        engine::Renderer& renderer = game_.engine->renderer();
+        renderer.render(game_.engine->stage());
+        const engine::Raster& frame = renderer.frame();
+        int empty_rows = 0, first = -1;
+        for (int y = 0; y < frame.height(); ++y) {
+            bool bare = true;
+            for (int x = 0; x < frame.width() && bare; x += 2) {
+                const auto p = frame.rgba(x, y);
+                bare = p.r == 0 && p.g == 0 && p.b == 0;
+            }
+            if (bare && !empty_rows++)
+                first = y;
+        }
+        EXPECT_EQ(empty_rows, 0) << at_ << empty_rows << " rows of the " << frame.width() << " x "
+                                 << frame.height() << " frame show nothing, the first at " << first;
     }
 
     // A closed side menu leaves the screen whole: nothing of its frame peeks in.
