@@ -1,12 +1,15 @@
 // The play scenes at every screen shape the game is held to, in the free flavour with its banner
-// loaded and in the paid flavour: one game per shape and flavour walks home, spa, makeup (a tray
-// open), dress-up (a category open) and show, and at each stop every text lies inside its box,
-// every control lies wholly on screen (or wholly off it, as a closed menu), no two controls'
-// touch areas overlap, and nothing a child needs lies under the banner; over the spa, each dialog
-// is opened, checked the same way and closed by its close circle (the break's catalogue by its Play
-// button, the e-mail dialog by sending an invitation, whose note is checked; the gate is checked
-// again telling a wrong answer); the hint hand that comes to an idle child in the spa, makeup,
-// dress-up and show lies wholly on screen and clear of the banner. With
+// loaded (and the studio's sample document cached) and in the paid flavour: one game per shape
+// and flavour walks home, spa, makeup (a tray open), dress-up (a category open) and show, and at
+// each stop every text lies inside its box, every control (what has a touch area or answers a
+// tap) lies wholly on screen (or wholly off it, as a closed menu) and answers over 44 units, no
+// two controls' touch areas overlap, nothing a child needs lies under the banner, the open side
+// menu has nothing drawn over it, the home scene's pictures are whole and no row of the screen is
+// left empty; over the spa, each dialog is opened, checked the same way and closed by its close
+// circle (the break's catalogue by its Play button, the e-mail dialog by sending an invitation,
+// whose note is checked; the gate is checked again telling a wrong answer); the hint hand that
+// comes to an idle child in the spa, makeup, dress-up and show lies wholly on screen and clear of
+// the banner. Every failure begins with the shape, the flavour and the stop. With
 // MAKEOVER_SCREENS_SHOTS set to a folder, each stop is also saved there as a picture.
 #include <gtest/gtest.h>
 
