@@ -4,7 +4,9 @@
 // and kept. Parameters $N become SQLite's own ?N.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "database.hpp"
 
@@ -110,6 +112,20 @@ class Sqlite : public Database {
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 
+// Switching a new file to WAL needs it alone for a moment, and SQLite answers "locked" at once,
+// without its busy handler, while another server is doing the same: try again for a while.
+SqlResult switch_to_wal(Database& database) {
+    const auto give_up =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+    for (;;) {
+        auto mode = database.run("PRAGMA journal_mode=WAL");
+        const bool wal = mode.ok && !mode.rows.empty() && text_of(mode.rows[0][0]) == "wal";
+        if (wal || std::chrono::steady_clock::now() >= give_up)
+            return mode;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Database> open_sqlite(const std::string& file, std::string& error) {
@@ -123,7 +139,7 @@ std::unique_ptr<Database> open_sqlite(const std::string& file, std::string& erro
     }
     std::unique_ptr<Database> database = std::make_unique<Sqlite>(db);
     sqlite3_busy_timeout(db, busy_timeout_ms);
-    const auto mode = database->run("PRAGMA journal_mode=WAL");
+    const auto mode = switch_to_wal(*database);
     if (!mode.ok || mode.rows.empty() || text_of(mode.rows[0][0]) != "wal") {
         error = "the analytics database " + file + " cannot be put in WAL mode" +
                 (mode.ok ? std::string() : ": " + mode.error);

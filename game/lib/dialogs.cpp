@@ -179,10 +179,15 @@ engine::Group* Dialogs::put_window(engine::Group& view, std::unique_ptr<engine::
     effects_.create_screen_cover(view);
     const auto& screen = screen_;
     const double clear_top = screen.screen_origin_y() + ads_library_.get_menu_banner_distance();
-    const double screen_bottom = screen.screen_origin_y() + screen.actual_content_height();
-    const double bottom = frame_height / 2 + frame_border_width / 2 + below;
-    double y = std::max(screen.content_height / 2, clear_top - window_top);
-    y = std::min(y, screen_bottom - bottom);
+    const double screen_bottom =
+        screen.screen_origin_y() + screen.actual_content_height() - bottom_margin;
+    const double touch_reach = min_touch_size / 2;
+    const double bottom = frame_reach + below;
+    const double room = screen_bottom - clear_top - touch_reach;
+    const double scale = std::min(1.0, room / (circle_reach + bottom));
+    double y = std::max(screen.content_height / 2, clear_top + touch_reach + scale * circle_reach);
+    y = std::min(y, screen_bottom - scale * bottom);
+    window->set_scale(scale, scale);
     window->set_position(screen.content_width / 2, y);
     return view.insert(std::move(window));
 }

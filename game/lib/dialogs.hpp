@@ -91,9 +91,13 @@ class Dialogs {
     static constexpr double circle_radius = 12, circle_border_width = 1, circle_text_size = 16;
     // From the frame's outer top-right corner to the close circle's centre, on each axis.
     static constexpr double circle_inset = 7;
-    // From the window's centre to its highest edge: the close circle's touch area.
-    static constexpr double window_top =
-        -frame_height / 2 - frame_border_width / 2 + circle_inset - min_touch_size / 2;
+    // From the window's centre up to the close circle's centre, and down to the frame's outer
+    // edge, at the window's own size. The circle's touch area reaches min_touch_size / 2 higher
+    // at any size.
+    static constexpr double circle_reach = frame_height / 2 + frame_border_width / 2 - circle_inset;
+    static constexpr double frame_reach = frame_height / 2 + frame_border_width / 2;
+    // What a window keeps free above the screen's bottom edge, where a hand holds a phone.
+    static constexpr double bottom_margin = 6;
     // The engine's slides move a view rightwards: in from the left, out to the right.
     static constexpr engine::SceneEffect open_effect = engine::SceneEffect::slide_right;
     static constexpr double open_time = 400;
@@ -131,7 +135,9 @@ class Dialogs {
     std::unique_ptr<engine::Group> draw_close_circle();
     // Puts a screen cover and then the window into a dialog's view, the window centred on the
     // content area, or moved down just clear of the room a banner may take at the top and then
-    // up so that what hangs `below` units under its frame stays on screen; answers the window.
+    // up so that what hangs `below` units under its frame stays on screen; where the window and
+    // what hangs below are taller than the room between the banner and the screen's bottom, the
+    // window is drawn just small enough to fit (touch areas keep their size). Answers the window.
     engine::Group* put_window(engine::Group& view, std::unique_ptr<engine::Group> window,
                               double below = 0);
     // A short note over the screen that comes, stays a moment and fades by itself ("Invitation

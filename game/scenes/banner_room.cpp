@@ -7,6 +7,7 @@
 #include "game/lib/helper_library.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/lib/touch_size.hpp"
+#include "game/objects/accessory_menu.hpp"
 
 namespace makeover {
 
@@ -37,14 +38,28 @@ void keep_face_below_banner(const SceneContext& ctx, engine::DisplayObject& mode
         model.set_y(model.y() + shift);
 }
 
-void keep_side_menu_below_top_row(const SceneContext& ctx, engine::Group& menu) {
+void keep_side_menu_below_top_row(const SceneContext& ctx, engine::Group& menu, double lowest) {
     // The frame picture is the menu's first child.
     const engine::DisplayObject* frame = menu.child_at(0);
-    if (!frame)
+    auto* state = menu.data<SideMenuGroup>();
+    if (!frame || !state)
         return;
-    const double shift = top_row_bottom(ctx) + side_menu_gap - frame->content_bounds().y_min;
+    const double top = top_row_bottom(ctx) + side_menu_gap;
+    const double shift = top - frame->content_bounds().y_min;
     if (shift > 0)
         menu.set_y(menu.y() + shift);
+    const engine::Bounds f = frame->content_bounds();
+    const double room = lowest - side_menu_gap - f.y_min;
+    if (room >= f.height() || room <= 0)
+        return;
+    // Drawn smaller about the frame's top-right corner, which stays where it is, open or closed.
+    const double scale = room / f.height() * menu.y_scale();
+    const double corner_x = (f.x_max - menu.x()) / menu.x_scale();
+    const double corner_y = (f.y_min - menu.y()) / menu.y_scale();
+    const double dx = f.x_max - scale * corner_x - menu.x();
+    menu.set_scale(scale, scale);
+    menu.set_position(menu.x() + dx, f.y_min - scale * corner_y);
+    state->original_x += dx;
 }
 
 }  // namespace makeover

@@ -2,6 +2,8 @@
 // top menu's row below it. The face and the side menu stay clear of both at every aspect.
 #pragma once
 
+#include <limits>
+
 #include "engine/display.hpp"
 #include "game/scenes/scene_context.hpp"
 
@@ -17,7 +19,9 @@ void keep_face_below_banner(const SceneContext& ctx, engine::DisplayObject& mode
                             const engine::DisplayObject& face);
 
 // Moves the side menu (its y is free: it slides along x) so that its frame starts below the
-// top row.
-void keep_side_menu_below_top_row(const SceneContext& ctx, engine::Group& menu);
+// top row, and where its frame would then reach below `lowest` (less the same gap), draws it
+// just small enough to end there (the dress-up category bar on a short screen).
+void keep_side_menu_below_top_row(const SceneContext& ctx, engine::Group& menu,
+                                  double lowest = std::numeric_limits<double>::infinity());
 
 }  // namespace makeover

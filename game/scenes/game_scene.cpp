@@ -14,6 +14,7 @@
 #include "game/lib/render_debug.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
+#include "game/scenes/backdrop_bleed.hpp"
 
 namespace makeover {
 
@@ -94,7 +95,8 @@ engine::Group* GameScene::draw_top_menu(engine::Group& view, MenuHooks hooks,
 
 void GameScene::draw_backdrop(engine::Group& group, const std::string& catalogue) {
     if (auto background = ctx_.render.new_positioned_image(catalogue, "background"))
-        group.insert(std::move(background));
+        bleed_backdrop_to_screen(ctx_.screen, ctx_.render, catalogue, "background", group,
+                                 *group.insert(std::move(background)));
     if (auto stars = ctx_.particle_effects.new_emitter("sky_stars.json")) {
         stars->start();
         group.insert(std::move(stars));

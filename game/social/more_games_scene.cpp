@@ -38,12 +38,13 @@ constexpr size_t max_ean_digits = 20;
 constexpr engine::Color play_face{0.29f, 0.69f, 0.36f, 1};  // the green of a go-ahead
 constexpr double play_border_width = 3, play_badge_radius = 18, play_sign_size = 20;
 
-// The texts keep this far inside the row on every side (their emboss reaches one unit out):
-// from the icon's right to the row's right border, one title line above at most three lines
-// of description, the two centred together on the row's height.
-constexpr double text_margin = 4, text_gap = 2;
+// The texts keep this far inside the row above and below (their emboss reaches one unit out)
+// and `text_right` from its right border: from the icon's right to the row's right border, one
+// title line above at most three lines of description, the two centred together on the row's
+// height.
+constexpr double text_margin = 4, text_right = 9, text_gap = 2;
 constexpr double text_left = icon_x + MoreGamesScene::icon_size / 2 + 13;
-constexpr double text_width = MoreGamesScene::item_container_width / 2 - text_margin - text_left;
+constexpr double text_width = MoreGamesScene::item_container_width / 2 - text_right - text_left;
 constexpr double text_room = MoreGamesScene::item_container_height - 2 * text_margin;
 constexpr int description_lines = 3;
 constexpr double size_step = 0.5, smallest_size = 1;

@@ -3,17 +3,8 @@
 # failed build ends on one line that says why. The build is a fresh configuration of the project
 # whose compiler is replaced (CMAKE_CXX_COMPILER_LAUNCHER) by one killed as the out-of-memory
 # killer would kill it, or by one that reports an error.
-set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAILED: $1: expected '$2', got '$3'" >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 meminfo() {  # meminfo AVAILABLE_MB
   printf 'MemTotal:       99999999 kB\nMemAvailable:   %s kB\n' "$(($1 * 1024))" >"$scratch/meminfo"

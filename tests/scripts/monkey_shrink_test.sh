@@ -2,17 +2,8 @@
 # scripts/monkey-shrink against a stand-in for the game (a shell script that fails when its
 # script holds the line "b"): it shortens a failing script to the one event that matters, and
 # --seconds bounds the whole search even when a single replay would take far longer.
-set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAILED: $1: expected '$2', got '$3'" >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # The stand-in: `game SECONDS --script FILE` waits SECONDS, then fails the closing check if FILE
 # holds the line "b".

@@ -33,8 +33,9 @@ void Dressup::show_scene(engine::Group& view) {
             if (model->child_at(i)->key == head)
                 keep_face_below_banner(ctx_, *model, *model->child_at(i));
     }
-    keep_side_menu_below_top_row(ctx_, *view.insert(accessory_menu.draw_side_menu({})));
+    engine::Group* menu = view.insert(accessory_menu.draw_side_menu({}));
     category_bar = view.insert(create_dressup_menu())->handle_as<engine::Group>();
+    keep_side_menu_below_top_row(ctx_, *menu, category_bar->content_bounds().y_min);
     draw_top_menu(view, {.on_next_tap = while_alive([this] { capture_full_model(); }),
                          .on_previous_tap = while_alive([this] { go_makeup(); }),
                          .on_reload_tapped = while_alive([this] { reload(); })});

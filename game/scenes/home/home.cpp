@@ -11,6 +11,7 @@
 #include "game/lib/render.hpp"
 #include "game/lib/top_menu.hpp"
 #include "game/names.hpp"
+#include "game/scenes/backdrop_bleed.hpp"
 #include "game/social/more_games_button.hpp"
 
 namespace makeover {
@@ -36,7 +37,9 @@ void Home::tear_down(engine::Group& view) {
 }
 
 void Home::build(engine::Group& view, const engine::SceneParams&) {
-    add_picture(view, "background");
+    if (const auto* background = add_picture(view, "background"))
+        bleed_backdrop_to_screen(ctx_.screen, ctx_.render, catalogues::home, "background", view,
+                                 *background);
     if (auto stars = ctx_.particle_effects.new_emitter("sky_stars.json")) {
         stars->set_position(0, 0);
         view.insert(std::move(stars));

@@ -3,6 +3,7 @@
 #include "game/lib/desk_slide.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
+#include "game/scenes/backdrop_bleed.hpp"
 #include "game/scenes/makeup/makeup.hpp"
 #include "game/scenes/makeup/trays.hpp"
 
@@ -28,8 +29,13 @@ std::unique_ptr<engine::Group> Makeup::draw_desk_and_items() {
     for (int page = 1; page <= int(item_names.size()); ++page)
         draw_desk_item(*items, page, item_names[size_t(page - 1)]);
 
-    if (surface)
-        table = desk->insert(std::move(surface))->handle();
+    if (surface) {
+        engine::Image* shown = desk->insert(std::move(surface));
+        table = shown->handle();
+        // On a tall phone the desk's front goes on to the screen's bottom.
+        bleed_backdrop_to_screen(ctx_.screen, ctx_.render, catalogues::makeup, "table", *desk,
+                                 *shown, BleedEdges::bottom);
+    }
     desk->insert(std::move(items));
     low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
     show_active_dot(low_nav_group.get(), 1, int(item_names.size()));

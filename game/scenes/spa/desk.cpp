@@ -5,6 +5,7 @@
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
+#include "game/scenes/backdrop_bleed.hpp"
 #include "game/scenes/scene_objects.hpp"
 #include "game/scenes/spa/spa.hpp"
 
@@ -60,8 +61,13 @@ std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
     for (int i = 1; i <= int(item_names.size()); ++i)
         draw_desk_item(*items, i, item_names[size_t(i - 1)]);
 
-    if (surface)
-        desk_surface = desk->insert(std::move(surface))->handle();
+    if (surface) {
+        engine::Image* shown = desk->insert(std::move(surface));
+        desk_surface = shown->handle();
+        // On a tall phone the desk's front goes on to the screen's bottom.
+        bleed_backdrop_to_screen(ctx_.screen, ctx_.render, catalogues::makeup, "table", *desk,
+                                 *shown, BleedEdges::bottom);
+    }
     desk->insert(std::move(items));
     low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
     show_active_dot(low_nav_group.get(), 1, int(item_names.size()));

@@ -1,28 +1,36 @@
 // The play scenes at every screen shape the game is held to, in the free flavour with its banner
-// loaded and in the paid flavour: one game per shape and flavour walks home, spa, makeup (a tray
-// open), dress-up (a category open) and show, and at each stop every text lies inside its box,
-// every control lies wholly on screen (or wholly off it, as a closed menu), no two controls'
-// touch areas overlap, and nothing a child needs lies under the banner; over the spa, each dialog
-// is opened, checked the same way and closed by its close circle (the break's catalogue by its Play
-// button, the e-mail dialog by sending an invitation, whose note is checked; the gate is checked
-// again telling a wrong answer); the hint hand that comes to an idle child in the spa, makeup,
-// dress-up and show lies wholly on screen and clear of the banner. With
+// loaded (and the studio's sample document cached) and in the paid flavour: one game per shape
+// and flavour walks home, spa, makeup (a tray open), dress-up (a category open) and show, and at
+// each stop every text lies inside its box, every control (what has a touch area or answers a
+// tap) lies wholly on screen (or wholly off it, as a closed menu) and answers over 44 units, no
+// two controls' touch areas overlap, nothing a child needs lies under the banner, the open side
+// menu has nothing drawn over it, the home scene's pictures are whole and no row of the screen is
+// left empty; over the spa, each dialog is opened, checked the same way and closed by its close
+// circle (the break's catalogue by its Play button, the e-mail dialog by sending an invitation,
+// whose note is checked; the gate is checked again telling a wrong answer); the hint hand that
+// comes to an idle child in the spa, makeup, dress-up and show lies wholly on screen and clear of
+// the banner. Every failure begins with the shape, the flavour and the stop. With
 // MAKEOVER_SCREENS_SHOTS set to a folder, each stop is also saved there as a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/driver.hpp"
 #include "engine/hit_area.hpp"
+#include "engine/raster.hpp"
+#include "engine/renderer.hpp"
 #include "game/lib/ads_library.hpp"
 #include "game/lib/ads_scene.hpp"
 #include "game/lib/dialogs.hpp"
 #include "game/lib/hint_hand.hpp"
 #include "game/lib/parental_gate.hpp"
+#include "game/lib/privacy_policy.hpp"
 #include "game/objects/accessory_menu.hpp"
 #include "game/social/social_scene.hpp"
 #include "game/support/ads_support.hpp"
@@ -113,13 +121,14 @@ class ScreenWalk {
         app.ads_scene().open_more_games = [this](std::function<void()> on_closed) {
             closes_.push_back(std::move(on_closed));
         };
+        cache_sample_document();
         app.start();
         if (const char* dir = std::getenv("MAKEOVER_SCREENS_SHOTS"))
             shots_ = dir;
     }
 
     void run(const std::string& script) {
-        ASSERT_EQ(driver_.run_script(script), 0) << driver_.error();
+        ASSERT_EQ(driver_.run_script(script), 0) << shape_.name << ": " << driver_.error();
     }
 
     // Through an ad break: the interstitial is closed as soon as it lets itself be, an opened
@@ -136,10 +145,8 @@ class ScreenWalk {
     }
 
     void check(const std::string& stop) {
-        SCOPED_TRACE(std::string(shape_.name) + ", " + stop);
-        if (!shots_.empty())
-            (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" + stop +
-                                                          ".png");
+        at_ = std::string(shape_.name) + " " + stop + ": ";
+        save_shot(stop);
         const Bounds visible = visible_bounds();
         std::vector<DisplayObject*> all;
         collect(game_.engine->stage(), all);
@@ -150,46 +157,47 @@ class ScreenWalk {
                 continue;
             if (dynamic_cast<engine::Text*>(o))
                 check_text(*o, visible);
-            if (o->data<engine::HitArea>() && within_masks(*o))
+            if (is_control(*o, visible) && within_masks(*o))
                 controls.push_back(o);
         }
         for (DisplayObject* c : controls) {
             const Bounds area = engine::hit_area(*c);
-            EXPECT_GE(area.width(), 43.99) << name_of(*c);
-            EXPECT_GE(area.height(), 43.99) << name_of(*c);
+            EXPECT_GE(area.width(), 43.99) << at_ << name_of(*c) << " answers over " << box(area);
+            EXPECT_GE(area.height(), 43.99) << at_ << name_of(*c) << " answers over " << box(area);
             if (!overlap(area, visible))
                 continue;  // wholly off screen: a closed menu
             // The drawing lies on screen; its touch area may run past the glass's edge.
             const Bounds drawing = c->content_bounds();
-            EXPECT_TRUE(inside(drawing, visible))
-                << name_of(*c) << " " << box(drawing) << " is cut by the screen " << box(visible);
-            // Known: on free 3:4 and 2:3 screens the break's catalogue with its Play button is
-            // taller than the room below the banner; its close circle reaches under it there.
-            const bool known = stop.ends_with("_more_games_break") && in_dialog(*c) &&
-                               c == Dialogs::close_circle(*front_dialog());
-            if (!known) {
-                EXPECT_GE(area.y_min, banner - 0.5)
-                    << name_of(*c) << " " << box(area) << " lies under the banner";
-            }
+            EXPECT_TRUE(inside(drawing, visible)) << at_ << name_of(*c) << " " << box(drawing)
+                                                  << " is cut by the screen " << box(visible);
+            EXPECT_GE(area.y_min, banner - 0.5)
+                << at_ << name_of(*c) << " " << box(area)
+                << " lies under the banner, which ends at " << banner;
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 DisplayObject &a = *controls[i], &b = *controls[j];
-                if (descends(a, b) || descends(b, a) || in_dialog(a) != in_dialog(b))
-                    continue;
+                if (descends(a, b) || descends(b, a) || in_dialog(a) != in_dialog(b) ||
+                    in_open_side_menu(a) != in_open_side_menu(b))
+                    continue;  // a dialog or the open side menu lies over the scene
                 const Bounds ba = engine::hit_area(a), bb = engine::hit_area(b);
                 if (!overlap(ba, visible) || !overlap(bb, visible))
                     continue;
-                EXPECT_FALSE(overlap(ba, bb)) << name_of(a) << " " << box(ba) << " and "
+                EXPECT_FALSE(overlap(ba, bb)) << at_ << name_of(a) << " " << box(ba) << " and "
                                               << name_of(b) << " " << box(bb) << " overlap";
             }
         for (DisplayObject* o : all) {
             if (shown(*o) && is_face(*o)) {
                 EXPECT_GE(o->content_bounds().y_min, banner - 0.5)
-                    << "the face " << box(o->content_bounds()) << " lies under the banner";
+                    << at_ << "the face " << name_of(*o) << " " << box(o->content_bounds())
+                    << " lies under the banner, which ends at " << banner;
             }
         }
+        check_screen_covered();
         check_closed_side_menu(all, visible);
+        check_open_side_menu(all, controls, banner);
+        if (stop == "home")
+            check_home_pictures(all, visible);
     }
 
     // The dialogs met over a play scene, each opened, checked and closed by its close circle:
@@ -228,7 +236,8 @@ class ScreenWalk {
                 check(stop + "_" + dialog.name + "_" + dialog.then_name);
             }
             if (dialog.then_closes) {
-                EXPECT_FALSE(front_dialog()) << dialog.name << " still open";
+                EXPECT_FALSE(front_dialog())
+                    << shape_.name << " " << stop << ": " << dialog.name << " still open";
             } else {
                 close_front_dialog(dialog.name);
             }
@@ -239,7 +248,6 @@ class ScreenWalk {
     // Waits for the hint hand to come (it waits for an idle child) and, while it shows its
     // gesture, checks at every step that it lies wholly on screen and clear of the banner.
     void check_hint(const std::string& stop) {
-        SCOPED_TRACE(std::string(shape_.name) + ", " + stop + " hint");
         const Bounds visible = visible_bounds();
         bool seen = false;
         for (int step = 0; step < 80; ++step) {
@@ -255,20 +263,44 @@ class ScreenWalk {
                     break;  // the showing ended
                 continue;
             }
-            if (!seen && !shots_.empty())
-                (void)game_.engine->renderer().screenshot_png(shots_ + "/" + shape_.name + "_" +
-                                                              stop + "_hint.png");
+            if (!seen)
+                save_shot(stop + "_hint");
             seen = true;
             const Bounds b = (*hand)->content_bounds();
-            EXPECT_TRUE(inside(b, visible))
-                << "the hint hand " << box(b) << " is cut by the screen " << box(visible);
-            EXPECT_GE(b.y_min, banner - 0.5)
-                << "the hint hand " << box(b) << " lies under the banner";
+            EXPECT_TRUE(inside(b, visible)) << shape_.name << " " << stop << ": the hint hand "
+                                            << box(b) << " is cut by the screen " << box(visible);
+            EXPECT_GE(b.y_min, banner - 0.5) << shape_.name << " " << stop << ": the hint hand "
+                                             << box(b) << " lies under the banner";
         }
-        EXPECT_TRUE(seen) << "no hint hand after a long idle time";
+        EXPECT_TRUE(seen) << shape_.name << " " << stop << ": no hint hand after a long idle time";
     }
 
   private:
+    // With MAKEOVER_SCREENS_SHOTS set, the screen as it is now, drawn afresh (a headless frame
+    // is drawn only when something asks for it).
+    void save_shot(const std::string& stop) {
+        if (shots_.empty())
+            return;
+        run("screenshot " + shots_ + "/" + shape_.name + "_" + stop + ".png");
+    }
+
+    // The studio's sample document and its games' icons, as the last exchange left them in the
+    // game's temporary folder: the catalogue lists its games and the banner strip its title.
+    void cache_sample_document() {
+        const std::filesystem::path sample = std::filesystem::path(MAKEOVER_SERVER_SAMPLE_DIR) /
+                                             "documents" / store_key("google").key;
+        std::ifstream in(sample / "config.json");
+        std::stringstream document;
+        document << in.rdbuf();
+        ASSERT_FALSE(document.str().empty()) << "no sample document in " << sample;
+        game_.temp.write("config.json", document.str());
+        game_.temp.write("config_metadata.json",
+                         R"({"config_hash": "sample", "resource_etags": {}})");
+        for (const auto& icon : std::filesystem::directory_iterator(sample / "files"))
+            std::filesystem::copy_file(
+                icon.path(), std::filesystem::path(game_.temp.str()) / icon.path().filename());
+    }
+
     // The frontmost dialog window on screen, if any.
     engine::Group* front_dialog() {
         std::vector<DisplayObject*> all;
@@ -315,7 +347,8 @@ class ScreenWalk {
         for (DisplayObject* o : all)
             if (auto* strip = o->data<BannerBackground>(); strip && shown(*o))
                 return top + strip->height;
-        EXPECT_FALSE(shape_.free && stop != "home") << "no banner in a play scene";
+        EXPECT_FALSE(shape_.free && stop != "home")
+            << shape_.name << " " << stop << ": no banner in a play scene";
         return top;
     }
 
@@ -340,8 +373,8 @@ class ScreenWalk {
                 break;
             }
         }
-        EXPECT_TRUE(inside(t, holder, 1))
-            << name_of(text) << " " << box(t) << " leaves " << holder_name << " " << box(holder);
+        EXPECT_TRUE(inside(t, holder, 1)) << at_ << name_of(text) << " " << box(t) << " leaves "
+                                          << holder_name << " " << box(holder);
     }
 
     static bool in_dialog(const DisplayObject& o) {
@@ -371,16 +404,99 @@ class ScreenWalk {
         return out;
     }
 
+    // Nothing of the glass is left empty: no row of the frame is the bare black it is cleared
+    // to (a backdrop shorter than a tall phone left bands at the top and the bottom).
+    void check_screen_covered() {
+        engine::Renderer& renderer = game_.engine->renderer();
+        renderer.render(game_.engine->stage());
+        const engine::Raster& frame = renderer.frame();
+        int empty_rows = 0, first = -1;
+        for (int y = 0; y < frame.height(); ++y) {
+            bool bare = true;
+            for (int x = 0; x < frame.width() && bare; x += 2) {
+                const auto p = frame.rgba(x, y);
+                bare = p.r == 0 && p.g == 0 && p.b == 0;
+            }
+            if (bare && !empty_rows++)
+                first = y;
+        }
+        EXPECT_EQ(empty_rows, 0) << at_ << empty_rows << " rows of the " << frame.width() << " x "
+                                 << frame.height() << " frame show nothing, the first at " << first;
+    }
+
     // A closed side menu leaves the screen whole: nothing of its frame peeks in.
     void check_closed_side_menu(const std::vector<DisplayObject*>& all, const Bounds& visible) {
         for (DisplayObject* o : all)
             if (auto* menu = o->data<SideMenuGroup>(); menu && menu->menu_state == "closed") {
                 EXPECT_FALSE(overlap(o->content_bounds(), visible))
-                    << "the closed side menu " << box(o->content_bounds()) << " peeks in";
+                    << at_ << "the closed side menu " << box(o->content_bounds())
+                    << " peeks into the screen " << box(visible);
             }
     }
 
+    static bool in_open_side_menu(const DisplayObject& o) {
+        for (const DisplayObject* p = &o; p; p = p->parent())
+            if (auto* menu = p->data<SideMenuGroup>())
+                return menu->menu_state == "open";
+        return false;
+    }
+
+    // The open side menu's frame (its first child) lies below the banner, and no control drawn
+    // in front of it but its own items lies over it (the top row's arrows).
+    void check_open_side_menu(const std::vector<DisplayObject*>& all,
+                              const std::vector<DisplayObject*>& controls, double banner) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            DisplayObject* o = all[i];
+            auto* menu = o->data<SideMenuGroup>();
+            auto* group = dynamic_cast<engine::Group*>(o);
+            if (!menu || menu->menu_state != "open" || !group || !group->child_at(0))
+                continue;
+            const Bounds frame = group->child_at(0)->content_bounds();
+            EXPECT_GE(frame.y_min, banner - 0.5)
+                << at_ << "the open side menu " << box(frame)
+                << " lies under the banner, which ends at " << banner;
+            // The tree in drawing order: what comes after the menu's own objects is in front.
+            for (DisplayObject* c : controls) {
+                const bool in_front =
+                    std::find(all.begin(), all.end(), c) > all.begin() + long(i) &&
+                    !descends(*c, *o);
+                if (in_front) {
+                    EXPECT_FALSE(overlap(engine::hit_area(*c), frame))
+                        << at_ << name_of(*c) << " " << box(engine::hit_area(*c))
+                        << " lies over the open side menu " << box(frame);
+                }
+            }
+        }
+    }
+
+    // The home scene shows every picture whole (the title, the models, their buttons), but the
+    // backdrop, which is larger than the screen.
+    void check_home_pictures(const std::vector<DisplayObject*>& all, const Bounds& visible) {
+        for (DisplayObject* o : all) {
+            if (!shown(*o) || !dynamic_cast<engine::Image*>(o))
+                continue;
+            const Bounds b = o->content_bounds();
+            if (b.width() >= visible.width() || b.height() >= visible.height())
+                continue;
+            EXPECT_TRUE(inside(b, visible))
+                << at_ << name_of(*o) << " " << box(b) << " is cut by the screen " << box(visible);
+        }
+    }
+
+    // What a finger can use: an object with a touch area, or one that answers a tap and is not
+    // a cover across the whole width (a dialog's screen cover, the desk, the ad's own banner).
+    // The grown-ups' privacy link stands where the design puts it, in the home scene's corner.
+    static bool is_control(const DisplayObject& o, const Bounds& visible) {
+        if (o.data<engine::HitArea>())
+            return true;
+        if (!o.on_tap || (o.parent() && o.parent()->data<PrivacyPolicyButton>()))
+            return false;
+        const Bounds b = o.content_bounds();
+        return overlap(b, visible) && b.width() < visible.width() - 0.5;
+    }
+
     ScreenShape shape_;
+    std::string at_;  // the shape and the stop checked, to begin every failure's message
     TestGame game_;
     engine::Driver driver_;
     std::vector<std::function<void()>> closes_;
