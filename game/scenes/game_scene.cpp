@@ -1,8 +1,5 @@
 #include "game/scenes/game_scene.hpp"
 
-#include <string_view>
-#include <utility>
-
 #include "engine/engine.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/ads_library.hpp"
@@ -17,24 +14,6 @@
 #include "game/scenes/backdrop_bleed.hpp"
 
 namespace makeover {
-
-namespace {
-
-// The catalogue of the scene a play scene moves on to, by its own catalogue; none for the last.
-const char* next_catalogue(const char* catalogue) {
-    static constexpr std::pair<std::string_view, const char*> order[] = {
-        {catalogues::home, catalogues::spa},
-        {catalogues::spa, catalogues::makeup},
-        {catalogues::makeup, catalogues::dressup},
-        {catalogues::dressup, catalogues::show}};
-    if (catalogue)
-        for (const auto& [from, to] : order)
-            if (from == catalogue)
-                return to;
-    return nullptr;
-}
-
-}  // namespace
 
 void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
     life_.emplace();
@@ -54,8 +33,8 @@ void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
         ctx_.render_debug.scene_drawn(setup_.catalogue);
     // Once this scene's own entry is over, so that its pictures come first.
     if (phase == engine::ScenePhase::did)
-        if (const char* next = next_catalogue(setup_.catalogue))
-            next_backdrop_ = ctx_.render.hold_image(next, "background");
+        if (setup_.next_catalogue)
+            next_backdrop_ = ctx_.render.hold_image(setup_.next_catalogue, "background");
     if (!setup_.banner_key || phase != setup_.banner_phase)
         return;
     ctx_.top_menu.attach_banner_load_shift_down();

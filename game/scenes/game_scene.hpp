@@ -23,7 +23,9 @@ namespace makeover {
 struct SceneSetup {
     const char* screen_name;          // named to analytics on every create
     const char* catalogue = nullptr;  // the scene's own catalogue, for the layout overlay
-    const char* greeting = nullptr;   // voice asked for on every create, restarted if playing
+    // The catalogue of the scene the next arrow leads to, whose backdrop is decoded ahead.
+    const char* next_catalogue = nullptr;
+    const char* greeting = nullptr;  // voice asked for on every create, restarted if playing
     double greeting_delay_ms = 0;
     const char* banner_key = nullptr;  // the banner switch shown with the scene
     engine::ScenePhase banner_phase = engine::ScenePhase::will;
