@@ -12,17 +12,22 @@
 // drawing, from the end of the frame before), p50/p95/p99/max in ms; frames over 16.7 ms; the
 // peak of the pictures' memory (decoded and prepared) and the process's peak resident size
 // during the run (Linux resets the peak for each run). The wall time is the whole playthrough.
+// With MAKEOVER_BENCH_SLOW_FRAMES=1 the frames over 16.7 ms are listed on standard error, each
+// with the scene on screen, the script's line and what the frame redrew.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/driver.hpp"
 #include "engine/engine.hpp"
@@ -99,6 +104,7 @@ class ExtremeEmitterResources {
 struct Played {
     int status = 1;
     engine::FrameStats::Summary frames;
+    std::vector<engine::FrameStats::SlowFrame> slow;
 };
 
 // One fresh game in its own temporary directory.
@@ -134,6 +140,7 @@ Played play(const std::string& script, int band_threads, bool at_frame_rate,
         app.start();
         played.status = driver.run_script(script);
         played.frames = driver.frame_stats().summary();
+        played.slow = driver.frame_stats().slow_frames();
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -150,6 +157,11 @@ void drawn_makeover(benchmark::State& state, bool at_frame_rate, bool saves_in_b
         if (played.status != 0)
             state.SkipWithError("the makeover script failed");
     }
+    // MAKEOVER_BENCH_SLOW_FRAMES=1 lists the frames over budget and what they showed.
+    if (const char* list = std::getenv("MAKEOVER_BENCH_SLOW_FRAMES"); list && *list == '1')
+        for (const auto& slow : played.slow)
+            std::fprintf(stderr, "frame %zu: step %.2f ms, render %.2f ms: %s\n", slow.frame,
+                         slow.step_ms, slow.render_ms, slow.on_screen.c_str());
     const auto& f = played.frames;
     state.counters["frames"] = double(f.frames);
     state.counters["render_p50"] = f.render_ms.p50;

@@ -72,8 +72,8 @@ engine::PictureHold Render::hold_image(const std::string& scene, const std::stri
                                 number(*record, "img_height_px"));
 }
 
-std::unique_ptr<engine::Image> Render::new_image(const std::string& scene,
-                                                 const std::string& name) {
+std::unique_ptr<engine::Image> Render::new_image(const std::string& scene, const std::string& name,
+                                                 double scale_x, double scale_y) {
     std::string key;
     const Table* record = find_record(scene, name, &key);
     if (!record) {
@@ -81,10 +81,14 @@ std::unique_ptr<engine::Image> Render::new_image(const std::string& scene,
         return nullptr;
     }
     const std::string path = "images/" + scene + "/" + key;
-    auto image =
-        assets_.new_image(path, number(*record, "img_width_px"), number(*record, "img_height_px"));
+    const double width = number(*record, "img_width_px"), height = number(*record, "img_height_px");
+    auto image = assets_.new_image(path, width * scale_x, height * scale_y);
     if (!image)
         return nullptr;
+    if (scale_x != 1 || scale_y != 1) {
+        image->set_size(width, height);
+        image->set_scale(scale_x, scale_y);
+    }
     image->key = key;
     image->file_name = key;
     auto& info = image->attach<CatalogImage>();
@@ -211,8 +215,8 @@ engine::Image* Render::position_group_and_insert_image(engine::Group& group,
 
 std::unique_ptr<engine::Image> Render::new_positioned_image_other_key(
     const std::string& scene, const std::string& name, const std::string& other_scene,
-    const std::string& other_name) {
-    auto image = new_image(scene, name);
+    const std::string& other_name, double scale_x, double scale_y) {
+    auto image = new_image(scene, name, scale_x, scale_y);
     if (image)
         move_to_record(*image, other_scene, other_name + ".png");
     return image;

@@ -45,7 +45,10 @@ class Render {
     int image_divisor = 1;
     std::set<std::string> missing_tables;  // mask tables whose file was not found
 
-    std::unique_ptr<engine::Image> new_image(const std::string& scene, const std::string& name);
+    // A catalogued picture at its record's size, scaled by (scale_x, scale_y): made for the size
+    // it is shown at, so that its decode gives the copy drawn (none made on the event thread).
+    std::unique_ptr<engine::Image> new_image(const std::string& scene, const std::string& name,
+                                             double scale_x = 1, double scale_y = 1);
     // Starts decoding a catalogued picture the scene will show later and keeps it while held
     // (engine::Assets::hold_picture); empty without such a record.
     [[nodiscard]] engine::PictureHold hold_image(const std::string& scene, const std::string& name);
@@ -61,10 +64,9 @@ class Render {
                                         const std::string& name);
     engine::Image* position_group_and_insert_image(engine::Group& group, const std::string& scene,
                                                    const std::string& name);
-    std::unique_ptr<engine::Image> new_positioned_image_other_key(const std::string& scene,
-                                                                  const std::string& name,
-                                                                  const std::string& other_scene,
-                                                                  const std::string& other_name);
+    std::unique_ptr<engine::Image> new_positioned_image_other_key(
+        const std::string& scene, const std::string& name, const std::string& other_scene,
+        const std::string& other_name, double scale_x = 1, double scale_y = 1);
     engine::DisplayObject* new_positioned_object_other_key(engine::DisplayObject* object,
                                                            const std::string& scene,
                                                            const std::string& name);

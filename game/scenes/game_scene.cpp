@@ -31,6 +31,10 @@ void GameScene::create(engine::Group& view, const engine::SceneParams& params) {
 void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
     if (phase == engine::ScenePhase::did && setup_.catalogue)
         ctx_.render_debug.scene_drawn(setup_.catalogue);
+    // Once this scene's own entry is over, so that its pictures come first.
+    if (phase == engine::ScenePhase::did)
+        if (setup_.next_catalogue)
+            next_backdrop_ = ctx_.render.hold_image(setup_.next_catalogue, "background");
     if (!setup_.banner_key || phase != setup_.banner_phase)
         return;
     ctx_.top_menu.attach_banner_load_shift_down();
@@ -40,10 +44,13 @@ void GameScene::show(engine::ScenePhase phase, const engine::SceneParams&) {
 void GameScene::hide(engine::ScenePhase phase) {
     if (phase == engine::ScenePhase::will)
         ctx_.ads_library.hide_ads();
+    else  // the next scene has made its images by now
+        next_backdrop_.reset();
 }
 
 void GameScene::destroy(engine::Group& view) {
     life_.reset();
+    next_backdrop_.reset();
     tear_down(view);
 }
 

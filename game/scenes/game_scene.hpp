@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 #include "engine/handle.hpp"
 #include "engine/scenes.hpp"
@@ -22,7 +23,9 @@ namespace makeover {
 struct SceneSetup {
     const char* screen_name;          // named to analytics on every create
     const char* catalogue = nullptr;  // the scene's own catalogue, for the layout overlay
-    const char* greeting = nullptr;   // voice asked for on every create, restarted if playing
+    // The catalogue of the scene the next arrow leads to, whose backdrop is decoded ahead.
+    const char* next_catalogue = nullptr;
+    const char* greeting = nullptr;  // voice asked for on every create, restarted if playing
     double greeting_delay_ms = 0;
     const char* banner_key = nullptr;  // the banner switch shown with the scene
     engine::ScenePhase banner_phase = engine::ScenePhase::will;
@@ -107,6 +110,9 @@ class GameScene : public engine::Scene {
     SceneSetup setup_;
     std::optional<engine::Lifeline> life_;
     bool played_ = false;
+    // The next scene's backdrop, decoded while this scene is on screen so that the next one's
+    // entry finds it ready; let go once this scene has gone.
+    engine::PictureHold next_backdrop_;
 };
 
 }  // namespace makeover

@@ -124,6 +124,8 @@ class Driver {
     std::string error_;
     bool quit_ = false;
     void wait_for_next_frame();
+    std::string on_screen() const;
+    const DriverCommand* command_ = nullptr;  // the script's line being run
     bool draw_frames_ = false, at_frame_rate_ = false;
     FrameStats frame_stats_;
     std::chrono::steady_clock::time_point step_start_ = std::chrono::steady_clock::now(),

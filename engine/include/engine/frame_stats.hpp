@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,19 @@ class FrameStats {
     // The time a frame has at 60 frames per second.
     static constexpr double budget_ms = 1000.0 / 60.0;
 
-    void add(double step_ms, double render_ms, size_t picture_bytes);
+    // `on_screen` says what the frame showed; it is asked only of a frame over budget.
+    void add(double step_ms, double render_ms, size_t picture_bytes,
+             const std::function<std::string()>& on_screen = nullptr);
+
+    // A frame over budget, numbered from 0 in the order drawn.
+    struct SlowFrame {
+        size_t frame = 0;
+        double step_ms = 0, render_ms = 0;
+        std::string on_screen;
+    };
+    // The first ones are kept, up to this many.
+    static constexpr size_t max_slow_frames = 256;
+    const std::vector<SlowFrame>& slow_frames() const { return slow_; }
 
     struct Spread {
         double p50 = 0, p95 = 0, p99 = 0, max = 0;
@@ -29,6 +42,7 @@ class FrameStats {
 
   private:
     std::vector<double> steps_, renders_;
+    std::vector<SlowFrame> slow_;
     size_t over_budget_ = 0, peak_picture_bytes_ = 0;
 };
 

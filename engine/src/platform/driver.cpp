@@ -74,6 +74,11 @@ int Driver::run_script(std::string_view script) {
         ~SavesFinished() { engine.assets().saves().finish(); }
     } saves_finished{engine_};
     for (const auto& command : parsed.commands) {
+        command_ = &command;
+        struct Done {
+            const DriverCommand*& running;
+            ~Done() { running = nullptr; }
+        } done{command_};
         if (auto reason = execute(command); !reason.empty())
             return fail(command, reason);
         if (command.name == "screenshot" || command.name == "dump" ||
@@ -104,13 +109,30 @@ void Driver::frame() {
         const Renderer& renderer = engine_.renderer();
         frame_stats_.add(std::chrono::duration<double, std::milli>(now - step_start_).count(),
                          renderer.last_render_ms(),
-                         engine_.assets().held_bytes() + renderer.prepared_bytes());
+                         engine_.assets().held_bytes() + renderer.prepared_bytes(),
+                         [this] { return on_screen(); });
         step_start_ = now;
         if (at_frame_rate_)
             wait_for_next_frame();
     }
     if (on_frame)
         on_frame();
+}
+
+// "scene spa (changing), overlay none, line 12 \"wait 500\", redrew 2073600 px in 1 box,
+// 41 objects": what a slow frame showed and what the script was doing.
+std::string Driver::on_screen() const {
+    const Scenes& scenes = engine_.scenes();
+    const std::string scene = scenes.current_name(), overlay = scenes.overlay_name();
+    const Renderer::Stats& drawn = engine_.renderer().last_stats();
+    std::string text = "scene " + (scene.empty() ? "none" : scene) +
+                       (scenes.transitioning() ? " (changing)" : "") + ", overlay " +
+                       (overlay.empty() ? "none" : overlay);
+    if (command_)
+        text += ", line " + std::to_string(command_->line) + " \"" + command_->text + "\"";
+    return text + ", redrew " + std::to_string(std::llround(drawn.damaged_pixels)) + " px in " +
+           std::to_string(drawn.regions) + (drawn.regions == 1 ? " box, " : " boxes, ") +
+           std::to_string(drawn.objects_drawn) + " objects";
 }
 
 // The step of the next frame starts when it is due; one far behind (a long frame) is not raced

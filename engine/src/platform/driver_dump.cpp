@@ -116,12 +116,20 @@ Json spread_section(const FrameStats::Spread& s) {
             {"max", rounded(s.max)}};
 }
 
-Json frame_stats_section(const FrameStats::Summary& s) {
+Json frame_stats_section(const FrameStats& stats) {
+    const FrameStats::Summary s = stats.summary();
+    Json slow = Json::array();
+    for (const auto& f : stats.slow_frames())
+        slow.push_back({{"frame", f.frame},
+                        {"step_ms", rounded(f.step_ms)},
+                        {"render_ms", rounded(f.render_ms)},
+                        {"on_screen", f.on_screen}});
     return {{"frames", s.frames},
             {"render_ms", spread_section(s.render_ms)},
             {"step_ms", spread_section(s.step_ms)},
             {"over_budget", s.over_budget},
-            {"peak_picture_bytes", s.peak_picture_bytes}};
+            {"peak_picture_bytes", s.peak_picture_bytes},
+            {"slow_frames", std::move(slow)}};
 }
 
 }  // namespace
@@ -144,7 +152,7 @@ nlohmann::ordered_json Driver::dump_state() {
     state["photo_library"] = platform_.photo_library();
     state["temp_files"] = platform_files::list_files(engine_.assets().temp_dir());
     if (draw_frames_)
-        state["frame_stats"] = frame_stats_section(frame_stats_.summary());
+        state["frame_stats"] = frame_stats_section(frame_stats_);
     if (on_dump)
         engine_.guarded([&] { on_dump(state); });
     return state;

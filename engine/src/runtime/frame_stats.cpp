@@ -29,7 +29,10 @@ std::string spread_text(const char* name, const FrameStats::Spread& s) {
 
 }  // namespace
 
-void FrameStats::add(double step_ms, double render_ms, size_t picture_bytes) {
+void FrameStats::add(double step_ms, double render_ms, size_t picture_bytes,
+                     const std::function<std::string()>& on_screen) {
+    if (step_ms > budget_ms && slow_.size() < max_slow_frames)
+        slow_.push_back({steps_.size(), step_ms, render_ms, on_screen ? on_screen() : ""});
     steps_.push_back(step_ms);
     renders_.push_back(render_ms);
     over_budget_ += step_ms > budget_ms;

@@ -77,8 +77,9 @@ std::unique_ptr<engine::Image> Dressup::draw_head() {
     const auto centre = ctx_.render.record_centre(catalogues::dressup, record);
     if (!size || !centre)
         return nullptr;
-    auto head = ctx_.assets.new_image(ctx_.game_config.makeup_head_file_name, size->x, size->y,
-                                      engine::Assets::Dir::temp);
+    // Made at the size it is shown (one unit over its record), decoded ahead at that size.
+    auto head = ctx_.assets.new_image(ctx_.game_config.makeup_head_file_name, size->x + 1,
+                                      size->y + 1, engine::Assets::Dir::temp);
     if (!head) {
         // Only a cleared temporary directory loses the head file: she is never shown headless.
         ctx_.console.print("No head image; drawing the catalogue head of " + record);
@@ -97,12 +98,11 @@ void Dressup::put_makeup_item(DressupLayer layer, const Slot& slot, double sx, d
     engine::Group* group = layers ? (layers->*layer).get() : nullptr;
     if (!group || !slot)
         return;
+    // Made at the size it is shown here, so that it is decoded ahead at that size.
     auto picture = ctx_.render.new_positioned_image_other_key(catalogues::makeup, *slot,
-                                                              catalogues::dressup, *slot);
-    if (!picture)
-        return;
-    picture->set_scale(sx, sy);
-    group->insert(std::move(picture));
+                                                              catalogues::dressup, *slot, sx, sy);
+    if (picture)
+        group->insert(std::move(picture));
 }
 
 void Dressup::put_dressup_item(DressupLayer layer, const Slot& slot) {

@@ -13,6 +13,7 @@ namespace makeover {
 Dressup::Dressup(const SceneContext& ctx)
     : GameScene(ctx, {.screen_name = "dressup scene",
                       .catalogue = catalogues::dressup,
+                      .next_catalogue = catalogues::show,
                       .greeting = "voice_fashionable",
                       .greeting_delay_ms = greeting_delay_ms,
                       .banner_key = "banner_dressup"}),

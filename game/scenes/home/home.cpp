@@ -25,7 +25,9 @@ constexpr engine::Color privacy_stroke_color{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
 Home::Home(const SceneContext& ctx)
-    : GameScene(ctx, {.screen_name = "home scene", .catalogue = catalogues::home}) {}
+    : GameScene(ctx, {.screen_name = "home scene",
+                      .catalogue = catalogues::home,
+                      .next_catalogue = catalogues::spa}) {}
 
 void Home::tear_down(engine::Group& view) {
     ctx_.console.print("Removing scene objects... " + std::to_string(view.child_count()));

@@ -25,6 +25,7 @@ Makeup::Makeup(const SceneContext& ctx)
     : DeskScene(ctx,
                 {.screen_name = "makeup scene",
                  .catalogue = catalogues::makeup,
+                 .next_catalogue = catalogues::dressup,
                  .greeting = "voice_experimenting",
                  .greeting_delay_ms = greeting_delay_ms,
                  .banner_key = "banner_makeup"},

@@ -13,6 +13,7 @@ Spa::Spa(const SceneContext& ctx)
     : DeskScene(ctx,
                 {.screen_name = "spa scene",
                  .catalogue = catalogues::spa,
+                 .next_catalogue = catalogues::makeup,
                  .greeting = "voice_time",
                  .greeting_delay_ms = greeting_delay_ms,
                  .banner_key = "banner_spa"},

@@ -371,6 +371,11 @@ TEST_F(DriverTest, DrawnFramesAreCountedAndTimedInTheDump) {
     EXPECT_GE(stats["step_ms"]["max"].get<double>(), stats["render_ms"]["max"].get<double>());
     EXPECT_TRUE(stats["over_budget"].is_number());
     EXPECT_TRUE(stats["peak_picture_bytes"].is_number());
+    // Frames over budget, each with what it showed (none, most likely, on an idle machine).
+    ASSERT_TRUE(stats["slow_frames"].is_array());
+    EXPECT_EQ(stats["slow_frames"].size(), driver_.frame_stats().slow_frames().size());
+    for (const auto& slow : stats["slow_frames"])
+        EXPECT_NE(slow["on_screen"].get<std::string>().find("scene "), std::string::npos) << slow;
     EXPECT_EQ(driver_.frame_stats().summary().frames, 7u);
 }
 

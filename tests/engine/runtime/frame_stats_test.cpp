@@ -29,5 +29,26 @@ TEST(FrameStats, PercentilesAreNearestRankAndTheBudgetIsASixtiethOfASecond) {
     EXPECT_NE(line.find("over 16.7 ms 84"), std::string::npos) << line;
 }
 
+TEST(FrameStats, SlowFramesAreListedWithWhatTheyShowed) {
+    FrameStats stats;
+    int asked = 0;
+    const auto on_screen = [&asked] { return "scene " + std::to_string(++asked); };
+    for (double ms : {5.0, 16.6, 16.8, 3.0, 40.0})
+        stats.add(ms, ms / 2, 0, on_screen);
+    stats.add(30, 1, 0);  // nothing to say what it showed
+    ASSERT_EQ(stats.slow_frames().size(), 3u);
+    EXPECT_EQ(asked, 2);  // asked only of the frames over budget
+    EXPECT_EQ(stats.slow_frames()[0].frame, 2u);
+    EXPECT_EQ(stats.slow_frames()[0].on_screen, "scene 1");
+    EXPECT_DOUBLE_EQ(stats.slow_frames()[1].render_ms, 20);
+    EXPECT_EQ(stats.slow_frames()[1].frame, 4u);
+    EXPECT_EQ(stats.slow_frames()[2].on_screen, "");
+    // Only the first ones are kept.
+    for (size_t i = 0; i < FrameStats::max_slow_frames; ++i)
+        stats.add(20, 1, 0);
+    EXPECT_EQ(stats.slow_frames().size(), FrameStats::max_slow_frames);
+    EXPECT_EQ(stats.summary().over_budget, FrameStats::max_slow_frames + 3);
+}
+
 }  // namespace
 }  // namespace engine
