@@ -21,6 +21,11 @@ class DeskScene : public GameScene {
     std::unique_ptr<engine::Group> draw_lower_nav();
     // Marks the dot of current_item_set_index active, all others inactive.
     void active_current_index();
+    // The desk's table, which the finger turns the pages on (desk_items_group made first).
+    std::unique_ptr<engine::Image> new_desk_surface();
+    // Puts the table into `desk`, on a tall phone continued down to the screen's bottom; answers
+    // it, or null without one.
+    engine::Image* insert_desk_surface(engine::Group& desk, std::unique_ptr<engine::Image> surface);
     // The swipe on the desk surface.
     bool desk_menu_slide(const engine::TouchEvent& e);
     // Turns the page or springs back as the swipe ends.

@@ -1,11 +1,9 @@
 #include "engine/engine.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/audio_library.hpp"
-#include "game/lib/desk_slide.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
-#include "game/scenes/backdrop_bleed.hpp"
 #include "game/scenes/scene_objects.hpp"
 #include "game/scenes/spa/spa.hpp"
 
@@ -53,21 +51,12 @@ std::unique_ptr<engine::Group> Spa::draw_desk_and_items() {
     auto items = std::make_unique<engine::Group>();
     desk_items_group = items->handle_as<engine::Group>();
 
-    auto surface = ctx_.render.new_positioned_image(catalogues::makeup, "table");
-    if (surface) {
-        surface->attach<DeskSlide>().desk_items_group = desk_items_group;
-        surface->on_touch = [this](const engine::TouchEvent& e) { return desk_menu_slide(e); };
-    }
+    auto surface = new_desk_surface();
     for (int i = 1; i <= int(item_names.size()); ++i)
         draw_desk_item(*items, i, item_names[size_t(i - 1)]);
 
-    if (surface) {
-        engine::Image* shown = desk->insert(std::move(surface));
+    if (engine::Image* shown = insert_desk_surface(*desk, std::move(surface)))
         desk_surface = shown->handle();
-        // On a tall phone the desk's front goes on to the screen's bottom.
-        bleed_backdrop_to_screen(ctx_.screen, ctx_.render, catalogues::makeup, "table", *desk,
-                                 *shown, BleedEdges::bottom);
-    }
     desk->insert(std::move(items));
     low_nav_group = desk->insert(draw_lower_nav())->handle_as<engine::Group>();
     show_active_dot(low_nav_group.get(), 1, int(item_names.size()));

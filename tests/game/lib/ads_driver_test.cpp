@@ -44,6 +44,15 @@ class AdsOnline : public testing::Test {
     void serve(const Table& ads, const std::string& tag = "v1") {
         server.write(kKey + "/config.json", Table{{"ads", ads}, {"tag", tag}}.dump());
     }
+    // A document whose catalogue holds one game, `game_1`, with its page.
+    void serve_one_game() {
+        server.write(kKey + "/config.json", Table{{"more_games",
+                                                   {{"game_1",
+                                                     {{"title", "Pony Dress-Up"},
+                                                      {"description", "Dress the ponies."},
+                                                      {"url", "https://example.com/games/pony"}}}}}}
+                                                .dump());
+    }
     // A Google free game of this network behaviour that has taken the served document.
     std::unique_ptr<AdsGame> start(const std::string& behaviour = "fill",
                                    const std::string& platform = "Linux",
@@ -184,12 +193,7 @@ TEST_F(AdsOnline, WithoutFillButWithAdsReachableTheCatalogueIsOfferedAndClosingG
 // The same break with the real catalogue: a game's tap opens its page and keeps the dialog, its
 // close circle goes on to the next scene.
 TEST_F(AdsOnline, TheCatalogueOfABreakOpensAGamesPageAndItsCloseCircleGoesOn) {
-    server.write(kKey + "/config.json", Table{{"more_games",
-                                               {{"game_1",
-                                                 {{"title", "Pony Dress-Up"},
-                                                  {"description", "Dress the ponies."},
-                                                  {"url", "https://example.com/games/pony"}}}}}}
-                                            .dump());
+    serve_one_game();
     auto game = start("no-fill", "Linux", true);
     game->run(kEnterSpa);
     game->run(std::string("wait 700\n") + kNext + "wait 450\n");
@@ -208,12 +212,7 @@ TEST_F(AdsOnline, TheCatalogueOfABreakOpensAGamesPageAndItsCloseCircleGoesOn) {
 // window, which goes on as the close circle does; opened from the top menu it has none. The
 // break's catalogue is kept in the build tree (screens/) at a phone's and a tablet's size.
 TEST_F(AdsOnline, TheCatalogueOfABreakHasAPlayButtonThatGoesOnAsItsCloseCircleDoes) {
-    server.write(kKey + "/config.json", Table{{"more_games",
-                                               {{"game_1",
-                                                 {{"title", "Pony Dress-Up"},
-                                                  {"description", "Dress the ponies."},
-                                                  {"url", "https://example.com/games/pony"}}}}}}
-                                            .dump());
+    serve_one_game();
     const std::string screens = std::string(MAKEOVER_BINARY_DIR) + "/screens";
     std::filesystem::create_directories(screens);
     for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}}) {
