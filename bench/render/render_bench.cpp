@@ -12,13 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <random>
-#include <thread>
 
+#include "../../engine/src/display/band_pool.hpp"
 #include "../../engine/src/display/picture_cache.hpp"
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
@@ -226,74 +224,17 @@ void BM_RawPixman_FullRedraw(benchmark::State& state) {
     }
 }
 
-// Threads sharing out the bands of a frame as the renderer's do: the caller draws too, each
-// thread takes the next band as it frees up, and run() returns once every band is done.
+// The renderer's own band threads (the caller's included), sharing out bands of a frame.
 class BandThreads {
   public:
-    explicit BandThreads(int count) {
-        for (int i = 1; i < count; ++i)
-            workers_.emplace_back([this] { work(); });
-    }
-    ~BandThreads() {
-        {
-            std::lock_guard lock(lock_);
-            stopping_ = true;
-        }
-        start_.notify_all();
-        for (auto& worker : workers_)
-            worker.join();
-    }
+    explicit BandThreads(int count) : pool_(shared_) { pool_.set_threads(count); }
     void run(int bands, const std::function<void(int)>& band) {
-        {
-            std::lock_guard lock(lock_);
-            job_ = &band;
-            bands_ = bands;
-            next_ = 0;
-            busy_ = workers_.size();
-            ++generation_;
-        }
-        start_.notify_all();
-        drain();
-        std::unique_lock lock(lock_);
-        done_.wait(lock, [&] { return busy_ == 0; });
+        pool_.run(bands, true, [&band](detail::Painter&, int i) { band(i); });
     }
 
   private:
-    void drain() {
-        for (;;) {
-            int band = 0;
-            {
-                std::lock_guard lock(lock_);
-                if (next_ >= bands_)
-                    return;
-                band = next_++;
-            }
-            (*job_)(band);
-        }
-    }
-    void work() {
-        uint64_t seen = 0;
-        std::unique_lock lock(lock_);
-        for (;;) {
-            start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_)
-                return;
-            seen = generation_;
-            lock.unlock();
-            drain();
-            lock.lock();
-            if (--busy_ == 0)
-                done_.notify_one();
-        }
-    }
-    std::vector<std::thread> workers_;
-    std::mutex lock_;
-    std::condition_variable start_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int bands_ = 0, next_ = 0;
-    size_t busy_ = 0;
-    uint64_t generation_ = 0;
-    bool stopping_ = false;
+    detail::PaintShared shared_;
+    detail::BandPool pool_;
 };
 
 // The renderer's split of a full frame: bands of about 128 rows, as many for every thread.
@@ -539,29 +480,16 @@ void BM_FrameCopyBanded(benchmark::State& state) {
     }
 }
 
+// 1, 2 and 4 threads.
+void over_threads(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(2)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameCopyBanded)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Renderer_FullRedraw)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FrameCopyBanded)->Apply(over_threads);
+BENCHMARK(BM_Renderer_FullRedraw)->Apply(over_threads);
 BENCHMARK(BM_RawPixman_FullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPixman_FullRedrawBanded)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_RawPixman_FullRedrawBanded)->Apply(over_threads);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);
