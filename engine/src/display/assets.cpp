@@ -244,6 +244,32 @@ void Assets::poll() {
     for (const std::string& line : std::exchange(cache_->failures, {}))
         if (on_log)
             on_log(line);
+    std::vector<Waiting> ready;
+    std::erase_if(waiting_, [&ready](Waiting& waiting) {
+        if (!waiting.image->ready())
+            return false;
+        ready.push_back(std::move(waiting));
+        return true;
+    });
+    for (Waiting& waiting : ready)
+        waiting.then(std::move(waiting.image));
+}
+
+void Assets::when_ready(std::unique_ptr<Image> image, WhenReady then) {
+    if (image->ready())
+        then(std::move(image));
+    else
+        waiting_.push_back({std::move(image), std::move(then)});
+}
+
+void Assets::finish_when_ready() {
+    // An action may ask for more: those are finished too.
+    while (!waiting_.empty()) {
+        Waiting waiting = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        static_cast<void>(waiting.image->raster());  // takes its pixels, waiting for them
+        waiting.then(std::move(waiting.image));
+    }
 }
 
 std::string Assets::variant_path(const std::string& relative, Dir dir) const {

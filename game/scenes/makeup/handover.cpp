@@ -20,6 +20,8 @@ void Makeup::capture_head() {
     if (model)
         model->to_front();
     auto& renderer = ctx_.renderer;
+    // The items chosen last belong in the picture, even those still being decoded.
+    ctx_.assets.finish_when_ready();
     if (heads) {
         // Strokes still waiting for the next frame belong in the picture.
         renderer.process_canvases(*heads);
