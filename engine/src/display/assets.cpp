@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "codecs.hpp"
 #include "decode_pool.hpp"
 
 namespace engine {
@@ -21,9 +22,14 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// The picture a waiting save will write, decoded from its bytes.
+// The picture a waiting save will write, as a decode of the file gives it: worked out from the
+// saved picture when the decode would keep its size, else decoded from its bytes.
 DecodeResult decode_waiting(const FileSaves::Pending& waiting, const std::string& path,
                             DecodeFit fit) {
+    if (const auto& saved = waiting.raster();
+        saved && saved->width() > 0 && saved->height() > 0 &&
+        decode_factor(saved->width(), saved->height(), fit) == 1)
+        return {detail::png_round_trip(*saved), {}, saved->width(), saved->height()};
     const auto png = waiting.png();
     if (!png)
         return {nullptr, path + ": the picture could not be encoded"};

@@ -86,6 +86,10 @@ bool FileSaves::Pending::removed() const {
     return !job_->raster;
 }
 
+const std::shared_ptr<const Raster>& FileSaves::Pending::raster() const {
+    return job_->raster;
+}
+
 std::shared_ptr<const std::string> FileSaves::Pending::png() const {
     return job_->raster ? encoded(*job_) : nullptr;
 }

@@ -50,6 +50,21 @@ void straight_row(const Raster& raster, int y, unsigned char* out) {
     }
 }
 
+}  // namespace
+
+std::shared_ptr<Raster> png_round_trip(const Raster& raster) {
+    auto copy = std::make_shared<Raster>(raster.width(), raster.height());
+    const size_t width = size_t(raster.width());
+    for (int y = 0; y < raster.height(); ++y) {
+        uint32_t* row = copy->data() + size_t(y) * width;
+        straight_row(raster, y, reinterpret_cast<unsigned char*>(row));
+        rgba_to_premultiplied(row, width);
+    }
+    return copy;
+}
+
+namespace {
+
 struct Strip {
     int first = 0, rows = 0;
     std::vector<unsigned char> filtered;  // rows * (1 + 4 * width) bytes
