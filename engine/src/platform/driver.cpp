@@ -222,10 +222,13 @@ std::string Driver::settle_network(double ms) {
 }
 
 // Pictures that take another's place once decoded are in place before the next step reads or
-// touches the tree, so that what a step finds never depends on the decoders' timing.
+// touches the tree, so that what a step finds never depends on the decoders' timing. A device's
+// frames give those decodes their time; the wait here is no part of a frame's step.
 void Driver::settle_pictures() {
+    const auto start = std::chrono::steady_clock::now();
     engine_.guarded([&] { engine_.assets().finish_when_ready(); });
     engine_.stage().collect();
+    step_start_ += std::chrono::steady_clock::now() - start;
 }
 
 std::string Driver::execute(const DriverCommand& c) {
