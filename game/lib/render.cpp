@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "game/lib/catalogue_registry.hpp"
+#include "game/lib/while_alive.hpp"
 
 namespace makeover {
 
@@ -211,6 +212,28 @@ engine::Image* Render::position_group_and_insert_image(engine::Group& group,
         return nullptr;
     image->set_position(0, 0);
     return group.insert(std::move(image));
+}
+
+void Render::replace_group_image(engine::Group& group, const std::string& scene,
+                                 const std::string& name) {
+    auto* awaited = group.data<AwaitedImage>();
+    const uint64_t asked = ++(awaited ? *awaited : group.attach<AwaitedImage>()).asked;
+    auto image = get_image_info(scene, name) ? new_image(scene, name) : nullptr;
+    if (!image) {
+        clear_display_group(&group);
+        return;
+    }
+    auto put_in = [this, target = group.handle_as<engine::Group>(), asked, scene,
+                   name](std::unique_ptr<engine::Image> ready) {
+        engine::Group* group = target.get();
+        if (!group || group->data<AwaitedImage>()->asked != asked)
+            return;
+        clear_display_group(group);
+        position_group(*group, scene, name);
+        ready->set_position(0, 0);
+        group->insert(std::move(ready));
+    };
+    assets_.when_ready(std::move(image), guarded_by(life_, std::move(put_in)));
 }
 
 std::unique_ptr<engine::Image> Render::new_positioned_image_other_key(

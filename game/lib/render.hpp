@@ -22,6 +22,12 @@ namespace makeover {
 
 class CatalogueRegistry;
 
+// Carried by a group whose picture is being replaced: counts the replacements asked for, so that
+// only the latest is put in.
+struct AwaitedImage : engine::ObjectData {
+    uint64_t asked = 0;
+};
+
 // The annotations of an image made from a catalogue record.
 struct CatalogImage : engine::ObjectData {
     std::string json_image_key;
@@ -64,6 +70,11 @@ class Render {
                                         const std::string& name);
     engine::Image* position_group_and_insert_image(engine::Group& group, const std::string& scene,
                                                    const std::string& name);
+    // As clearing the group and position_group_and_insert_image, once the new picture can be
+    // drawn without a wait (engine::Assets::when_ready): until then the group shows what it
+    // showed, never an empty place. A later call or clear_display_group drops one still waiting.
+    void replace_group_image(engine::Group& group, const std::string& scene,
+                             const std::string& name);
     std::unique_ptr<engine::Image> new_positioned_image_other_key(
         const std::string& scene, const std::string& name, const std::string& other_scene,
         const std::string& other_name, double scale_x = 1, double scale_y = 1);
@@ -76,6 +87,7 @@ class Render {
     std::string get_mask_file_name(const std::string& name) const;
     std::optional<engine::Mask> new_mask(const std::string& scene, const std::string& file);
 
+    // Empties the group; a replacement still waiting for its picture is dropped.
     static void clear_display_group(engine::Group* group);
     static engine::DisplayObject* find_object(const engine::Group& group,
                                               const std::string& file_name);
@@ -98,6 +110,8 @@ class Render {
     engine::Stage& stage_;
     CatalogueRegistry& catalogues_;
     const engine::Console& console_;
+    // What the render hands to the assets to do later does nothing once it is gone.
+    std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
 }  // namespace makeover

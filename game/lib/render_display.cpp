@@ -25,6 +25,8 @@ int hex_pair(const std::string& text, size_t at) {
 void Render::clear_display_group(engine::Group* group) {
     if (!group)
         return;
+    if (auto* awaited = group->data<AwaitedImage>())
+        ++awaited->asked;
     for (size_t n = group->child_count(); n > 0; --n)
         group->destroy_child(group->child_at(0));
 }

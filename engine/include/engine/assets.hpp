@@ -58,6 +58,16 @@ class Assets {
     // picture a scene is about to show. Empty when each picture is decoded where it is asked for.
     [[nodiscard]] PictureHold hold_picture(const std::string& relative, double width, double height,
                                            Dir dir = Dir::resource);
+    // Hands `image` to `then` on the event thread once it can be drawn without waiting for its
+    // decode: at once when it can, else at the first frame after (poll()). A picture that takes
+    // the place of one on screen is so put in only when ready, the old one shown meanwhile.
+    using WhenReady = std::function<void(std::unique_ptr<Image>)>;
+    void when_ready(std::unique_ptr<Image> image, WhenReady then);
+    // Hands over every image still waiting now, in the order asked, their decodes finished here
+    // when need be: for whatever must see the tree as the taps asked for it (a capture, the
+    // driver's next step).
+    void finish_when_ready();
+
     // A mask from exactly that file (no variant lookup: the caller picks the variant).
     std::optional<Mask> new_mask(const std::string& relative, Dir dir = Dir::resource);
 
@@ -67,7 +77,7 @@ class Assets {
     FileSaves& saves() { return *saves_; }
 
     // Event thread, every frame: settles the decodes that finished and logs those that failed,
-    // and calls the completions of the saves done.
+    // hands over the images that became ready and calls the completions of the saves done.
     void poll();
 
   private:
@@ -94,6 +104,11 @@ class Assets {
     const bool decode_ahead_;
     std::shared_ptr<Cache> cache_;
     std::vector<std::weak_ptr<detail::DecodeJob>> decoding_;
+    struct Waiting {
+        std::unique_ptr<Image> image;
+        WhenReady then;
+    };
+    std::vector<Waiting> waiting_;  // for when_ready, in the order asked
     std::unique_ptr<FileSaves> saves_;
     std::unique_ptr<detail::DecodePool> decoders_;  // joined first
 };

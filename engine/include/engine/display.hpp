@@ -275,11 +275,12 @@ struct Pixels {
 
 // The pixels of a picture still being decoded on another thread. take() hands them over (none
 // when the file could not be decoded), waiting for them when they are not ready; it is called on
-// the event thread only.
+// the event thread only. ready() answers, without waiting, whether take() would not wait.
 class PendingPicture {
   public:
     virtual ~PendingPicture() = default;
     virtual Pixels take() = 0;
+    virtual bool ready() const = 0;
 };
 
 class Image : public DisplayObject {
@@ -304,6 +305,8 @@ class Image : public DisplayObject {
     }
     // Whether the pixels are still to be taken from a pending picture.
     bool pending() const { return pending_ != nullptr; }
+    // Whether the image can be drawn without waiting for its pixels.
+    bool ready() const { return !pending_ || pending_->ready(); }
     void set_raster(std::shared_ptr<const Raster> r);
     const std::string& path() const { return path_; }
 

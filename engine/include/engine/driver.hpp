@@ -110,6 +110,7 @@ class Driver {
     std::string settle_network(double ms);
     std::string monkey(uint64_t events);
     std::string check_invariants();
+    void settle_pictures();
     void frame();
     void advance(double ms);
     // A frame's step runs from the end of the frame before; writing files and waiting for the

@@ -48,6 +48,8 @@ class FileSaves {
         // The PNG bytes (null when removed or not encodable); any thread. Encoded by the caller
         // when the worker has not come to them yet.
         std::shared_ptr<const std::string> png() const;
+        // The picture to be saved (null when removed).
+        const std::shared_ptr<const Raster>& raster() const;
 
       private:
         friend class FileSaves;

@@ -66,7 +66,9 @@ int decode_factor(int width, int height, DecodeFit fit);
 DecodeResult decode_image_file(const std::string& path, DecodeFit fit = {});
 DecodeResult decode_image_memory(const void* data, size_t size, DecodeFit fit = {});
 // The bytes of a PNG file of the raster (what write_png writes); nullopt for an empty one.
-std::optional<std::string> encode_png(const Raster& raster);
+// Its strips are deflated side by side, or on the calling thread alone (the same bytes) for work
+// in the background, which leaves the other cores to the frames.
+std::optional<std::string> encode_png(const Raster& raster, bool on_one_thread = false);
 // Replace the file atomically (see files.hpp); false when it could not be written.
 [[nodiscard]] bool write_png(const Raster& raster, const std::string& path);
 bool write_jpeg(const Raster& raster, const std::string& path, double quality);  // quality 0..1

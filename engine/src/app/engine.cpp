@@ -138,7 +138,7 @@ void Engine::step_frame(bool draw) {
     guarded([&] { m.particles.update(frame_ms); });
     guarded([&] { m.audio->update(t); });
     guarded([&] { m.http->poll(); });
-    m.assets.poll();
+    guarded([&] { m.assets.poll(); });
     m.stage.collect();
     guarded([&] {
         if (draw)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "codecs.hpp"
 #include "decode_pool.hpp"
 
 namespace engine {
@@ -21,9 +22,14 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// The picture a waiting save will write, decoded from its bytes.
+// The picture a waiting save will write, as a decode of the file gives it: worked out from the
+// saved picture when the decode would keep its size, else decoded from its bytes.
 DecodeResult decode_waiting(const FileSaves::Pending& waiting, const std::string& path,
                             DecodeFit fit) {
+    if (const auto& saved = waiting.raster();
+        saved && saved->width() > 0 && saved->height() > 0 &&
+        decode_factor(saved->width(), saved->height(), fit) == 1)
+        return {detail::png_round_trip(*saved), {}, saved->width(), saved->height()};
     const auto png = waiting.png();
     if (!png)
         return {nullptr, path + ": the picture could not be encoded"};
@@ -244,6 +250,32 @@ void Assets::poll() {
     for (const std::string& line : std::exchange(cache_->failures, {}))
         if (on_log)
             on_log(line);
+    std::vector<Waiting> ready;
+    std::erase_if(waiting_, [&ready](Waiting& waiting) {
+        if (!waiting.image->ready())
+            return false;
+        ready.push_back(std::move(waiting));
+        return true;
+    });
+    for (Waiting& waiting : ready)
+        waiting.then(std::move(waiting.image));
+}
+
+void Assets::when_ready(std::unique_ptr<Image> image, WhenReady then) {
+    if (image->ready())
+        then(std::move(image));
+    else
+        waiting_.push_back({std::move(image), std::move(then)});
+}
+
+void Assets::finish_when_ready() {
+    // An action may ask for more: those are finished too.
+    while (!waiting_.empty()) {
+        Waiting waiting = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        static_cast<void>(waiting.image->raster());  // takes its pixels, waiting for them
+        waiting.then(std::move(waiting.image));
+    }
 }
 
 std::string Assets::variant_path(const std::string& relative, Dir dir) const {

@@ -43,7 +43,10 @@ void rgba_to_premultiplied(uint32_t* pixels, size_t count);
 
 DecodeResult decode_png(ByteSource& source, DecodeFit fit);
 DecodeResult decode_jpeg(ByteSource& source, DecodeFit fit);
-std::optional<std::string> png_bytes(const Raster& raster);
+std::optional<std::string> png_bytes(const Raster& raster, bool on_one_thread = false);
+// The pixels a full-size decode of png_bytes(raster) gives, without encoding: the same rounding
+// of the colours to straight alpha and back.
+std::shared_ptr<Raster> png_round_trip(const Raster& raster);
 bool encode_png_file(const Raster& raster, const std::string& path);
 bool encode_jpeg_file(const Raster& raster, const std::string& path, int quality);
 

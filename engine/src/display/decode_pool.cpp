@@ -58,6 +58,11 @@ Pixels DecodeJob::take() {
     return {result_.raster, shown_};
 }
 
+bool DecodeJob::ready() const {
+    std::lock_guard lock(lock_);
+    return state_ == State::finished;
+}
+
 bool DecodeJob::settle_if_done() {
     {
         std::lock_guard lock(lock_);

@@ -32,6 +32,7 @@ class DecodeJob : public PendingPicture {
     bool run();
     // The pixels, decoding or waiting for them first when needed.
     Pixels take() override;
+    bool ready() const override;
     // Settles a finished job; answers whether it is finished.
     bool settle_if_done();
 
@@ -43,7 +44,7 @@ class DecodeJob : public PendingPicture {
     const double width_, height_;
     Settle on_settle_;
     const Read read_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable finished_;
     State state_ = State::queued;
     DecodeResult result_;

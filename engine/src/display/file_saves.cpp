@@ -11,6 +11,7 @@ struct FileSaves::Job {
     std::string path;
     std::shared_ptr<const Raster> raster;  // null: a removal
     Done done;
+    bool in_background = false;  // encoded on one thread, leaving the other cores to the frames
     std::once_flag encoding;
     std::shared_ptr<const std::string> png;  // set once, by whoever needs the bytes first
 };
@@ -51,6 +52,7 @@ void FileSaves::save_png(std::shared_ptr<const Raster> raster, std::string path,
     auto job = std::make_shared<Job>();
     job->path = std::move(path);
     job->raster = std::move(raster);
+    job->in_background = worker_.joinable();
     job->done = std::move(done);
     queue(std::move(job));
 }
@@ -63,7 +65,7 @@ void FileSaves::remove(std::string path) {
 
 std::shared_ptr<const std::string> FileSaves::encoded(Job& job) {
     std::call_once(job.encoding, [&job] {
-        std::optional<std::string> bytes = encode_png(*job.raster);
+        std::optional<std::string> bytes = encode_png(*job.raster, job.in_background);
         job.png = bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
     });
     return job.png;
@@ -84,6 +86,10 @@ std::optional<FileSaves::Pending> FileSaves::pending(const std::string& path) {
 
 bool FileSaves::Pending::removed() const {
     return !job_->raster;
+}
+
+const std::shared_ptr<const Raster>& FileSaves::Pending::raster() const {
+    return job_->raster;
 }
 
 std::shared_ptr<const std::string> FileSaves::Pending::png() const {

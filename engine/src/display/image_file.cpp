@@ -126,8 +126,8 @@ DecodeResult decode_image_file(const std::string& path, DecodeFit fit) {
     return result;
 }
 
-std::optional<std::string> encode_png(const Raster& raster) {
-    return detail::png_bytes(raster);
+std::optional<std::string> encode_png(const Raster& raster, bool on_one_thread) {
+    return detail::png_bytes(raster, on_one_thread);
 }
 
 bool write_png(const Raster& raster, const std::string& path) {

@@ -3,7 +3,9 @@
 // picture takes several frames' time. The rows are filtered ("Up") and each strip deflated on a
 // thread of its own, primed with the 32 KiB before it and ended on a byte boundary, so that the
 // strips join into the one zlib stream of a PNG file that any reader reads; the threads are
-// joined before the file is written.
+// joined before the file is written. In the background (the asset service's saves) the strips are
+// deflated one after another on that thread: the same bytes, and the other cores left to the
+// frames.
 // Encoded into memory first, so that a picture saved in the background can be read before its
 // file is on the disk.
 #include <zlib.h>
@@ -49,6 +51,21 @@ void straight_row(const Raster& raster, int y, unsigned char* out) {
         o[3] = static_cast<unsigned char>(a);
     }
 }
+
+}  // namespace
+
+std::shared_ptr<Raster> png_round_trip(const Raster& raster) {
+    auto copy = std::make_shared<Raster>(raster.width(), raster.height());
+    const size_t width = size_t(raster.width());
+    for (int y = 0; y < raster.height(); ++y) {
+        uint32_t* row = copy->data() + size_t(y) * width;
+        straight_row(raster, y, reinterpret_cast<unsigned char*>(row));
+        rgba_to_premultiplied(row, width);
+    }
+    return copy;
+}
+
+namespace {
 
 struct Strip {
     int first = 0, rows = 0;
@@ -96,8 +113,13 @@ void deflate_strip(Strip& strip, const Strip* before, bool last) {
     deflateEnd(&z);
 }
 
-// Runs job(i) for i in 0..count-1, the caller taking the first.
-void side_by_side(int count, const std::function<void(int)>& job) {
+// Runs job(i) for i in 0..count-1, the caller taking the first (or all of them, in order).
+void side_by_side(int count, const std::function<void(int)>& job, bool on_one_thread) {
+    if (on_one_thread) {
+        for (int i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
     std::vector<std::thread> others;
     for (int i = 1; i < count; ++i)
         others.emplace_back(job, i);
@@ -128,7 +150,7 @@ void put_chunk(std::string& out, const char* type, const unsigned char* data, si
 
 }  // namespace
 
-std::optional<std::string> png_bytes(const Raster& raster) {
+std::optional<std::string> png_bytes(const Raster& raster, bool on_one_thread) {
     const int w = raster.width(), h = raster.height();
     if (w <= 0 || h <= 0)
         return std::nullopt;
@@ -139,10 +161,15 @@ std::optional<std::string> png_bytes(const Raster& raster) {
         strips[size_t(i)].first = int(int64_t(h) * i / count);
         strips[size_t(i)].rows = int(int64_t(h) * (i + 1) / count) - strips[size_t(i)].first;
     }
-    side_by_side(count, [&](int i) { filter_strip(raster, strips[size_t(i)]); });
-    side_by_side(count, [&](int i) {
-        deflate_strip(strips[size_t(i)], i > 0 ? &strips[size_t(i - 1)] : nullptr, i == count - 1);
-    });
+    side_by_side(
+        count, [&](int i) { filter_strip(raster, strips[size_t(i)]); }, on_one_thread);
+    side_by_side(
+        count,
+        [&](int i) {
+            deflate_strip(strips[size_t(i)], i > 0 ? &strips[size_t(i - 1)] : nullptr,
+                          i == count - 1);
+        },
+        on_one_thread);
     uLong adler = strips[0].adler;
     for (int i = 1; i < count; ++i)
         adler = adler32_combine(adler, strips[size_t(i)].adler,

@@ -68,11 +68,15 @@ int Driver::run_script(std::string_view script) {
     }
     restart_step_clock();
     next_frame_ = step_start_;
-    // A run ends with what the game saved on the disk, for whoever reads the files next.
+    // A run ends with what the game saved on the disk, for whoever reads the files next, and with
+    // the pictures asked for in place.
     struct SavesFinished {
-        Engine& engine;
-        ~SavesFinished() { engine.assets().saves().finish(); }
-    } saves_finished{engine_};
+        Driver& driver;
+        ~SavesFinished() {
+            driver.settle_pictures();
+            driver.engine_.assets().saves().finish();
+        }
+    } saves_finished{*this};
     for (const auto& command : parsed.commands) {
         command_ = &command;
         struct Done {
@@ -217,8 +221,20 @@ std::string Driver::settle_network(double ms) {
     }
 }
 
+// Pictures that take another's place once decoded are in place before the next step reads or
+// touches the tree, so that what a step finds never depends on the decoders' timing. A device's
+// frames give those decodes their time; the wait here is no part of a frame's step.
+void Driver::settle_pictures() {
+    const auto start = std::chrono::steady_clock::now();
+    engine_.guarded([&] { engine_.assets().finish_when_ready(); });
+    engine_.stage().collect();
+    step_start_ += std::chrono::steady_clock::now() - start;
+}
+
 std::string Driver::execute(const DriverCommand& c) {
     const auto& n = c.numbers;
+    if (c.name != "wait")
+        settle_pictures();
     if (c.name == "wait") {
         advance(n[0]);
     } else if (c.name == "touch") {

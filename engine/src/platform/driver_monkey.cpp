@@ -94,6 +94,7 @@ std::string Driver::monkey(uint64_t events) {
     for (uint64_t n = 1; n <= events && !quit_; ++n) {
         run.event = n;
         std::string failure;
+        settle_pictures();
         for (const DriverCommand& command : player.next()) {
             played.push_back(command.text);
             if (auto why = execute(command); !why.empty()) {
@@ -106,6 +107,7 @@ std::string Driver::monkey(uint64_t events) {
             engine_.dispatch_system({SystemEventType::exit});
             quit_ = true;
         }
+        settle_pictures();
         player.observe();
         if (failure.empty())
             failure = invariants.check();

@@ -20,16 +20,16 @@ void Makeup::capture_head() {
     if (model)
         model->to_front();
     auto& renderer = ctx_.renderer;
+    // The items chosen last belong in the picture, even those still being decoded.
+    ctx_.assets.finish_when_ready();
     if (heads) {
         // Strokes still waiting for the next frame belong in the picture.
         renderer.process_canvases(*heads);
-        if (auto captured = renderer.capture(*heads)) {
-            const engine::Point centre = ctx_.render.record_centre(catalogues::makeup, "body_ruby")
-                                             .value_or(engine::Point{});
-            captured->set_position(centre.x, centre.y);
+        // The heads' pixels as shown, drawn once: the picture saved.
+        if (auto captured = renderer.rasterize(*heads)) {
             const std::string& file = ctx_.game_config.makeup_head_file_name;
             ctx_.assets.saves().save_png(
-                renderer.rasterize(*captured), temp_path(file),
+                std::move(captured), temp_path(file),
                 [&console = ctx_.console, file](bool written) {
                     if (!written)
                         console.print("Unable to save the head picture: " + file);

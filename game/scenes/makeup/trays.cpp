@@ -129,12 +129,13 @@ void MakeupTrays::put_on(const std::string& category, const std::string& name, b
 void MakeupTrays::replace(engine::Handle<engine::Group>& group, Slot* slot, const std::string& name,
                           bool stop) {
     engine::Group* target = group.get();
-    Render::clear_display_group(target);
     if (stop) {
+        Render::clear_display_group(target);
         slot->reset();
     } else {
+        // The item shown stays until its replacement's picture is decoded: a frame or two.
         if (target)
-            ctx_.render.position_group_and_insert_image(*target, catalogues::makeup, name);
+            ctx_.render.replace_group_image(*target, catalogues::makeup, name);
         *slot = name;
     }
     ctx_.game_config.play_random(ctx_.game_config.makeup_voiceovers);

@@ -189,5 +189,57 @@ TEST_F(AssetsTest, AHeldPictureIsReadyForTheImageMadeOfItLater) {
     EXPECT_EQ(ahead.held_bytes(), 0u);
 }
 
+// Pixels decoded elsewhere that the test declares ready.
+class Decoding : public PendingPicture {
+  public:
+    Pixels take() override {
+        ++taken;
+        return {testing::solid_raster(4, 4, {1, 0, 0, 1}), nullptr};
+    }
+    bool ready() const override { return done; }
+    bool done = false;
+    int taken = 0;
+};
+
+// An image that takes another's place is handed over only once it can be drawn without a wait:
+// at once when it can, else by the first frame after its decode; finishing hands over every one
+// still waiting, in the order asked, taking their pixels, and those asked for meanwhile too.
+TEST_F(AssetsTest, AnImageWaitingToBeShownIsHandedOverOnceItsPixelsAreReady) {
+    put(res / "images/x.png", 4, 4);
+    Assets a = assets();
+    std::vector<std::string> handed;
+    auto to = [&handed](std::string name) {
+        return [&handed, name](std::unique_ptr<Image> image) {
+            EXPECT_TRUE(image->ready()) << name;
+            handed.push_back(name);
+        };
+    };
+    a.when_ready(a.new_image("images/x.png", 4, 4), to("decoded where asked"));
+    EXPECT_EQ(handed, std::vector<std::string>{"decoded where asked"});
+
+    auto first = std::make_shared<Decoding>(), second = std::make_shared<Decoding>();
+    a.when_ready(std::make_unique<Image>(first, 4, 4), to("first"));
+    a.when_ready(std::make_unique<Image>(second, 4, 4), to("second"));
+    a.poll();
+    EXPECT_EQ(handed.size(), 1u);
+    second->done = true;
+    a.poll();
+    EXPECT_EQ(handed.back(), "second");
+    EXPECT_EQ(first->taken, 0);  // nothing waited for it
+
+    auto third = std::make_shared<Decoding>();
+    a.when_ready(std::make_unique<Image>(third, 4, 4), [&](std::unique_ptr<Image>) {
+        handed.push_back("third");
+        a.when_ready(std::make_unique<Image>(std::make_shared<Decoding>(), 4, 4),
+                     to("asked by the third"));
+    });
+    a.finish_when_ready();
+    EXPECT_EQ(handed, (std::vector<std::string>{"decoded where asked", "second", "first", "third",
+                                                "asked by the third"}));
+    EXPECT_EQ(first->taken, 1);
+    a.poll();
+    EXPECT_EQ(handed.size(), 5u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -126,7 +126,8 @@ TEST(Encode, PngRoundTripKeepsPixelsAndAlpha) {
 }
 
 // A tall picture is written in strips deflated side by side, each reaching back into the one
-// before: the file decodes to every pixel written, transparent and half-transparent ones too.
+// before: the file decodes to every pixel written, transparent and half-transparent ones too;
+// deflated one after another on one thread, the strips make the same bytes.
 TEST(Encode, PngWrittenInStripsRoundTripsEveryPixel) {
     Raster r(203, 997);
     const auto half = testing::solid_raster(1, 1, {1, 0.5f, 0, 0.5f})->pixel(0, 0);
@@ -147,6 +148,7 @@ TEST(Encode, PngWrittenInStripsRoundTripsEveryPixel) {
     for (int i = 0; i < r.width() * r.height(); ++i)
         differing += back.raster->data()[i] != r.data()[i];
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(encode_png(r, true), encode_png(r));
 }
 
 TEST(Encode, JpegRoundTripIsCloseAndOpaque) {

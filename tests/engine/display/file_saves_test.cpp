@@ -2,6 +2,8 @@
 // writes it, readable from memory while it waits, and on the disk before the service goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -167,6 +169,29 @@ TEST_F(FileSavesTest, AssetsReadAFileStillBeingSavedAsItWillBe) {
         }
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("Missing picture file"), std::string::npos) << log[0];
+}
+
+// Every alpha with colours up to it and past it (pixels no premultiplied picture holds): a
+// waiting save read in full is exactly what the decoder makes of the file.
+TEST_F(FileSavesTest, AWaitingSaveReadInFullHasTheFilesPixelsAtEveryAlpha) {
+    auto saved = std::make_shared<Raster>(256, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int a = 0; a < 256; ++a) {
+            const uint32_t c = uint32_t(std::min(255, a * y / 6)), d = uint32_t(255 - a);
+            saved->data()[y * 256 + a] = uint32_t(a) << 24 | c << 16 | d << 8 | uint32_t(a / 2);
+        }
+    const Screen screen = testing::square_screen(100, 100);
+    Assets assets(screen, dir.string(), dir.string(), true);
+    assets.saves().save_png(noise(1500, 1500, 12), (dir / "busy.png").string());
+    assets.saves().save_png(saved, (dir / "every_alpha.png").string());
+    const auto read = assets.load_raster("every_alpha.png", Assets::Dir::temp);
+    assets.saves().finish();
+    const auto from_disk = decode_image_file((dir / "every_alpha.png").string()).raster;
+    ASSERT_TRUE(read && from_disk);
+    ASSERT_EQ(read->width(), 256);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(testing::px(*read, x, y), testing::px(*from_disk, x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ class PendingRed : public PendingPicture {
         ++taken;
         return {solid_raster(10, 10, {1, 0, 0, 1}), nullptr};
     }
+    bool ready() const override { return false; }
     int taken = 0;
 };
 

@@ -129,6 +129,41 @@ TEST_F(DriverTest, TapKeyHitsTheFrontmostShownObjectOnScreen) {
     EXPECT_EQ(log_, (std::vector<std::string>{"tap star at 100"}));
 }
 
+// Pixels whose decode never finishes by itself: only a wait for them takes them.
+class NeverReady : public PendingPicture {
+  public:
+    Pixels take() override { return {std::make_shared<Raster>(4, 4), nullptr}; }
+    bool ready() const override { return false; }
+};
+
+// A picture waiting to take another's place is in place before the next step finds objects or
+// touches the screen, and by the end of the run: what a step finds never depends on how far the
+// decoders got. Waits leave it to the frames.
+TEST_F(DriverTest, APictureWaitingToTakeAnothersPlaceIsInBeforeTheNextStep) {
+    Group& view = *engine_->scenes().current()->view();
+    auto put_in = [&view](const std::string& key) {
+        return [&view, key](std::unique_ptr<Image> image) {
+            image->key = key;
+            image->set_position(100, 100);
+            view.insert(std::move(image));
+        };
+    };
+    auto& assets = engine_->assets();
+    assets.when_ready(std::make_unique<Image>(std::make_shared<NeverReady>(), 40, 40),
+                      put_in("new"));
+    std::vector<size_t> during_the_wait;
+    driver_.on_frame = [&] { during_the_wait.push_back(view.child_count()); };
+    ASSERT_EQ(run("wait 50\ntap-key new"), 0) << (messages_.empty() ? "" : messages_.back());
+    ASSERT_GE(during_the_wait.size(), 3u);
+    EXPECT_EQ(during_the_wait[2], 1u);  // the button alone
+    EXPECT_EQ(view.child_count(), 2u);
+    driver_.on_frame = nullptr;
+    assets.when_ready(std::make_unique<Image>(std::make_shared<NeverReady>(), 40, 40),
+                      put_in("newer"));
+    ASSERT_EQ(run("wait 10"), 0);
+    EXPECT_EQ(view.child_count(), 3u);  // in by the end of the run
+}
+
 TEST_F(DriverTest, TapKeyFallsBackToTheFileName) {
     Group& view = *engine_->scenes().current()->view();
     auto* r = add_rect(view, "", 60, 60);

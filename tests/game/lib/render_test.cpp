@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/support/test_game.hpp"
 
 using makeover::CatalogImage;
@@ -49,7 +52,8 @@ TEST(Layout, ImageVariantFromThePixelScale) {
 
 class Catalogue : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { fill(game); }
+    static void fill(TestGame& game) {
         game.resources.write("json/makeup.json", R"({
             "x.png": {"img_width_px": 10, "img_height_px": 20, "center_x_perc": 50, "center_y_perc": 50},
             "x.jpg": {"img_width_px": 30, "img_height_px": 40, "center_x_perc": 0, "center_y_perc": 0},
@@ -148,6 +152,58 @@ TEST_F(Catalogue, PositionedImagesAndGroups) {
     EXPECT_EQ(
         game.app->helper_library().get_scene_table("makeup")->at("plain.png").at("image_path"),
         "images/makeup/plain.png");
+}
+
+// A group's picture replaced: until the new one can be drawn the group shows the old one where it
+// was, never nothing, and then the new one at its record's place; only the latest replacement
+// comes in, none after the group was emptied, and none once the group or the game is gone.
+TEST_F(Catalogue, AReplacedGroupPictureComesInOnceDecodedAndOnlyTheLatest) {
+    for (const bool decode_ahead : {false, true}) {
+        GameOptions options = screen_options(800, 1424);
+        options.decode_ahead = decode_ahead;
+        TestGame ahead(options);
+        fill(ahead);
+        auto& r = ahead.app->render();
+        auto& assets = ahead.engine->assets();
+        auto shows = [](const engine::Group& group, const char* key, double x) {
+            return group.child_count() == 1 && group.child_at(0)->key == key && group.x() == x;
+        };
+        engine::Group slot;
+        r.position_group_and_insert_image(slot, "makeup", "other");
+        const double other_x = 10 * 4.5 - 25;
+        r.replace_group_image(slot, "makeup", "plain");
+        EXPECT_TRUE(shows(slot, "other.png", other_x) || shows(slot, "plain.png", 425))
+            << decode_ahead;
+        for (int frame = 0; frame < 2000 && !shows(slot, "plain.png", 425); ++frame) {
+            ahead.engine->step_frame(false);
+            EXPECT_TRUE(shows(slot, "other.png", other_x) || shows(slot, "plain.png", 425));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(shows(slot, "plain.png", 425)) << decode_ahead;
+
+        r.replace_group_image(slot, "makeup", "other");
+        r.replace_group_image(slot, "makeup", "x");
+        r.replace_group_image(slot, "makeup", "other");
+        assets.finish_when_ready();
+        EXPECT_TRUE(shows(slot, "other.png", other_x)) << decode_ahead;
+
+        r.replace_group_image(slot, "makeup", "plain");
+        makeover::Render::clear_display_group(&slot);
+        assets.finish_when_ready();
+        EXPECT_EQ(slot.child_count(), 0u) << decode_ahead;
+
+        r.replace_group_image(slot, "makeup", "missing");
+        EXPECT_EQ(slot.child_count(), 0u);
+
+        auto gone = std::make_unique<engine::Group>();
+        r.replace_group_image(*gone, "makeup", "plain");
+        gone.reset();
+        r.replace_group_image(slot, "makeup", "plain");
+        const size_t shown = slot.child_count();
+        ahead.app.reset();
+        assets.finish_when_ready();
+        EXPECT_EQ(slot.child_count(), shown) << decode_ahead;
+    }
 }
 
 TEST_F(Catalogue, MissingRecordsGiveNothingAndLog) {

@@ -148,6 +148,8 @@ struct GameOptions {
     BuildConfig build = BuildConfig::compiled();
     // The desktop platform, whose native layer draws alerts and the text field into the stage.
     bool desktop_platform = false;
+    // Pictures decoded on the asset service's workers, as on a device.
+    bool decode_ahead = false;
     // Makes the HTTP client in place of curl (held back by the headless one as always).
     std::function<std::unique_ptr<engine::Http>()> make_http;
 };
@@ -176,6 +178,7 @@ class TestGame {
         eo.resource_dir = options.resource_dir.empty() ? resources.str() : options.resource_dir;
         eo.temp_dir = temp.str();
         eo.seed = options.seed;
+        eo.decode_ahead = options.decode_ahead;
         auto services = engine::make_headless_services(
             options.info, options.make_http ? options.make_http() : nullptr);
         if (options.desktop_platform)
