@@ -3,14 +3,20 @@
 // the renderer's own device-resolution copies of them straight into a frame that comes out bit
 // for bit the same (the floor the renderer's walking, culling and cairo calls add to); plus
 // partial frames, canvas stamps and one copy of the frame's memory as the machine's yardstick.
+// What the machine allows several threads: the anchor and the frame copy split in the renderer's
+// bands over 1, 2 and 4 threads, the calling thread's included, beside the renderer's own.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <random>
 
+#include "../../engine/src/display/band_pool.hpp"
 #include "../../engine/src/display/picture_cache.hpp"
 #include "engine/display.hpp"
 #include "engine/raster.hpp"
@@ -169,32 +175,108 @@ void composite(pixman_image_t* frame, const std::vector<Composited>& pictures) {
     }
 }
 
-void BM_RawPixman_FullRedraw(benchmark::State& state) {
-    const auto list = seeded_pictures();
-    Stage stage;
-    build_stage(stage, list);
-    Renderer renderer(screen);
-    renderer.set_band_threads(1);
-    renderer.render(stage);
-    renderer.invalidate_all();
-    renderer.render(stage);
-    detail::PictureCache cache(size_t(1) << 30);
-    const auto pictures = composited_pictures(stage, cache);
-    Raster out(frame_w, frame_h);
-    pixman_image_t* frame =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, frame_w, frame_h, out.data(), out.stride());
-    composite(frame, pictures);
-    int differing = 0;
-    for (int i = 0; i < frame_w * frame_h; ++i)
-        differing += out.data()[i] != renderer.frame().data()[i];
-    for (auto _ : state) {
-        composite(frame, pictures);
-        benchmark::DoNotOptimize(out.data());
+// The anchor's pictures and frame beside the renderer's frame of the same list.
+class Anchor {
+  public:
+    Anchor() {
+        build_stage(stage_, seeded_pictures());
+        renderer_.set_band_threads(1);
+        renderer_.render(stage_);
+        renderer_.invalidate_all();
+        renderer_.render(stage_);
+        pictures_ = composited_pictures(stage_, cache_);
+        frame_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, frame_w, frame_h, out_.data(), out_.stride());
     }
-    state.counters["pixels_unlike_renderer"] = differing;
-    pixman_image_unref(frame);
-    for (const Composited& p : pictures)
-        pixman_image_unref(p.image);
+    ~Anchor() {
+        pixman_image_unref(frame_);
+        for (const Composited& p : pictures_)
+            pixman_image_unref(p.image);
+    }
+    Anchor(const Anchor&) = delete;
+    Anchor& operator=(const Anchor&) = delete;
+    pixman_image_t* frame() const { return frame_; }
+    const std::vector<Composited>& pictures() const { return pictures_; }
+    const uint32_t* pixels() const { return out_.data(); }
+    int pixels_unlike_renderer() const {
+        int differing = 0;
+        for (int i = 0; i < frame_w * frame_h; ++i)
+            differing += out_.data()[i] != renderer_.frame().data()[i];
+        return differing;
+    }
+
+  private:
+    Stage stage_;
+    Renderer renderer_{screen};
+    detail::PictureCache cache_{size_t(1) << 30};
+    std::vector<Composited> pictures_;
+    Raster out_{frame_w, frame_h};
+    pixman_image_t* frame_ = nullptr;
+};
+
+void BM_RawPixman_FullRedraw(benchmark::State& state) {
+    const Anchor anchor;
+    composite(anchor.frame(), anchor.pictures());
+    state.counters["pixels_unlike_renderer"] = anchor.pixels_unlike_renderer();
+    for (auto _ : state) {
+        composite(anchor.frame(), anchor.pictures());
+        benchmark::DoNotOptimize(anchor.pixels());
+    }
+}
+
+// The renderer's own band threads (the caller's included), sharing out bands of a frame.
+class BandThreads {
+  public:
+    explicit BandThreads(int count) : pool_(shared_) { pool_.set_threads(count); }
+    void run(int bands, const std::function<void(int)>& band) {
+        pool_.run(bands, true, [&band](detail::Painter&, int i) { band(i); });
+    }
+
+  private:
+    detail::PaintShared shared_;
+    detail::BandPool pool_;
+};
+
+// The renderer's split of a full frame: bands of about 128 rows, as many for every thread.
+struct Bands {
+    int count, rows;
+};
+Bands frame_bands(int threads) {
+    const int count = threads * std::max(1, int(std::lround(frame_h / (128.0 * threads))));
+    return {count, (frame_h + count - 1) / count};
+}
+
+// Rows [y0, y1) of the composited frame.
+void composite_rows(pixman_image_t* frame, const std::vector<Composited>& pictures, int y0,
+                    int y1) {
+    bool first = true;
+    for (const Composited& p : pictures) {
+        const int top = std::max(y0, p.y),
+                  bottom = std::min(y1, p.y + pixman_image_get_height(p.image));
+        if (top < bottom)
+            pixman_image_composite32(first ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, p.image, nullptr,
+                                     frame, 0, top - p.y, 0, 0, p.x, top,
+                                     pixman_image_get_width(p.image), bottom - top);
+        first = false;
+    }
+}
+
+// The anchor drawn in the renderer's bands by 1, 2 or 4 threads: how far plain compositing of
+// the same bytes scales on this machine.
+void BM_RawPixman_FullRedrawBanded(benchmark::State& state) {
+    const Anchor anchor;
+    BandThreads threads(int(state.range(0)));
+    const Bands bands = frame_bands(int(state.range(0)));
+    const std::function<void(int)> band = [&](int i) {
+        composite_rows(anchor.frame(), anchor.pictures(), i * bands.rows,
+                       std::min(frame_h, (i + 1) * bands.rows));
+    };
+    threads.run(bands.count, band);
+    state.counters["pixels_unlike_renderer"] = anchor.pixels_unlike_renderer();
+    for (auto _ : state) {
+        threads.run(bands.count, band);
+        benchmark::DoNotOptimize(anchor.pixels());
+    }
 }
 
 void BM_PlainCairo_FullRedraw(benchmark::State& state) {
@@ -380,15 +462,34 @@ void BM_FrameCopy(benchmark::State& state) {
     }
 }
 
+// The yardstick split the same way: each band's rows copied by whichever thread takes it.
+void BM_FrameCopyBanded(benchmark::State& state) {
+    Raster from(frame_w, frame_h), to(frame_w, frame_h);
+    std::fill(from.data(), from.data() + size_t(frame_w) * frame_h, 0xff336699u);
+    BandThreads threads(int(state.range(0)));
+    const Bands bands = frame_bands(int(state.range(0)));
+    const std::function<void(int)> band = [&](int i) {
+        const size_t y0 = size_t(i) * bands.rows,
+                     y1 = std::min<size_t>(frame_h, size_t(i + 1) * bands.rows);
+        std::memcpy(to.data() + y0 * frame_w, from.data() + y0 * frame_w, (y1 - y0) * frame_w * 4);
+    };
+    for (auto _ : state) {
+        threads.run(bands.count, band);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// 1, 2 and 4 threads.
+void over_threads(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(2)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Renderer_FullRedraw)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FrameCopyBanded)->Apply(over_threads);
+BENCHMARK(BM_Renderer_FullRedraw)->Apply(over_threads);
 BENCHMARK(BM_RawPixman_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPixman_FullRedrawBanded)->Apply(over_threads);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);

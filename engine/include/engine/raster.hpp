@@ -33,10 +33,9 @@ class Raster {
 
   private:
     struct Release {
-        size_t bytes = 0;  // mapped when at least `mapped_bytes`
+        size_t bytes = 0;  // mapped when large (display/pixel_memory.hpp)
         void operator()(uint32_t* pixels) const;
     };
-    static constexpr size_t mapped_bytes = size_t(128) << 10;
     static std::unique_ptr<uint32_t[], Release> allocate(size_t count);
     int width_, height_;
     std::unique_ptr<uint32_t[], Release> pixels_;

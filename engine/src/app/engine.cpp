@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/files.hpp"
+#include "heap_arenas.hpp"
 #include "null_services.hpp"
 
 namespace engine {
@@ -11,6 +12,7 @@ struct Engine::Impl {
     Impl(Engine& owner, EngineOptions options, EngineServices services);
 
     // Members in order of need: each is built after (and dies before) what it uses.
+    detail::HeapArenas heap_arenas;  // before any thread starts
     Screen screen;
     Console console;
     Random random;

@@ -4,6 +4,7 @@
 
 #include "canvas_pixels.hpp"
 #include "paint_helpers.hpp"
+#include "pixel_memory.hpp"
 #include "text_layout.hpp"
 
 namespace engine::detail {
@@ -321,7 +322,7 @@ void FramePlan::make_copies(const Spread& spread) {
         copy.oy = int(std::floor(box.y_min));
         const int w = std::max(1, int(std::ceil(box.x_max)) - copy.ox);
         const int h = std::max(1, int(std::ceil(box.y_max)) - copy.oy);
-        copy.surface = SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        copy.surface = new_image_surface(CAIRO_FORMAT_ARGB32, w, h);
         ContextPtr cr(cairo_create(copy.surface.get()));
         show_text(cr.get(), *t.text, Affine::translation(-copy.ox, -copy.oy) * copy.linear, 1);
         cr.reset();

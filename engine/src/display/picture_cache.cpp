@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "pixel_memory.hpp"
+
 namespace engine::detail {
 
 SurfacePtr wrap_raster(const Raster& raster) {
@@ -133,7 +135,7 @@ void apply_tint(cairo_surface_t* surface, Color tint) {
 }  // namespace
 
 SurfacePtr PictureCache::alpha_mask(const Raster& raster) {
-    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_A8, raster.width(), raster.height()));
+    SurfacePtr out = new_image_surface(CAIRO_FORMAT_A8, raster.width(), raster.height());
     cairo_surface_flush(out.get());
     unsigned char* data = cairo_image_surface_get_data(out.get());
     const int stride = cairo_image_surface_get_stride(out.get());
@@ -217,8 +219,7 @@ PictureCache::Entry PictureCache::build(const std::shared_ptr<const Raster>& ras
     const CopyBox at = copy_box(linear, raster->width(), raster->height());
     entry.ox = at.ox;
     entry.oy = at.oy;
-    entry.surface = SurfacePtr(
-        cairo_image_surface_create(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, at.w, at.h));
+    entry.surface = new_image_surface(key.mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, at.w, at.h);
     paint_mapped(entry.surface.get(), at, source.get(), raster->width(), raster->height(), linear);
     if (!key.mask && !(key.r == 1 && key.g == 1 && key.bl == 1 && key.al == 1))
         apply_tint(entry.surface.get(), Color{key.r, key.g, key.bl, key.al});

@@ -1,30 +1,26 @@
 #include "engine/raster.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "pixel_memory.hpp"
+
 namespace engine {
 
 std::unique_ptr<uint32_t[], Raster::Release> Raster::allocate(size_t count) {
     const size_t bytes = std::max<size_t>(count, 1) * sizeof(uint32_t);
-    if (bytes < mapped_bytes)
+    if (bytes < detail::own_mapping_bytes)
         return {new uint32_t[std::max<size_t>(count, 1)](), Release{bytes}};
-    void* mapped =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    return {static_cast<uint32_t*>(mapped), Release{bytes}};  // mappings start zeroed
+    return {static_cast<uint32_t*>(detail::map_pixels(bytes)), Release{bytes}};
 }
 
 void Raster::Release::operator()(uint32_t* pixels) const {
-    if (bytes < mapped_bytes)
+    if (bytes < detail::own_mapping_bytes)
         delete[] pixels;
     else
-        ::munmap(pixels, bytes);
+        detail::unmap_pixels(pixels, bytes);
 }
 
 Raster::Raster(int width, int height)

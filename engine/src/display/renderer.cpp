@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "pixel_memory.hpp"
 #include "renderer_impl.hpp"
 
 namespace engine {
@@ -160,7 +161,7 @@ bool pixels_fit(const Canvas& canvas, int pw, int ph) {
 std::unique_ptr<CanvasPixels> resized_pixels(const CanvasPixels* old, int pw, int ph,
                                              double scale) {
     auto pixels = std::make_unique<CanvasPixels>();
-    pixels->surface = detail::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    pixels->surface = detail::new_image_surface(CAIRO_FORMAT_ARGB32, pw, ph);
     pixels->width = pw;
     pixels->height = ph;
     pixels->scale = scale;
