@@ -7,12 +7,16 @@
 
 namespace engine::detail {
 
-void* map_pixels(size_t bytes) {
+void* try_map_pixels(size_t bytes) {
     void* mapped =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    return mapped;  // mappings start zeroed
+    return mapped == MAP_FAILED ? nullptr : mapped;  // mappings start zeroed
+}
+
+void* map_pixels(size_t bytes) {
+    if (void* mapped = try_map_pixels(bytes))
+        return mapped;
+    throw std::bad_alloc();
 }
 
 void unmap_pixels(void* pixels, size_t bytes) {
@@ -22,7 +26,7 @@ void unmap_pixels(void* pixels, size_t bytes) {
 namespace {
 
 struct Mapping {
-    explicit Mapping(size_t size) : pixels(map_pixels(size)), bytes(size) {}
+    Mapping(void* mapped, size_t size) : pixels(mapped), bytes(size) {}
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
     ~Mapping() { unmap_pixels(pixels, bytes); }
@@ -37,9 +41,12 @@ const cairo_user_data_key_t mapping_key{};
 SurfacePtr new_image_surface(cairo_format_t format, int width, int height) {
     const int stride = cairo_format_stride_for_width(format, width);
     const size_t bytes = stride > 0 && height > 0 ? size_t(stride) * size_t(height) : 0;
-    if (bytes < own_mapping_bytes)
+    void* mapped = bytes >= own_mapping_bytes ? try_map_pixels(bytes) : nullptr;
+    // Small, or no mapping given: cairo's own store, which fails as an error surface, never a
+    // throw.
+    if (!mapped)
         return SurfacePtr(cairo_image_surface_create(format, width, height));
-    auto mapping = std::make_unique<Mapping>(bytes);
+    auto mapping = std::make_unique<Mapping>(mapped, bytes);
     SurfacePtr surface(cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(mapping->pixels), format, width, height, stride));
     // The surface frees its mapping when it goes; a surface that failed frees it here.

@@ -16,7 +16,9 @@ namespace engine::detail {
 // Stores of at least this many bytes are mapped; smaller ones come from the heap.
 inline constexpr size_t own_mapping_bytes = size_t(128) << 10;
 
-// A zeroed mapping of `bytes` (throws std::bad_alloc when none is given), and its release.
+// A zeroed mapping of `bytes` (null, or for map_pixels std::bad_alloc, when none is given), and
+// its release.
+void* try_map_pixels(size_t bytes);
 void* map_pixels(size_t bytes);
 void unmap_pixels(void* pixels, size_t bytes);
 
