@@ -233,7 +233,7 @@ void Render::replace_group_image(engine::Group& group, const std::string& scene,
         ready->set_position(0, 0);
         group->insert(std::move(ready));
     };
-    assets_.when_ready(std::move(image), guarded_by(life_, std::move(put_in)));
+    assets_.when_ready(std::move(image), guarded_by(life_.watch(), std::move(put_in)));
 }
 
 std::unique_ptr<engine::Image> Render::new_positioned_image_other_key(

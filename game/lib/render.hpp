@@ -10,6 +10,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/display.hpp"
+#include "engine/handle.hpp"
 
 namespace engine {
 class Assets;
@@ -111,7 +112,7 @@ class Render {
     CatalogueRegistry& catalogues_;
     const engine::Console& console_;
     // What the render hands to the assets to do later does nothing once it is gone.
-    std::shared_ptr<char> life_ = std::make_shared<char>();
+    engine::Lifeline life_;
 };
 
 }  // namespace makeover
