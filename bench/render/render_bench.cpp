@@ -500,9 +500,15 @@ void BM_FrameCopyBanded(benchmark::State& state) {
     }
 }
 
-// 1, 2 and 4 threads.
+// 1, 2 and 4 threads; the CPU column is the time of every thread of the process.
 void over_threads(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(2)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1)
+        ->Arg(2)
+        ->Arg(4)
+        ->ArgName("threads")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
 }
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
