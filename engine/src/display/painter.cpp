@@ -194,6 +194,12 @@ bool Painter::put_down_straight(cairo_t* cr, const FramePlan& plan, const Surfac
     } else if (through) {
         bounds = bounds.cut(area_of(through->image, through->x, through->y));
     }
+    // Where cairo finds nothing to do (a mask it counts clear, nothing within the clip's extents)
+    // it leaves the target as it was, known to be clear or not.
+    const pixman_box32_t* e = pixman_region32_extents(clip());
+    if ((alpha_short <= 0x00ff && op != CAIRO_OPERATOR_SOURCE) ||
+        PixelArea{e->x1, e->y1, e->x2, e->y2}.cut(bounds).empty())
+        return true;
     Target* target = target_of(cr);
     if (!target)
         return false;
