@@ -1,7 +1,7 @@
 // The software renderer: draws the stage into a frame buffer of the screen's pixel size with
-// cairo. Keeps device-resolution rasters of pictures and redraws only what changed; a large
-// damaged area is drawn in bands on a small pool of threads of its own, all done before render()
-// returns.
+// cairo, pictures put down pixel for pixel with pixman straight. Keeps device-resolution rasters
+// of pictures and redraws only what changed; a large damaged area is drawn in bands on a small
+// pool of threads of its own, all done before render() returns.
 #pragma once
 
 #include <cstddef>
