@@ -172,7 +172,7 @@ bool Painter::put_down_straight(cairo_t* cr, const FramePlan& plan, const Surfac
                                 int mask, double alpha, cairo_operator_t op) {
     pixman_op_t pop = PIXMAN_OP_OVER;
     if (!straight_ || !draw.placed || !draw.image || !whole(draw.x) || !whole(draw.y) ||
-        !pixman_op_of(op, &pop))
+        !std::isfinite(alpha) || !pixman_op_of(op, &pop))
         return false;
     if (mask == shows_nothing)
         return true;

@@ -63,7 +63,7 @@ PixmanTarget pixman_target(cairo_surface_t* surface) {
 }
 
 uint16_t cairo_alpha_short(double alpha) {
-    return uint16_t(std::clamp(alpha, 0.0, 1.0) * 65535.0 + 0.5);
+    return alpha > 0 ? uint16_t(std::min(alpha, 1.0) * 65535.0 + 0.5) : 0;
 }
 
 }  // namespace engine::detail
