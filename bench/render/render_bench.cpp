@@ -84,7 +84,7 @@ std::vector<Picture> seeded_pictures() {
     return list;
 }
 
-void build_stage(Stage& stage, const std::vector<Picture>& list) {
+void build_stage(Group& stage, const std::vector<Picture>& list) {
     const double s = screen.pixel_scale();
     for (const Picture& p : list) {
         const bool back = p.size == 0;
@@ -96,13 +96,12 @@ void build_stage(Stage& stage, const std::vector<Picture>& list) {
     }
 }
 
-// The full redraw drawn in bands by 1, 2 or 4 threads (the event thread's included).
-void BM_Renderer_FullRedraw(benchmark::State& state) {
-    const auto list = seeded_pictures();
-    Stage stage;
-    build_stage(stage, list);
+// Full redraws of `stage` drawn in bands by 1, 2 or 4 threads (the event thread's included),
+// pictures put down with pixman straight or all through cairo.
+void full_redraws(benchmark::State& state, Stage& stage, bool straight) {
     Renderer renderer(screen);
     renderer.set_band_threads(int(state.range(0)));
+    renderer.set_straight_compositing(straight);
     renderer.render(stage);
     renderer.invalidate_all();
     renderer.render(stage);  // rotated pictures are prepared once they hold still
@@ -111,6 +110,27 @@ void BM_Renderer_FullRedraw(benchmark::State& state) {
         renderer.render(stage);
         benchmark::DoNotOptimize(renderer.frame().data());
     }
+}
+
+void BM_Renderer_FullRedraw(benchmark::State& state) {
+    Stage stage;
+    build_stage(stage, seeded_pictures());
+    full_redraws(state, stage, true);
+}
+
+void BM_Renderer_FullRedrawThroughCairo(benchmark::State& state) {
+    Stage stage;
+    build_stage(stage, seeded_pictures());
+    full_redraws(state, stage, false);
+}
+
+// A scene fading in: the same pictures in a group at half its alpha, over a black screen.
+void BM_Renderer_FadedRedraw(benchmark::State& state) {
+    Stage stage;
+    auto* view = stage.add<Group>();
+    view->set_alpha(0.5);
+    build_stage(*view, seeded_pictures());
+    full_redraws(state, stage, true);
 }
 
 // The pictures as the renderer puts them down: each one's device copy (made by the renderer's own
@@ -480,14 +500,22 @@ void BM_FrameCopyBanded(benchmark::State& state) {
     }
 }
 
-// 1, 2 and 4 threads.
+// 1, 2 and 4 threads; the CPU column is the time of every thread of the process.
 void over_threads(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(2)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1)
+        ->Arg(2)
+        ->Arg(4)
+        ->ArgName("threads")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
 }
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCopyBanded)->Apply(over_threads);
 BENCHMARK(BM_Renderer_FullRedraw)->Apply(over_threads);
+BENCHMARK(BM_Renderer_FullRedrawThroughCairo)->Apply(over_threads);
+BENCHMARK(BM_Renderer_FadedRedraw)->Apply(over_threads);
 BENCHMARK(BM_RawPixman_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPixman_FullRedrawBanded)->Apply(over_threads);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // The software renderer: draws the stage into a frame buffer of the screen's pixel size with
-// cairo. Keeps device-resolution rasters of pictures and redraws only what changed; a large
-// damaged area is drawn in bands on a small pool of threads of its own, all done before render()
-// returns.
+// cairo, pictures put down pixel for pixel with pixman straight. Keeps device-resolution rasters
+// of pictures and redraws only what changed; a large damaged area is drawn in bands on a small
+// pool of threads of its own, all done before render() returns.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,9 @@ class Renderer {
     // Threads drawing the bands of a frame, the calling one included (default: up to 4).
     void set_band_threads(int count);
     int band_threads() const;
+    // Whether bands put pictures down pixel for pixel with pixman straight (the default) or all
+    // through cairo; the frames are the same, the switch is there to compare them.
+    void set_straight_compositing(bool on);
 
     // A new image holding `object` as shown (mask applied) over its content bounds, at full
     // device resolution; null for an empty box.
@@ -50,6 +53,7 @@ class Renderer {
 
     struct Stats {
         int objects_drawn = 0;
+        int put_down_straight = 0;  // of them, put down with pixman straight (per band)
         int regions = 0;
         double damaged_pixels = 0;
         std::vector<PixelRect> damage;  // the parts of the frame redrawn (none: unchanged)

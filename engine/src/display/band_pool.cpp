@@ -108,6 +108,13 @@ int BandPool::objects_drawn() const {
     return n;
 }
 
+int BandPool::put_down_straight() const {
+    int n = 0;
+    for (const auto& p : painters_)
+        n += p->put_down_straight();
+    return n;
+}
+
 void BandPool::reset_counts() {
     for (auto& p : painters_)
         p->reset_count();

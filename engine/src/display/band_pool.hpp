@@ -32,6 +32,7 @@ class BandPool {
     void run(int count, bool spread, const std::function<void(Painter&, int)>& draw);
     // Sums and housekeeping over every thread's painter.
     int objects_drawn() const;
+    int put_down_straight() const;
     void reset_counts();
     void prune();
 

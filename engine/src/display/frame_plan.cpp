@@ -37,6 +37,7 @@ void FramePlan::build(const DisplayObject& root, const Affine& device, const Bou
     area_ = area;
     items_.clear();
     surfaces_.clear();
+    wrapped_images_.clear();
     wrapped_.clear();
     texts_.clear();
     covers_.clear();
@@ -145,10 +146,15 @@ int FramePlan::add_surface(SurfaceDraw draw) {
     return int(surfaces_.size()) - 1;
 }
 
+int FramePlan::add_wrapped(cairo_surface_t* pixels, double x, double y) {
+    wrapped_images_.push_back(shared_pixman_image(pixels));
+    return add_surface(SurfaceDraw::at(pixels, x, y, wrapped_images_.back().get()));
+}
+
 int FramePlan::placed_copy(const std::shared_ptr<const Raster>& raster, const Affine& linear,
                            Color tint, Point phase, bool mask, double x, double y) {
     if (auto copy = shared_.cache.find(raster, linear, tint, phase, mask))
-        return add_surface(SurfaceDraw::at(copy->surface, x + copy->ox, y + copy->oy));
+        return add_surface(SurfaceDraw::at(copy->surface, x + copy->ox, y + copy->oy, copy->image));
     const int index = add_surface({});
     copy_jobs_.push_back({raster, linear, tint, phase, mask, index, x, y});
     return index;
@@ -196,8 +202,8 @@ void FramePlan::plan_image(PlanItem& item, const Image& image) {
         shared_.motion(image, Affine{linear.a, linear.b, linear.c, linear.d, phase.x, phase.y});
     if (const Raster* pixels = is_white(tint) ? shown_as_is(image, item.device, linear) : nullptr) {
         wrapped_.push_back(wrap_raster(*pixels));
-        item.pixels = add_surface(SurfaceDraw::at(wrapped_.back().get(), std::round(to_device.tx),
-                                                  std::round(to_device.ty)));
+        item.pixels =
+            add_wrapped(wrapped_.back().get(), std::round(to_device.tx), std::round(to_device.ty));
         return;
     }
     const bool prepared = fits_prepared(linear, raster->width(), raster->height()) &&
@@ -255,11 +261,10 @@ void FramePlan::plan_canvas(PlanItem& item, const Canvas& canvas) {
     const bool one_to_one = is_axis_aligned(to_device) &&
                             std::abs(to_device.a - 1) * pixels->width < 0.5 &&
                             std::abs(to_device.d - 1) * pixels->height < 0.5;
-    item.pixels =
-        add_surface(one_to_one ? SurfaceDraw::at(pixels->surface.get(), std::round(to_device.tx),
-                                                 std::round(to_device.ty))
-                               : SurfaceDraw::through(pixels->surface.get(), to_device,
-                                                      pixels->width, pixels->height));
+    item.pixels = one_to_one ? add_wrapped(pixels->surface.get(), std::round(to_device.tx),
+                                           std::round(to_device.ty))
+                             : add_surface(SurfaceDraw::through(pixels->surface.get(), to_device,
+                                                                pixels->width, pixels->height));
 }
 
 // Unrotated text is laid out once per change and size, then put down like a picture.
@@ -275,6 +280,7 @@ void FramePlan::plan_text(PlanItem& item, const Text& text) {
         copy.owner = Handle<const DisplayObject>(&text, text.lifeline());
         copy.revision = text.revision();
         copy.linear = linear;
+        copy.image.reset();
         copy.surface.reset();
         text_jobs_.push_back({&text, &copy});
     }
@@ -311,6 +317,7 @@ void FramePlan::make_copies(const Spread& spread) {
                                       : shared_.cache.picture(c.raster, c.linear, c.tint, c.phase);
             SurfaceDraw& draw = surfaces_[size_t(c.surface)];
             draw.surface = made.surface;
+            draw.image = made.image;
             draw.x = c.x + made.ox;
             draw.y = c.y + made.oy;
             return;
@@ -327,6 +334,7 @@ void FramePlan::make_copies(const Spread& spread) {
         show_text(cr.get(), *t.text, Affine::translation(-copy.ox, -copy.oy) * copy.linear, 1);
         cr.reset();
         cairo_surface_flush(copy.surface.get());
+        copy.image = shared_pixman_image(copy.surface.get());
     };
     if (spread && count > 1)
         spread(count, job);

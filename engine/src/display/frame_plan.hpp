@@ -29,14 +29,17 @@ Bounds masked_bounds(const DisplayObject& object, const Affine& device, const Bo
 // pixel with its pixel (0, 0) on device pixel (x, y), or through a transform.
 struct SurfaceDraw {
     cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;  // over the surface's pixels when placed and known
     bool placed = true;
     double x = 0, y = 0;
     Affine to_device;            // not placed: surface pixels to device pixels
     int clip_w = 0, clip_h = 0;  // not placed, pictures: the outline they are clipped to
 
-    static SurfaceDraw at(cairo_surface_t* surface, double x, double y) {
+    static SurfaceDraw at(cairo_surface_t* surface, double x, double y,
+                          pixman_image_t* image = nullptr) {
         SurfaceDraw d;
         d.surface = surface;
+        d.image = image;
         d.x = x;
         d.y = y;
         return d;
@@ -133,7 +136,12 @@ class FramePlan {
     Bounds area_;
     std::vector<PlanItem> items_;
     std::vector<SurfaceDraw> surfaces_;
-    std::vector<SurfacePtr> wrapped_;  // surfaces over rasters' own pixels
+    // Put down through a surface (or image) over pixels of its own: wraps `pixels` as drawn with
+    // its top left on (x, y) of the device.
+    int add_wrapped(cairo_surface_t* pixels, double x, double y);
+
+    std::vector<SurfacePtr> wrapped_;        // surfaces over rasters' own pixels
+    std::vector<PixmanPtr> wrapped_images_;  // images over them or over canvases' stores
     std::vector<TextCopy*> texts_;
     std::vector<Cover> covers_;
     std::vector<CopyJob> copy_jobs_;

@@ -11,6 +11,7 @@
 #include "cairo_handles.hpp"
 #include "engine/display.hpp"
 #include "picture_cache.hpp"
+#include "pixman_images.hpp"
 
 namespace engine::detail {
 
@@ -20,6 +21,7 @@ struct TextCopy {
     uint64_t revision = 0;
     Affine linear;
     SurfacePtr surface;
+    PixmanPtr image;  // over the surface's pixels, so goes first
     int ox = 0, oy = 0;
 };
 
@@ -27,6 +29,9 @@ class PaintShared {
   public:
     PictureCache cache;    // locks itself
     std::mutex drawables;  // held while a custom drawable draws
+    // Bands put pictures down pixel for pixel with pixman straight (else all through cairo: the
+    // same frame, to compare).
+    bool straight_compositing = true;
     // Made and looked up while a plan is made (event thread); drawing only reads them.
     std::unordered_map<const DisplayObject*, TextCopy> texts;
 

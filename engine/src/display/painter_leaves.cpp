@@ -37,6 +37,8 @@ void Painter::draw_pixels(cairo_t* cr, const FramePlan& plan, const PlanItem& it
     if (item.pixels < 0)
         return;
     const SurfaceDraw& draw = plan.surface(item.pixels);
+    if (put_down_straight(cr, plan, draw, item.mask, item.alpha, op))
+        return;
     SurfacePtr view;
     PatternPtr source = pattern_of(draw, view, CAIRO_EXTEND_PAD);
     if (!source)
@@ -111,7 +113,11 @@ void Painter::draw_text(cairo_t* cr, const FramePlan& plan, const PlanItem& item
     SurfacePtr view;
     const SurfaceDraw draw =
         SurfaceDraw::at(copy.surface.get(), std::round(item.device.tx) + copy.ox,
-                        std::round(item.device.ty) + copy.oy);
+                        std::round(item.device.ty) + copy.oy, copy.image.get());
+    if (put_down_straight(cr, plan, draw, -1, item.alpha, op)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        return;
+    }
     if (PatternPtr source = pattern_of(draw, view, CAIRO_EXTEND_NONE)) {
         cairo_set_source(cr, source.get());
         cairo_paint_with_alpha(cr, item.alpha);

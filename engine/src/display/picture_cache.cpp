@@ -85,7 +85,7 @@ PictureCache::Entry* PictureCache::present(const std::shared_ptr<const Raster>& 
 Prepared PictureCache::use(Entry& entry) {
     entry.last_use = ++clock_;
     entry.last_frame = frame_;
-    return {entry.surface.get(), entry.ox, entry.oy};
+    return {entry.surface.get(), entry.image.get(), entry.ox, entry.oy};
 }
 
 Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& raster,
@@ -101,6 +101,7 @@ Prepared PictureCache::lookup_or_build(const std::shared_ptr<const Raster>& rast
     making_.insert(key);
     lock.unlock();
     Entry entry = build(raster, key);
+    entry.image = shared_pixman_image(entry.surface.get());
     lock.lock();
     making_.erase(key);
     bytes_ += entry.bytes;

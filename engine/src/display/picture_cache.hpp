@@ -15,12 +15,15 @@
 #include "cairo_handles.hpp"
 #include "engine/geometry.hpp"
 #include "engine/raster.hpp"
+#include "pixman_images.hpp"
 
 namespace engine::detail {
 
-// A prepared picture: `surface` sits at (ox, oy) device pixels from the picture's origin.
+// A prepared picture: `surface` sits at (ox, oy) device pixels from the picture's origin;
+// `image` is a pixman image over the same pixels, for any thread to read.
 struct Prepared {
     cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;
     int ox = 0, oy = 0;
 };
 
@@ -84,6 +87,7 @@ class PictureCache {
     struct Entry {
         std::weak_ptr<const Raster> source;
         SurfacePtr surface;
+        PixmanPtr image;  // over the surface's pixels, so goes first
         int ox = 0, oy = 0;
         size_t bytes = 0;
         uint64_t last_use = 0, last_frame = 0;

@@ -105,6 +105,7 @@ void Renderer::Impl::draw_frame(Stage& stage) {
     });
     cairo_surface_mark_dirty(frame_surface.get());
     stats.objects_drawn = bands.objects_drawn();
+    stats.put_down_straight = bands.put_down_straight();
     stats.regions = int(boxes.size());
     stats.damage = boxes;
     untaken.insert(untaken.end(), boxes.begin(), boxes.end());
@@ -132,9 +133,24 @@ void Renderer::Impl::draw_band(detail::Painter& painter, const std::vector<detai
     cairo_clip(cr.get());
     cairo_rectangle(cr.get(), band.x_min, band.y_min, band.width(), band.height());
     cairo_clip(cr.get());
-    painter.draw(cr.get(), plan, band, true);
+    // The same region as cairo's clip: the boxes and the band are on whole pixels.
+    detail::ClipRegion clip;
+    band_clip(clip, boxes, band);
+    painter.draw(cr.get(), plan, band, true, clip.get());
     cr.reset();
     cairo_surface_flush(surface.get());
+}
+
+void Renderer::Impl::band_clip(detail::ClipRegion& clip, const std::vector<detail::PixelBox>& boxes,
+                               const Bounds& band) {
+    std::vector<pixman_box32_t> rects;
+    rects.reserve(boxes.size());
+    for (const auto& b : boxes)
+        rects.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
+    detail::ClipRegion all;
+    pixman_region32_init_rects(all.get(), rects.data(), int(rects.size()));
+    pixman_region32_intersect_rect(clip.get(), all.get(), int(band.x_min), int(band.y_min),
+                                   unsigned(band.width()), unsigned(band.height()));
 }
 
 void Renderer::Impl::draw_whole(cairo_t* cr, const DisplayObject& object, const Affine& device,
@@ -229,6 +245,10 @@ const Raster& Renderer::frame() const {
 
 void Renderer::invalidate_all() {
     impl_->damage.forget();
+}
+
+void Renderer::set_straight_compositing(bool on) {
+    impl_->shared.straight_compositing = on;
 }
 
 void Renderer::set_band_threads(int count) {

@@ -39,6 +39,9 @@ struct Renderer::Impl {
     // Draws rows [y0, y1) of the damaged boxes on a surface of its own over the frame's rows.
     void draw_band(detail::Painter& painter, const std::vector<detail::PixelBox>& boxes,
                    const Bounds& band);
+    // The damaged boxes within the band.
+    static void band_clip(detail::ClipRegion& clip, const std::vector<detail::PixelBox>& boxes,
+                          const Bounds& band);
     // Draws `object` with `device` through the side plan onto `cr`, on the event thread.
     void draw_whole(cairo_t* cr, const DisplayObject& object, const Affine& device,
                     detail::FramePlan::Options options);
