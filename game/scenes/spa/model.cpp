@@ -83,6 +83,14 @@ void Spa::draw_frame(int n) {
     current_eyelid_frame = n;
 }
 
+void Spa::hold_eyelids() {
+    eyelids_ahead_.clear();
+    for (int n = 1; n <= eyelid_frames; ++n)
+        if (auto hold =
+                ctx_.render.hold_image(catalogues::spa, model_ + "_eyelids_" + std::to_string(n)))
+            eyelids_ahead_.push_back(std::move(hold));
+}
+
 void Spa::play_eyelids(std::vector<int> frames) {
     ctx_.effects.play_frame_sequence(frame_interval_ms, std::move(frames),
                                      while_alive([this](int frame, bool) { draw_frame(frame); }),

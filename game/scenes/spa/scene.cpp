@@ -22,6 +22,9 @@ Spa::Spa(const SceneContext& ctx)
 void Spa::build(engine::Group& view, const engine::SceneParams&) {
     model_ = ctx_.game_config.selected_model_name;
     show_scene(view);
+    // After the pictures the entry shows, which are decoded first.
+    hold_eyelids();
+    hold_page_canvases();
 }
 
 void Spa::show_scene(engine::Group& view) {
@@ -51,6 +54,8 @@ void Spa::tear_down(engine::Group& view) {
     current_itemset_name = item_names.front();
     slide_min_speed = 3;
     remove_current_makeup();
+    eyelids_ahead_.clear();
+    canvases_ahead_.clear();
     model_group.reset();
     low_nav_group.reset();
     clear_view(view);
