@@ -175,6 +175,7 @@ class Spa : public DeskScene {
     // Keeps the eyelids' frames decoded while the scene shows, so that a blink only switches
     // between them.
     void hold_eyelids();
+    std::string eyelid_frame_name(int n) const;
     // Starts decoding the canvases the tools of the page in view paint, so that a drag finds
     // them ready; those of the page before are let go.
     void hold_page_canvases();
