@@ -22,9 +22,15 @@ Spa::Spa(const SceneContext& ctx)
 void Spa::build(engine::Group& view, const engine::SceneParams&) {
     model_ = ctx_.game_config.selected_model_name;
     show_scene(view);
-    // After the pictures the entry shows, which are decoded first.
-    hold_eyelids();
-    hold_page_canvases();
+}
+
+void Spa::show(engine::ScenePhase phase, const engine::SceneParams& params) {
+    // Once the entry is over, so that its own pictures have the decoders to themselves.
+    if (phase == engine::ScenePhase::did) {
+        hold_eyelids();
+        hold_page_canvases();
+    }
+    GameScene::show(phase, params);
 }
 
 void Spa::show_scene(engine::Group& view) {

@@ -61,6 +61,7 @@ class Spa : public DeskScene {
     static constexpr double wash_step = 0.03;
 
     explicit Spa(const SceneContext& ctx);
+    void show(engine::ScenePhase phase, const engine::SceneParams& params) override;
 
     // Model and face.
     std::unique_ptr<engine::Group> draw_model();
