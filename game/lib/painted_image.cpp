@@ -18,6 +18,10 @@ double number(const Table& record, const char* field) {
     return it != record.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+std::string paint_mask_table_name(const std::string& scene) {
+    return scene + "_paint_mask";
+}
+
 }  // namespace
 
 // ---- the module ----
@@ -79,6 +83,21 @@ std::unique_ptr<PaintCanvas> PaintedImage::new_painted_image(const std::string& 
     return canvas;
 }
 
+std::vector<engine::PictureHold> PaintedImage::hold_canvas(const std::string& scene,
+                                                           const std::string& name,
+                                                           const std::string& brush_file_name) {
+    std::vector<engine::PictureHold> held;
+    const auto keep = [&held](engine::PictureHold hold) {
+        if (hold)
+            held.push_back(std::move(hold));
+    };
+    keep(render_.hold_image(scene, name));
+    keep(render_.hold_mask(catalogues::brushes, render_.get_mask_file_name(brush_file_name)));
+    if (const std::string key = transparency_mask_key(scene, name); !key.empty())
+        keep(render_.hold_mask(paint_mask_table_name(scene), key));
+    return held;
+}
+
 void PaintedImage::register_image(PaintCanvas& canvas) {
     auto& entry = all_painted_images[canvas.image_name];
     // The first live canvas under a name keeps it.
@@ -135,18 +154,21 @@ const Table* PaintedImage::paint_mask_table(const std::string& table_name) {
     return table;
 }
 
+std::string PaintedImage::transparency_mask_key(const std::string& scene, const std::string& name) {
+    std::string key = name + render_.image_suffix + ".png";
+    const Table* table = paint_mask_table(paint_mask_table_name(scene));
+    return table && table->contains(key) ? key : std::string();
+}
+
 void PaintedImage::apply_transparency_mask(PaintCanvas& canvas, const std::string& name) {
-    auto& render = render_;
-    const std::string key = name + render.image_suffix + ".png";
-    const std::string table_name = canvas.image_scene_name + "_paint_mask";
-    const Table* table = paint_mask_table(table_name);
+    const std::string key = transparency_mask_key(canvas.image_scene_name, name);
     canvas.set_mask(std::nullopt);
-    if (!table || !table->contains(key))
+    if (key.empty())
         return;
-    auto mask = assets_.new_mask("images/" + table_name + "/" + key);
+    auto mask = render_.new_mask(paint_mask_table_name(canvas.image_scene_name), key);
     if (!mask)
         return;
-    mask->x_scale = mask->y_scale = 1.0 / render.image_divisor;
+    mask->x_scale = mask->y_scale = 1.0 / render_.image_divisor;
     canvas.set_mask(std::move(mask));
     canvas.transparency_mask_file_name = key;
 }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 #include "engine/events.hpp"
 #include "engine/handle.hpp"
@@ -93,6 +95,12 @@ class PaintedImage {
                                                    const std::string& name,
                                                    const std::string& brush_file_name,
                                                    double eraser_radius);
+    // Starts decoding what a canvas of `name` is made of (its picture, its brush and its
+    // transparency mask) and keeps it while held: for a canvas the scene may soon make, so that
+    // making it waits for no decode.
+    [[nodiscard]] std::vector<engine::PictureHold> hold_canvas(const std::string& scene,
+                                                               const std::string& name,
+                                                               const std::string& brush_file_name);
     void register_image(PaintCanvas& canvas);
     void unregister_image(PaintCanvas& canvas);
     void suspend_all();
@@ -107,6 +115,9 @@ class PaintedImage {
   private:
     friend class PaintCanvas;
     const Table* paint_mask_table(const std::string& table_name);
+    // The transparency mask's file for a canvas of `name` (in the folder of the scene's paint mask
+    // table); empty when the canvas has none.
+    std::string transparency_mask_key(const std::string& scene, const std::string& name);
     Render& render_;
     CatalogueRegistry& catalogues_;
     const BuildIdentity& identity_;

@@ -2,6 +2,7 @@
 // positioned and, where the mask table says so, masked image; and display-tree utilities.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -86,7 +87,13 @@ class Render {
     double get_center_y(double percent) const;
     std::optional<Table> get_mask_info(const std::string& scene, const std::string& name);
     std::string get_mask_file_name(const std::string& name) const;
+    // The mask file `file` of the scene's folder; one held ahead (hold_mask) comes from that
+    // decode, waited for if it is still under way.
     std::optional<engine::Mask> new_mask(const std::string& scene, const std::string& file);
+    // Starts decoding a mask file a scene will use later and keeps it while held, so that new_mask
+    // and the masks of catalogued pictures find it decoded; empty when each picture is decoded
+    // where it is asked for.
+    [[nodiscard]] engine::PictureHold hold_mask(const std::string& scene, const std::string& file);
 
     // Empties the group; a replacement still waiting for its picture is dropped.
     static void clear_display_group(engine::Group* group);
@@ -105,12 +112,15 @@ class Render {
     bool move_to_record(engine::DisplayObject& object, const std::string& scene,
                         const std::string& key);
     void apply_mask(engine::Image& image, const std::string& scene);
+    std::optional<engine::Mask> read_mask(const std::string& path);
     void log(const std::string& line) const;
     const engine::Screen& screen_;
     engine::Assets& assets_;
     engine::Stage& stage_;
     CatalogueRegistry& catalogues_;
     const engine::Console& console_;
+    // The masks held ahead, by path: while a hold lives, its mask is taken from its decode.
+    std::map<std::string, std::weak_ptr<const void>> held_masks_;
     // What the render hands to the assets to do later does nothing once it is gone.
     engine::Lifeline life_;
 };

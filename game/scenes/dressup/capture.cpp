@@ -14,6 +14,8 @@ void Dressup::capture_full_model() {
     engine::Group* model = model_group.get();
     if (!model)
         return;
+    // The model wears what was just chosen, even an item still decoding.
+    ctx_.assets.finish_when_ready();
     const auto girl = ctx_.render.record_centre(catalogues::show, "girl");
     // A picture left from an earlier look must not stand in for one that cannot be saved.
     ctx_.game_config.remove_full_model_files();

@@ -13,17 +13,20 @@ void Dressup::put_on(const std::string& category, const std::string& f, bool sto
     engine::Group* layer = place && layers ? (layers->*place).get() : nullptr;
     if (!layer)
         return;
-    Render::clear_display_group(layer);
     auto& look = ctx_.game_config;
     if (stop_item) {
+        Render::clear_display_group(layer);
         (look.*(row->slot)).reset();
         return;
     }
-    // A crown is the makeup scene's picture at its own size here.
-    if (row->dressup_from_makeup)
+    // A crown is the makeup scene's picture at its own size here. Any other item comes in once
+    // it is decoded, the one it replaces shown until then.
+    if (row->dressup_from_makeup) {
+        Render::clear_display_group(layer);
         draw_makeup_crown(f);
-    else
-        ctx_.render.position_group_and_insert_image(*layer, catalogues::dressup, f);
+    } else {
+        ctx_.render.replace_group_image(*layer, catalogues::dressup, f);
+    }
     look.*(row->slot) = f;
     if (row->voice == ItemVoice::named)
         look.play_random_specific(row->voice_name);

@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 #include "game/game_config.hpp"
 #include "game/lib/audio_library.hpp"
+#include "game/lib/painted_image.hpp"
 #include "game/lib/particle_effects.hpp"
 #include "game/lib/render.hpp"
 #include "game/names.hpp"
@@ -197,9 +198,22 @@ double Spa::page_width() const {
 
 void Spa::page_turned(int set) {
     current_itemset_name = item_names[size_t(set - 1)];
+    hold_page_canvases();
     remove_current_makeup();
     // A mist canvas taken before it dried leaves no mist on the face.
     fade_out_mist();
+}
+
+void Spa::hold_page_canvases() {
+    std::vector<engine::PictureHold> held;
+    const auto& config = ctx_.game_config;
+    for (const DeskPlacement& place : spa_desk())
+        if (place.set == current_itemset_name && *place.tool->canvas)
+            for (auto& hold : ctx_.painted_image.hold_canvas(catalogues::spa, place.tool->canvas,
+                                                             config.large_brush_file_name))
+                held.push_back(std::move(hold));
+    // The new holds first, so that a picture both pages use is not decoded again.
+    canvases_ahead_ = std::move(held);
 }
 
 }  // namespace makeover

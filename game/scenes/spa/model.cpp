@@ -75,12 +75,22 @@ void Spa::draw_frame(int n) {
     engine::Group* eyelids = eyelids_group.get();
     if (!eyelids)
         return;
-    auto frame =
-        ctx_.render.new_positioned_image(catalogues::spa, model_ + "_eyelids_" + std::to_string(n));
+    auto frame = ctx_.render.new_positioned_image(catalogues::spa, eyelid_frame_name(n));
     eyelids->clear();
     if (frame)
         eyelids->insert(std::move(frame));
     current_eyelid_frame = n;
+}
+
+void Spa::hold_eyelids() {
+    eyelids_ahead_.clear();
+    for (int n = 1; n <= eyelid_frames; ++n)
+        if (auto hold = ctx_.render.hold_image(catalogues::spa, eyelid_frame_name(n)))
+            eyelids_ahead_.push_back(std::move(hold));
+}
+
+std::string Spa::eyelid_frame_name(int n) const {
+    return model_ + "_eyelids_" + std::to_string(n);
 }
 
 void Spa::play_eyelids(std::vector<int> frames) {

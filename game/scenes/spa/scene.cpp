@@ -24,6 +24,15 @@ void Spa::build(engine::Group& view, const engine::SceneParams&) {
     show_scene(view);
 }
 
+void Spa::show(engine::ScenePhase phase, const engine::SceneParams& params) {
+    // Once the entry is over, so that its own pictures have the decoders to themselves.
+    if (phase == engine::ScenePhase::did) {
+        hold_eyelids();
+        hold_page_canvases();
+    }
+    GameScene::show(phase, params);
+}
+
 void Spa::show_scene(engine::Group& view) {
     draw_backdrop(view, catalogues::spa);
     if (auto model = draw_model())
@@ -51,6 +60,8 @@ void Spa::tear_down(engine::Group& view) {
     current_itemset_name = item_names.front();
     slide_min_speed = 3;
     remove_current_makeup();
+    eyelids_ahead_.clear();
+    canvases_ahead_.clear();
     model_group.reset();
     low_nav_group.reset();
     clear_view(view);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.hpp"
 #include "engine/display.hpp"
 #include "engine/particles.hpp"
 #include "engine/scenes.hpp"
@@ -54,11 +55,13 @@ struct FaceIssues {
 class Spa : public DeskScene {
   public:
     static constexpr int hair_count = 40;
+    static constexpr int eyelid_frames = 5;  // open (1) to closed
     static constexpr double frame_interval_ms = 50;
     static constexpr double greeting_delay_ms = 2000;
     static constexpr double wash_step = 0.03;
 
     explicit Spa(const SceneContext& ctx);
+    void show(engine::ScenePhase phase, const engine::SceneParams& params) override;
 
     // Model and face.
     std::unique_ptr<engine::Group> draw_model();
@@ -170,8 +173,16 @@ class Spa : public DeskScene {
     void play_powder_magic();
     void spa_roll();
     void mask_roll();
+    // Keeps the eyelids' frames decoded while the scene shows, so that a blink only switches
+    // between them.
+    void hold_eyelids();
+    std::string eyelid_frame_name(int n) const;
+    // Starts decoding the canvases the tools of the page in view paint, so that a drag finds
+    // them ready; those of the page before are let go.
+    void hold_page_canvases();
 
     std::string model_;
+    std::vector<engine::PictureHold> eyelids_ahead_, canvases_ahead_;
 };
 
 }  // namespace makeover

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -203,6 +204,58 @@ TEST_F(Catalogue, AReplacedGroupPictureComesInOnceDecodedAndOnlyTheLatest) {
         ahead.app.reset();
         assets.finish_when_ready();
         EXPECT_EQ(slot.child_count(), shown) << decode_ahead;
+    }
+}
+
+// A mask held ahead is decoded on the asset service's workers and taken from that decode, waited
+// for when it is asked for before the decode is done: the file's own pixels either way, as a mask
+// read where it is asked for, for new_mask and a catalogued picture's mask alike. Without decoding
+// ahead nothing is held and masks are read as ever.
+TEST_F(Catalogue, AMaskHeldAheadIsTakenFromItsDecodeReadyOrWaitedFor) {
+    for (const bool decode_ahead : {false, true}) {
+        GameOptions options = screen_options(800, 1424);
+        options.decode_ahead = decode_ahead;
+        TestGame ahead(options);
+        fill(ahead);
+        // Large enough to take a while, and no two rows alike, so that a reduced or resized decode
+        // would show.
+        engine::Raster pattern(640, 480);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.data()[size_t(y) * pattern.width() + x] =
+                    0xff000000u | uint32_t((x * 7 + y * 13) & 0xff) * 0x010101u;
+        const std::string big = "images/makeup_mask/big@2x.png";
+        ASSERT_TRUE(engine::write_png(pattern, (ahead.resources.path() / big).string()));
+        auto& r = ahead.app->render();
+        auto& assets = ahead.engine->assets();
+        const auto read_here = assets.new_mask(big);
+        ASSERT_TRUE(read_here);
+        for (const bool wait_first : {false, true}) {
+            engine::PictureHold hold = r.hold_mask("makeup_mask", "big@2x.png");
+            EXPECT_EQ(bool(hold), decode_ahead);
+            std::unique_ptr<engine::Image> decode;  // the held decode, when there is one
+            if (decode_ahead && wait_first) {
+                decode = assets.new_image(big, 0, 0);
+                ASSERT_TRUE(decode && decode->raster());
+            }
+            const auto mask = r.new_mask("makeup_mask", "big@2x.png");
+            ASSERT_TRUE(mask && mask->raster) << decode_ahead << wait_first;
+            EXPECT_TRUE(
+                std::equal(pattern.data(), pattern.data() + 640 * 480, mask->raster->data()) &&
+                mask->raster->width() == 640 && mask->raster->height() == 480)
+                << decode_ahead << wait_first;
+            EXPECT_EQ(mask->path, read_here->path);
+            if (decode) {
+                EXPECT_EQ(mask->raster, decode->raster());
+            }
+        }
+        // A catalogued picture's mask goes the same way.
+        engine::PictureHold hold = r.hold_mask("makeup_mask", "x_mask@2x.png");
+        auto image = r.new_image("makeup", "x");
+        ASSERT_TRUE(image && image->mask());
+        EXPECT_EQ(image->mask()->raster->width(), 8);
+        EXPECT_EQ(image->mask()->path, assets.full_path("images/makeup_mask/x_mask@2x.png",
+                                                        engine::Assets::Dir::resource));
     }
 }
 

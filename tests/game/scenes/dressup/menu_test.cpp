@@ -1,5 +1,7 @@
 // The dress-up category bar, its icons' touches and the items put on from the side menu.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "game/scenes/dressup/dressup_run.hpp"
 
@@ -178,6 +180,42 @@ TEST(DressupMenu, ADressReplacesTheLastAndSparklesAboveTheBody) {
     auto* effect = run.dressup().apply_item_effect.get();
     EXPECT_DOUBLE_EQ(effect->x(), body.x + 20);
     EXPECT_DOUBLE_EQ(effect->y(), body.y - 100);
+}
+
+// Decoding ahead, as on a device: a tapped item is chosen at once, and the one it replaces stays
+// on the model until the new one is decoded, never an empty layer; the stop item drops one still
+// waiting; the captured model wears what was tapped last, waiting or not.
+TEST(DressupMenu, DecodedAheadAnItemTakesTheLastOnesPlaceOnceDecoded) {
+    GameOptions options = dressup_options();
+    options.decode_ahead = true;
+    DressupRun run(options);
+    auto& assets = run.game.engine->assets();
+    auto& look = run.game.app->game_config();
+    const auto& capes = run.model().cape_group;
+    run.touch_icon("icon_capes");
+    run.tap_item(1);
+    assets.finish_when_ready();
+    EXPECT_EQ(DressupRun::held(capes), "cape_makeup_1.png");
+
+    run.tap_item(3);
+    EXPECT_EQ(look.selected_cape_file_name, "cape_makeup_3");
+    for (int frame = 0; frame < 2000 && DressupRun::held(capes) != "cape_makeup_3.png"; ++frame) {
+        const std::string shown = DressupRun::held(capes);
+        EXPECT_TRUE(shown == "cape_makeup_1.png" || shown == "cape_makeup_3.png") << shown;
+        run.game.engine->step_frame(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(DressupRun::held(capes), "cape_makeup_3.png");
+
+    run.tap_item(2);
+    run.tap_item(0);
+    assets.finish_when_ready();
+    EXPECT_EQ(capes->child_count(), 0u);
+    EXPECT_FALSE(look.selected_cape_file_name);
+
+    run.tap_item(4);
+    run.dressup().capture_full_model();
+    EXPECT_EQ(DressupRun::held(capes), "cape_makeup_4.png");
 }
 
 TEST(DressupMenu, ACrownFromTheMenuTakesItsDressupRecordsExactSize) {

@@ -1,4 +1,6 @@
 // The spa on entry, its eyelids, its face-mask layer and the ways out of it, driven by scripts.
+#include <algorithm>
+
 #include "game/scenes/spa/spa_run.hpp"
 
 namespace makeover::testing {
@@ -76,6 +78,66 @@ TEST(Spa, EyelidSequencesDrawAFrameEveryFiftyMilliseconds) {
     spa.blink();
     run.run("wait 500\n");
     EXPECT_EQ(eyelid_key(spa), "hazel_eyelids_1.png");
+}
+
+bool same_pixels(const engine::Raster& a, const engine::Raster& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.data(), a.data() + size_t(a.width()) * a.height(), b.data());
+}
+
+// Decoding ahead, as on a device: the eyelids' frames stay decoded while the spa shows, so that a
+// blink never waits for a decode; the face mask the tools of the page in view paint (its picture,
+// brush and transparency mask) is decoded before the first drag, which takes it from that decode
+// (the same pixels as a mask read where asked); a turned page's is asked for as it turns; once the
+// spa is gone, none of it is kept.
+TEST(Spa, DecodedAheadABlinkAndTheFirstDragWaitForNoDecode) {
+    GameOptions options = content_options();
+    options.decode_ahead = true;
+    SpaRun run(options);
+    auto& spa = run.spa();
+    auto& render = run.game.app->render();
+    auto& assets = run.game.engine->assets();
+    const auto frame_name = [](int n) { return "hazel_eyelids_" + std::to_string(n); };
+    // Waits for a picture's decode; a held one is kept decoded after.
+    const auto decoded = [&render](const std::string& name) {
+        auto image = render.new_image("spa", name);
+        return image && image->raster();
+    };
+    for (int n = 1; n <= Spa::eyelid_frames; ++n)
+        ASSERT_TRUE(decoded(frame_name(n))) << n;
+    for (int n : {2, 3, 4, 5, 4, 3, 2, 1}) {
+        spa.draw_frame(n);
+        auto* frame = dynamic_cast<engine::Image*>(spa.eyelids_group->child_at(0));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->key, frame_name(n) + ".png");
+        EXPECT_FALSE(frame->pending()) << n;
+    }
+
+    const auto drag_finds_its_mask = [&](SpaTool tool, const std::string& canvas) {
+        const std::string path = "images/spa_paint_mask/" + canvas + render.image_suffix + ".png";
+        auto held = assets.new_image(path, 0, 0);  // the decode under way, waited for
+        ASSERT_TRUE(held && held->raster()) << canvas;
+        run.run(run.drag_over(*run.tool(tool), run.record(canvas), 3));
+        PaintCanvas* painted = spa.current_makeup.get();
+        ASSERT_TRUE(painted && painted->mask()) << canvas;
+        EXPECT_EQ(painted->mask()->raster, held->raster()) << canvas;
+        EXPECT_EQ(painted->mask()->path, assets.full_path(path, engine::Assets::Dir::resource));
+        const auto read_here = assets.new_mask(path);
+        ASSERT_TRUE(read_here) << canvas;
+        EXPECT_TRUE(same_pixels(*painted->mask()->raster, *read_here->raster)) << canvas;
+        ASSERT_TRUE(painted->paint_mask()) << canvas;
+    };
+    drag_finds_its_mask(SpaTool::cleanser, "cleanser_mask");
+    run.go_to_set(2);
+    drag_finds_its_mask(SpaTool::exfoliator, "exfoliator_mask");
+
+    run.run("goto home\nwait 1000\n");
+    ASSERT_EQ(run.scene(), nullptr);
+    for (int n = 2; n <= Spa::eyelid_frames; ++n) {
+        auto again = render.new_image("spa", frame_name(n));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->pending()) << n;
+    }
 }
 
 TEST(Spa, EyesClosedAndOpenedQuicklyEndOpen) {

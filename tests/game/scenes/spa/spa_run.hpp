@@ -36,7 +36,8 @@ inline GameOptions content_options() {
 
 class SpaRun {
   public:
-    SpaRun() : game(content_options()), driver(*game.engine, game.platform()) {
+    SpaRun() : SpaRun(content_options()) {}
+    explicit SpaRun(GameOptions options) : game(options), driver(*game.engine, game.platform()) {
         auto& app = *game.app;
         for (const char* name : {"home", "makeup"})
             if (!game.engine->scenes().has_scene(name))
