@@ -148,7 +148,9 @@ TEST_F(RenderTest, APulsingMaskIsDrawnThroughItsTransformAndAStillOneFromItsCopy
                 worst = std::max(
                     {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
             }
-        EXPECT_LE(worst, 8) << step;
+        // A prepared mask lands on whole pixels, up to half a pixel off: on this mask's
+        // steepest slope (about 25 levels a pixel) that is up to 13 levels, and rounding.
+        EXPECT_LE(worst, 16) << step;
         if (step == 2)
             pulse_bytes = renderer.prepared_bytes();
         else if (step > 2)  // one copy of the mask at its own size, not one per size
