@@ -151,10 +151,11 @@ TEST_F(RenderTest, APulsingMaskIsDrawnThroughItsTransformAndAStillOneFromItsCopy
         // A prepared mask lands on whole pixels, up to half a pixel off: on this mask's
         // steepest slope (about 25 levels a pixel) that is up to 13 levels, and rounding.
         EXPECT_LE(worst, 16) << step;
-        if (step == 2)
+        if (step == 2) {
             pulse_bytes = renderer.prepared_bytes();
-        else if (step > 2)  // one copy of the mask at its own size, not one per size
+        } else if (step > 2) {  // one copy of the mask at its own size, not one per size
             EXPECT_EQ(renderer.prepared_bytes(), pulse_bytes) << step;
+        }
     }
     renderer.invalidate_all();
     const Raster& still = frame();
