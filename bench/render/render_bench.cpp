@@ -2,9 +2,10 @@
 // SDL2's software renderer drawing the same pictures, and against its anchor, pixman compositing
 // the renderer's own device-resolution copies of them straight into a frame that comes out bit
 // for bit the same (the floor the renderer's walking, culling and cairo calls add to); plus
-// partial frames, canvas stamps and one copy of the frame's memory as the machine's yardstick.
-// What the machine allows several threads: the anchor and the frame copy split in the renderer's
-// bands over 1, 2 and 4 threads, the calling thread's included, beside the renderer's own.
+// partial frames (a tray item's pulse among them), canvas stamps and one copy of the frame's memory
+// as the machine's yardstick. What the machine allows several threads: the anchor and the frame
+// copy split in the renderer's bands over 1, 2 and 4 threads, the calling thread's included, beside
+// the renderer's own.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -396,6 +397,29 @@ void BM_Renderer_OneSmallObjectMoving(benchmark::State& state) {
     }
 }
 
+// A tapped tray item's pulse: a 140 x 140 picture under a 140 x 140 mask, its size changing every
+// frame (never twice the same, as a tween's are), over the seeded list. Counter: the prepared
+// copies' memory at the end.
+void BM_Renderer_PulsingMaskedItem(benchmark::State& state) {
+    const auto list = seeded_pictures();
+    Stage stage;
+    build_stage(stage, list);
+    auto* item = stage.add<Image>(soft_disc(140, {1, 0.6f, 0.8f, 1}), 140 / 3.0, 140 / 3.0);
+    item->set_position(180, 560);
+    item->set_mask(Mask{soft_disc(140, {1, 1, 1, 1}, true), "mask"});
+    item->set_mask_scale(1 / 3.0, 1 / 3.0);
+    Renderer renderer(screen);
+    renderer.render(stage);
+    int step = 0;
+    for (auto _ : state) {
+        const double s = 1 + 0.15 * std::abs(std::sin(++step * 0.37));
+        item->set_scale(s, s);
+        renderer.render(stage);
+        benchmark::DoNotOptimize(renderer.frame().data());
+    }
+    state.counters["prepared_MB"] = double(renderer.prepared_bytes()) / 1048576;
+}
+
 void BM_Renderer_UnchangedFrame(benchmark::State& state) {
     const auto list = seeded_pictures();
     Stage stage;
@@ -521,6 +545,7 @@ BENCHMARK(BM_RawPixman_FullRedrawBanded)->Apply(over_threads);
 BENCHMARK(BM_PlainCairo_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftware_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer_OneSmallObjectMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Renderer_PulsingMaskedItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Renderer_EmitterFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Renderer_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Canvas_MaskedStamp)->Unit(benchmark::kMicrosecond);

@@ -123,7 +123,7 @@ void Render::apply_mask(engine::Image& image, const std::string& scene) {
         return;
     const std::string stored = text(*it, "mask_filename");
     const std::string path = "images/" + table_name + "/" + without_extension(stored) + ".png";
-    auto mask = read_mask(path);
+    auto mask = assets_.new_mask(path);
     if (!mask)
         return;
     mask->x_scale = mask->y_scale = 1.0 / image_divisor;
@@ -283,29 +283,11 @@ std::string Render::get_mask_file_name(const std::string& name) const {
 }
 
 std::optional<engine::Mask> Render::new_mask(const std::string& scene, const std::string& file) {
-    return read_mask("images/" + scene + "/" + file);
+    return assets_.new_mask("images/" + scene + "/" + file);
 }
 
-// A mask is decoded ahead as a picture asked for at no size: the file's own pixels, neither
-// reduced nor resized, which is what a mask is made of.
 engine::PictureHold Render::hold_mask(const std::string& scene, const std::string& file) {
-    const std::string path = "images/" + scene + "/" + file;
-    engine::PictureHold hold = assets_.hold_picture(path, 0, 0);
-    if (hold)
-        held_masks_[path] = hold;
-    return hold;
-}
-
-std::optional<engine::Mask> Render::read_mask(const std::string& path) {
-    std::erase_if(held_masks_, [](const auto& held) { return held.second.expired(); });
-    if (held_masks_.count(path))
-        if (auto decoded = assets_.new_image(path, 0, 0); decoded && decoded->raster()) {
-            engine::Mask mask;
-            mask.raster = decoded->raster();  // waits for a decode still under way
-            mask.path = assets_.full_path(path, engine::Assets::Dir::resource);
-            return mask;
-        }
-    return assets_.new_mask(path);
+    return assets_.hold_mask("images/" + scene + "/" + file);
 }
 
 void Render::log(const std::string& line) const {

@@ -2,7 +2,6 @@
 // positioned and, where the mask table says so, masked image; and display-tree utilities.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -112,15 +111,12 @@ class Render {
     bool move_to_record(engine::DisplayObject& object, const std::string& scene,
                         const std::string& key);
     void apply_mask(engine::Image& image, const std::string& scene);
-    std::optional<engine::Mask> read_mask(const std::string& path);
     void log(const std::string& line) const;
     const engine::Screen& screen_;
     engine::Assets& assets_;
     engine::Stage& stage_;
     CatalogueRegistry& catalogues_;
     const engine::Console& console_;
-    // The masks held ahead, by path: while a hold lives, its mask is taken from its decode.
-    std::map<std::string, std::weak_ptr<const void>> held_masks_;
     // What the render hands to the assets to do later does nothing once it is gone.
     engine::Lifeline life_;
 };

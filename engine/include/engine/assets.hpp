@@ -68,8 +68,13 @@ class Assets {
     // driver's next step).
     void finish_when_ready();
 
-    // A mask from exactly that file (no variant lookup: the caller picks the variant).
+    // A mask from exactly that file (no variant lookup: the caller picks the variant). One held
+    // ahead (hold_mask) is taken from that decode, waited for if it is still under way.
     std::optional<Mask> new_mask(const std::string& relative, Dir dir = Dir::resource);
+    // Decoding ahead, starts decoding the mask file as new_mask reads it (its own pixels, neither
+    // reduced nor resized) and keeps it while the hold lives. Empty when each picture is decoded
+    // where it is asked for.
+    [[nodiscard]] PictureHold hold_mask(const std::string& relative, Dir dir = Dir::resource);
 
     // Bytes of the decoded pictures and masks still in use.
     size_t held_bytes() const;
@@ -91,6 +96,10 @@ class Assets {
     // The picture decoded on a worker, with its copy for being shown at width x height device
     // pixels; shared with the images of it at that size, or started anew.
     Found decode_ahead(const std::string& path, DecodeFit fit, double width, double height);
+    // What keeps a decode ahead in memory: its job while under way, else its pixels.
+    static PictureHold hold_of(Found found);
+    // Whether a decode ahead of the mask file at `path` is held or still in use.
+    bool mask_held(const std::string& path) const;
     // A file whose jobs still wait, decoded as they will leave it.
     std::shared_ptr<const Raster> read_waiting(const FileSaves::Pending& waiting,
                                                const std::string& path, const char* what,

@@ -319,15 +319,37 @@ PictureHold Assets::hold_picture(const std::string& relative, double width, doub
         return {};
     const double scale = screen_.pixel_scale();
     const DecodeFit fit{device_pixels(width, scale), device_pixels(height, scale)};
-    Found found = decode_ahead(variant_path(relative, dir), fit, width * scale, height * scale);
+    return hold_of(decode_ahead(variant_path(relative, dir), fit, width * scale, height * scale));
+}
+
+PictureHold Assets::hold_of(Found found) {
     if (found.pending)
         return found.pending;
     return std::make_shared<const Pixels>(std::move(found.pixels));
 }
 
+// A mask is decoded ahead as a picture asked for at no size: the file's own pixels.
+PictureHold Assets::hold_mask(const std::string& relative, Dir dir) {
+    if (!decode_ahead_)
+        return {};
+    return hold_of(decode_ahead(full_path(relative, dir), {}, 0, 0));
+}
+
+bool Assets::mask_held(const std::string& path) const {
+    const auto it = cache_->entries.find(shown_key(path, 0, 0));
+    return it != cache_->entries.end() &&
+           (!it->second.raster.expired() || !it->second.pending.expired());
+}
+
 std::optional<Mask> Assets::new_mask(const std::string& relative, Dir dir) {
     const std::string path = full_path(relative, dir);
-    auto raster = read_file(path, "mask", {});
+    std::shared_ptr<const Raster> raster;
+    if (decode_ahead_ && mask_held(path)) {
+        Found found = decode_ahead(path, {}, 0, 0);  // anew if the file changed since
+        raster = found.pending ? found.pending->take().raster : found.pixels.raster;
+    } else {
+        raster = read_file(path, "mask", {});
+    }
     if (!raster)
         return std::nullopt;
     Mask mask;

@@ -179,10 +179,19 @@ const Raster* shown_as_is(const Image& image, const Affine& device, const Affine
 
 }  // namespace
 
-// A picture is drawn from a copy prepared at its size and angle, unless it has none and keeps
-// changing them (a tween scaling or turning it), where a copy per frame would cost time and
-// memory for nothing: then it is drawn straight through its transform. An unrotated picture is
-// prepared when first shown, a rotated one once it holds still for two frames.
+// A picture or a mask is drawn from a copy prepared at its size and angle, unless it has none and
+// keeps changing them (a tween scaling or turning it), where a copy per frame would cost time and
+// memory for nothing: then it is drawn straight through its transform. Unrotated, it is prepared
+// when first shown; rotated, once it holds still for two frames.
+bool FramePlan::prepares(PaintShared::Motion motion, bool aligned,
+                         const std::shared_ptr<const Raster>& raster, const Affine& linear,
+                         Color tint, Point phase, bool mask) {
+    return fits_prepared(linear, raster->width(), raster->height()) &&
+           (motion == PaintShared::Motion::still ||
+            (aligned && motion == PaintShared::Motion::first) ||
+            shared_.cache.find(raster, linear, tint, phase, mask));
+}
+
 void FramePlan::plan_image(PlanItem& item, const Image& image) {
     const auto& raster = image.raster();  // the event thread takes a pending picture's pixels
     if (!raster || raster->width() == 0 || raster->height() == 0 || image.width() <= 0 ||
@@ -206,11 +215,7 @@ void FramePlan::plan_image(PlanItem& item, const Image& image) {
             add_wrapped(wrapped_.back().get(), std::round(to_device.tx), std::round(to_device.ty));
         return;
     }
-    const bool prepared = fits_prepared(linear, raster->width(), raster->height()) &&
-                          (motion == PaintShared::Motion::still ||
-                           (aligned && motion == PaintShared::Motion::first) ||
-                           shared_.cache.find(raster, linear, tint, phase, false));
-    if (prepared) {
+    if (prepares(motion, aligned, raster, linear, tint, phase, false)) {
         item.pixels = placed_copy(raster, linear, tint, phase, false, base.x, base.y);
         return;
     }
@@ -288,15 +293,17 @@ void FramePlan::plan_text(PlanItem& item, const Text& text) {
     item.text = int(texts_.size()) - 1;
 }
 
-// Masks on whole device pixels are snapped to them: the half-pixel shift cannot be seen and
-// keeps compositing on the fast integer path.
+// Unrotated masks are prepared on whole device pixels, snapped to them: the half-pixel shift
+// cannot be seen and keeps compositing on the fast integer path. Others, and those changing size
+// (as pictures), are drawn through their transform from one copy at their own size.
 int FramePlan::plan_mask(const DisplayObject& object, const Affine& device) {
     const auto& raster = object.mask()->raster;
     if (!raster || raster->width() == 0 || raster->height() == 0)
         return shows_nothing;
     const Affine to_device = device * object.mask_transform();
     const Affine linear = linear_part(to_device);
-    if (is_axis_aligned(linear) && fits_prepared(linear, raster->width(), raster->height()))
+    const auto motion = shared_.motion(object, linear, PaintShared::Part::mask);
+    if (is_axis_aligned(linear) && prepares(motion, true, raster, linear, {}, {}, true))
         return placed_copy(raster, linear, {}, {}, true, std::round(to_device.tx),
                            std::round(to_device.ty));
     const int index = placed_copy(raster, Affine{}, {}, {}, true, 0, 0);

@@ -124,6 +124,11 @@ class FramePlan {
     void plan_canvas(PlanItem& item, const Canvas& canvas);
     void plan_text(PlanItem& item, const Text& text);
     int plan_mask(const DisplayObject& object, const Affine& device);
+    // Whether a picture (or mask) moving as `motion` says is drawn from a copy prepared for
+    // `linear`, rather than through its transform.
+    bool prepares(PaintShared::Motion motion, bool aligned,
+                  const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint,
+                  Point phase, bool mask);
     // A placed copy from the cache, or a job making it: its SurfaceDraw's index.
     int placed_copy(const std::shared_ptr<const Raster>& raster, const Affine& linear, Color tint,
                     Point phase, bool mask, double x, double y);

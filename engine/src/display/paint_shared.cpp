@@ -2,9 +2,10 @@
 
 namespace engine::detail {
 
-PaintShared::Motion PaintShared::motion(const DisplayObject& object, const Affine& placement) {
+PaintShared::Motion PaintShared::motion(const DisplayObject& object, const Affine& placement,
+                                        Part part) {
     std::lock_guard lock(steady_lock_);
-    Seen& seen = seen_[&object];
+    Seen& seen = seen_[{&object, part}];
     if (seen.owner.get() != &object) {
         seen = {Handle<const DisplayObject>(&object, object.lifeline()), placement, frame_,
                 Motion::first};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -40,10 +41,11 @@ class PaintShared {
         std::lock_guard lock(steady_lock_);
         ++frame_;
     }
-    // How `object`'s placement compares with the one it had when last drawn, in an earlier
-    // frame (the same answer all through one frame).
+    // How the placement of `object`'s picture (or of its mask) compares with the one it had when
+    // last drawn, in an earlier frame (the same answer all through one frame).
     enum class Motion { first, still, moving };
-    Motion motion(const DisplayObject& object, const Affine& placement);
+    enum class Part : uint8_t { picture, mask };
+    Motion motion(const DisplayObject& object, const Affine& placement, Part part = Part::picture);
     // Forgets the objects that died, and their texts.
     void prune();
 
@@ -54,8 +56,18 @@ class PaintShared {
         uint64_t frame = 0;
         Motion motion = Motion::first;
     };
+    struct Key {
+        const DisplayObject* object;
+        Part part;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>{}(k.object) ^ size_t(k.part);
+        }
+    };
     std::mutex steady_lock_;
-    std::unordered_map<const DisplayObject*, Seen> seen_;
+    std::unordered_map<Key, Seen, KeyHash> seen_;
     uint64_t frame_ = 0;
 };
 

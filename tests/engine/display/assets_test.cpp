@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -187,6 +189,66 @@ TEST_F(AssetsTest, AHeldPictureIsReadyForTheImageMadeOfItLater) {
     for (int i = 0; i < 2000 && ahead.held_bytes() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(ahead.held_bytes(), 0u);
+}
+
+// Decoding ahead, a mask file a scene will use is decoded while held, as new_mask reads it (the
+// file's own pixels, no variant); new_mask takes it from that decode, waiting for it when it is
+// still under way, a rewritten file is read anew, and once let go and unused it is freed.
+TEST_F(AssetsTest, AHeldMaskIsTakenFromItsDecodeReadyOrWaitedFor) {
+    // Large enough to take a while, and no two rows alike, so that a reduced or resized decode
+    // would show.
+    Raster pattern(640, 480);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.data()[size_t(y) * pattern.width() + x] =
+                0xff000000u | uint32_t((x * 7 + y * 13) & 0xff) * 0x010101u;
+    for (const char* name : {"images/wait.png", "images/ready.png"})
+        ASSERT_TRUE(write_png(pattern, (res / name).string()));
+    put(res / "images/wait@2x.png", 3, 3);  // not for masks, whose callers pick the variant
+    put(res / "images/ready@2x.png", 3, 3);
+    EXPECT_EQ(assets().hold_mask("images/wait.png"), nullptr);
+    const auto here = assets().new_mask("images/wait.png");
+    ASSERT_TRUE(here);
+    Assets ahead = assets(true);
+    std::vector<PictureHold> holds;
+    std::vector<std::optional<Mask>> masks;
+    for (const bool wait_first : {false, true}) {
+        const size_t before = ahead.held_bytes();
+        const std::string name = wait_first ? "images/ready.png" : "images/wait.png";
+        holds.push_back(ahead.hold_mask(name));
+        ASSERT_TRUE(holds.back());
+        if (wait_first)
+            while (ahead.held_bytes() == 0) {  // settled by a frame once its worker is done
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ahead.poll();
+            }
+        const auto& mask = masks.emplace_back(ahead.new_mask(name));
+        ASSERT_TRUE(mask && mask->raster) << name;
+        EXPECT_EQ(mask->path, (res / name).string());
+        EXPECT_EQ(mask->raster->width(), 640);
+        EXPECT_EQ(mask->raster->height(), 480);
+        EXPECT_TRUE(std::equal(pattern.data(), pattern.data() + 640 * 480, mask->raster->data()))
+            << name;
+        // Decoded once, by the decode held.
+        EXPECT_EQ(ahead.held_bytes(), before + size_t(mask->raster->stride()) * 480) << name;
+    }
+    masks.clear();
+    holds.clear();
+    // A file rewritten since it was held is read anew.
+    PictureHold hold = ahead.hold_mask("images/wait.png");
+    put(res / "images/wait.png", 5, 5);
+    auto rewritten = ahead.new_mask("images/wait.png");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->raster->width(), 5);
+    // Let go and no longer used, it is freed.
+    rewritten.reset();
+    hold.reset();
+    for (int i = 0; i < 2000 && ahead.held_bytes() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ahead.poll();
+    }
+    EXPECT_EQ(ahead.held_bytes(), 0u);
+    EXPECT_TRUE(log.empty());
 }
 
 // Pixels decoded elsewhere that the test declares ready.

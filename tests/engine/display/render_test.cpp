@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display_test_support.hpp"
@@ -110,6 +111,56 @@ TEST_F(RenderTest, MaskHidesOutsideItsAreaAndScales) {
     EXPECT_EQ(px(f, 46, 50), white);
     EXPECT_EQ(px(f, 43, 50), black);
     EXPECT_EQ(px(f, 50, 57), black);
+}
+
+// A masked picture pulsing (its size changing every frame, as a tapped tray item's) draws its
+// mask through its transform rather than making a copy of it for every size: within rounding of
+// a mask prepared for that size, and once still again, drawn from its prepared copy exactly as
+// before the pulse.
+TEST_F(RenderTest, APulsingMaskIsDrawnThroughItsTransformAndAStillOneFromItsCopy) {
+    auto soft = std::make_shared<Raster>(80, 80);  // bright in the middle, fading out
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const double d = std::hypot(x - 39.5, y - 39.5) / 40;
+            const uint32_t g = uint32_t(std::lround(255 * std::max(0.0, 1 - d * d)));
+            soft->data()[y * 80 + x] = 0xff000000u | g * 0x010101u;
+        }
+    auto* image = stage.add<Image>(solid_raster(40, 40, {1, 0.5f, 0.25f, 1}), 40, 40);
+    image->set_position(50, 50);
+    image->set_mask(Mask{soft, "m"});
+    image->set_mask_scale(0.5, 0.5);
+    const Raster at_rest = frame();
+    const size_t rest_bytes = renderer.prepared_bytes();
+    size_t pulse_bytes = 0;
+    for (int step = 1; step <= 12; ++step) {
+        const double s = step < 12 ? 1 + 0.3 * std::sin(step * M_PI / 12) : 1;  // 1 .. 1.3 .. 1
+        image->set_scale(s, s);
+        const Raster& pulsing = frame();
+        if (step == 12)
+            break;  // at its first size again
+        // The same frame drawn anew, where the mask is prepared for this size.
+        Renderer fresh(screen);
+        fresh.render(stage);
+        int worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Px p = px(pulsing, x, y), q = px(fresh.frame(), x, y);
+                worst = std::max(
+                    {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        // A prepared mask lands on whole pixels, up to half a pixel off: on this mask's
+        // steepest slope (about 25 levels a pixel) that is up to 13 levels, and rounding.
+        EXPECT_LE(worst, 16) << step;
+        if (step == 2) {
+            pulse_bytes = renderer.prepared_bytes();
+        } else if (step > 2) {  // one copy of the mask at its own size, not one per size
+            EXPECT_EQ(renderer.prepared_bytes(), pulse_bytes) << step;
+        }
+    }
+    renderer.invalidate_all();
+    const Raster& still = frame();
+    EXPECT_TRUE(std::equal(at_rest.data(), at_rest.data() + 100 * 100, still.data()));
+    EXPECT_GE(renderer.prepared_bytes(), rest_bytes);
 }
 
 TEST_F(RenderTest, GreyMaskShowsPartly) {
