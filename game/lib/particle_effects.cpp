@@ -48,7 +48,16 @@ std::optional<Table> ParticleEffects::load(const std::string& path) {
     return table;
 }
 
+const nlohmann::json* ParticleEffects::known_parameters(const std::string& name) const {
+    const auto known = known_.find(name);
+    return known == known_.end() ? nullptr : &known->second;
+}
+
 std::unique_ptr<engine::Emitter> ParticleEffects::new_emitter(const std::string& name) {
+    // A scene entering again makes its emitters without reading their files anew.
+    if (const nlohmann::json* known = known_parameters(name))
+        if (auto emitter = particles_.create(*known, directory))
+            return emitter;
     const std::string path = std::string(directory) + "/" + name;
     auto params = load(path);
     if (!params || !params->is_object()) {
@@ -62,6 +71,8 @@ std::unique_ptr<engine::Emitter> ParticleEffects::new_emitter(const std::string&
     auto emitter = particles_.create(plain, directory);
     if (!emitter)
         console_.print("Unable to make emitter: " + path);
+    else if (known_.size() < max_known_files)
+        known_.insert_or_assign(name, plain);
     return emitter;
 }
 

@@ -4,7 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/display.hpp"
 #include "engine/particles.hpp"
@@ -50,10 +53,16 @@ class ParticleEffects {
     std::unique_ptr<MultiEmitter> new_multi_emitter(const std::string& name, int count);
 
   private:
+    // The parameters of a file that made an emitter, read once for the process.
+    const nlohmann::json* known_parameters(const std::string& name) const;
+
     engine::Assets& assets_;
     engine::Particles& particles_;
     engine::Tweens& tweens_;
     const engine::Console& console_;
+    // By file name; only the game's own few files (a bound all the same).
+    static constexpr size_t max_known_files = 64;
+    std::unordered_map<std::string, nlohmann::json> known_;
 };
 
 }  // namespace makeover

@@ -27,8 +27,8 @@ double largest_scale(const Affine& m) {
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(EmitterParams params, std::shared_ptr<const Raster> texture,
-                                 Random& random)
+ParticleEmitter::ParticleEmitter(EmitterParams params,
+                                 std::shared_ptr<const ParticleTexture> texture, Random& random)
     : system_(std::move(params), random), texture_(std::move(texture)) {
     set_blend_mode(system_.params().additive ? BlendMode::additive : BlendMode::normal);
 }
@@ -47,7 +47,7 @@ void ParticleEmitter::advance(double dt_ms, size_t pool) {
 
 Bounds ParticleEmitter::particles_box() const {
     Bounds box;
-    const double aspect = double(texture_.height()) / texture_.width();
+    const double aspect = double(texture_->height()) / texture_->width();
     for (const Particle& p : system_.particles()) {
         const Point c = p.birth.apply(p.local_position());
         if (!(std::abs(c.x) < 1e7 && std::abs(c.y) < 1e7))
@@ -65,7 +65,7 @@ static double drawn_area(const Particle& p, double aspect) {
 }
 
 double ParticleEmitter::particle_area() const {
-    const double aspect = double(texture_.height()) / texture_.width();
+    const double aspect = double(texture_->height()) / texture_->width();
     double area = 0;
     for (const Particle& p : system_.particles())
         area += drawn_area(p, aspect);
@@ -74,7 +74,7 @@ double ParticleEmitter::particle_area() const {
 
 void ParticleEmitter::limit_drawn_area(double area) {
     const auto& particles = system_.particles();
-    const double aspect = double(texture_.height()) / texture_.width();
+    const double aspect = double(texture_->height()) / texture_->width();
     size_t first = particles.size();
     for (double covered = 0; first > 0; --first) {
         covered += drawn_area(particles[first - 1], aspect);
@@ -101,7 +101,7 @@ void ParticleEmitter::draw(void* context, double alpha) const {
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
     const Affine parent = from_cairo(device) * *to_local;
-    const double tw = texture_.width(), th = texture_.height();
+    const double tw = texture_->width(), th = texture_->height();
     const auto& particles = system_.particles();
     for (size_t i = std::min(first_drawn_, particles.size()); i < particles.size(); ++i) {
         const Particle& p = particles[i];
@@ -112,7 +112,7 @@ void ParticleEmitter::draw(void* context, double alpha) const {
                          Affine::rotation(p.rotation) * Affine::scaling(p.size / tw, p.size / tw) *
                          Affine::translation(-tw / 2, -th / 2);
         if (drawable(m))
-            texture_.paint(cr, m, p.r, p.g, p.b, p.a * alpha);
+            texture_->paint(cr, m, p.r, p.g, p.b, p.a * alpha);
     }
 }
 

@@ -13,7 +13,11 @@ namespace engine {
 
 class ParticleEmitter : public Emitter {
   public:
-    ParticleEmitter(EmitterParams params, std::shared_ptr<const Raster> texture, Random& random);
+    ParticleEmitter(EmitterParams params, std::shared_ptr<const ParticleTexture> texture,
+                    Random& random);
+    ParticleEmitter(EmitterParams params, std::shared_ptr<const Raster> texture, Random& random)
+        : ParticleEmitter(std::move(params),
+                          std::make_shared<const ParticleTexture>(std::move(texture)), random) {}
 
     void start() override { system_.start(); }
     void stop() override { system_.stop(); }
@@ -30,6 +34,7 @@ class ParticleEmitter : public Emitter {
     bool hit(Point) const override { return false; }
 
     const ParticleSystem& system() const { return system_; }
+    const ParticleTexture& texture() const { return *texture_; }
     // How many of the live particles this frame draws (the newest ones).
     size_t drawn_particles() const {
         return system_.particles().size() - std::min(first_drawn_, system_.particles().size());
@@ -40,8 +45,8 @@ class ParticleEmitter : public Emitter {
     Bounds particles_box() const;
 
     ParticleSystem system_;
-    ParticleTexture texture_;
-    Bounds parent_box_;       // particles_box() as of the last update
+    std::shared_ptr<const ParticleTexture> texture_;  // never null
+    Bounds parent_box_;                               // particles_box() as of the last update
     size_t first_drawn_ = 0;  // particles before it (the oldest) are not drawn this frame
 };
 

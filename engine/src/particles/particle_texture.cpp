@@ -67,8 +67,12 @@ cairo_matrix_t to_cairo(const Affine& m) {
 
 }  // namespace
 
-ParticleTexture::ParticleTexture(std::shared_ptr<const Raster> raster)
-    : raster_(std::move(raster)), white_(all_white(*raster_)), round_(rotationally_even(*raster_)) {
+TextureLook look_at(const Raster& raster) {
+    return {all_white(raster), rotationally_even(raster)};
+}
+
+ParticleTexture::ParticleTexture(std::shared_ptr<const Raster> raster, TextureLook look)
+    : raster_(std::move(raster)), white_(look.white), round_(look.round) {
     // cairo only reads this surface: it serves as a source, never as a target.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(raster_->data())),
@@ -109,28 +113,32 @@ bool ParticleTexture::paint_sprite(cairo_t* cr, const Affine& m, double r, doubl
     }
     // White textures take the tint at drawing time; coloured ones have it baked into the sprite.
     const uint32_t tint = white_ ? 0 : tint_key(r, g, b);
-    cairo_surface_t* s = sprite(diameter, turn, tint, r, g, b);
+    const Sprite& s = sprite(diameter, turn, tint, r, g, b);
     const Point centre = m.apply({width() / 2.0, height() / 2.0});
-    const int side = cairo_image_surface_get_width(s);
+    const int side = cairo_image_surface_get_width(s.surface.get());
     const double x = std::lround(centre.x - side / 2.0), y = std::lround(centre.y - side / 2.0);
+    // What cairo_mask_surface and cairo_set_source_surface would make anew for every particle.
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -x, -y);
+    cairo_pattern_set_matrix(s.pattern.get(), &at);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     if (white_) {
         cairo_set_source_rgba(cr, r, g, b, alpha);
-        cairo_mask_surface(cr, s, x, y);
+        cairo_mask(cr, s.pattern.get());
     } else {
-        cairo_set_source_surface(cr, s, x, y);
+        cairo_set_source(cr, s.pattern.get());
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
     return true;
 }
 
-cairo_surface_t* ParticleTexture::sprite(int diameter, int turn, uint32_t tint, double r, double g,
-                                         double b) const {
+const ParticleTexture::Sprite& ParticleTexture::sprite(int diameter, int turn, uint32_t tint,
+                                                       double r, double g, double b) const {
     const uint64_t key = uint64_t(tint) << 32 | uint64_t(diameter) << 8 | uint64_t(turn);
     if (auto it = sprites_.find(key); it != sprites_.end())
-        return it->second.get();
+        return it->second;
     const double aspect = double(height()) / width();
     // Room for every rotation, except for round textures which are only drawn unturned.
     const double reach = round_ ? std::max(1.0, aspect) : std::hypot(1.0, aspect);
@@ -152,7 +160,9 @@ cairo_surface_t* ParticleTexture::sprite(int diameter, int turn, uint32_t tint, 
     cairo_paint(cr);
     cairo_destroy(cr);
     sprite_bytes_ += bytes;
-    return sprites_.emplace(key, std::move(surface)).first->second.get();
+    // The default filter and extend, as cairo's own surface patterns have.
+    Pattern pattern(cairo_pattern_create_for_surface(surface.get()));
+    return sprites_.emplace(key, Sprite{std::move(surface), std::move(pattern)}).first->second;
 }
 
 void ParticleTexture::paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g,

@@ -14,9 +14,22 @@
 
 namespace engine {
 
+// What a look over a texture's pixels finds: one scan per picture, however many emitters use it.
+struct TextureLook {
+    bool white = true;  // every pixel is white at some alpha: a tint is a plain colour mask
+    bool round = true;  // looks the same at every rotation
+};
+TextureLook look_at(const Raster& raster);
+
+// One is shared by every emitter drawing the same picture (drawables draw one at a time), so
+// their sprites are made once.
 class ParticleTexture {
   public:
-    explicit ParticleTexture(std::shared_ptr<const Raster> raster);
+    ParticleTexture(std::shared_ptr<const Raster> raster, TextureLook look);
+    explicit ParticleTexture(std::shared_ptr<const Raster> raster)
+        : ParticleTexture(raster, look_at(*raster)) {}
+    const std::shared_ptr<const Raster>& raster() const { return raster_; }
+    TextureLook look() const { return {white_, round_}; }
     int width() const { return raster_->width(); }
     int height() const { return raster_->height(); }
     // Paints the texture with `to_device` taking its pixels to the device's.
@@ -38,17 +51,21 @@ class ParticleTexture {
                       double alpha) const;
     void paint_resampled(cairo_t* cr, const Affine& to_device, double r, double g, double b,
                          double alpha) const;
-    cairo_surface_t* sprite(int diameter, int turn, uint32_t tint, double r, double g,
-                            double b) const;
+    // A sprite and the pattern it is put down through, moved to where each particle goes.
+    struct Sprite {
+        Surface surface;
+        Pattern pattern;
+    };
+    const Sprite& sprite(int diameter, int turn, uint32_t tint, double r, double g, double b) const;
     cairo_pattern_t* tinted(double r, double g, double b) const;
 
     std::shared_ptr<const Raster> raster_;
     Pattern pattern_;
-    bool white_ = true;  // every pixel is white at some alpha: a tint is a plain colour mask
-    bool round_ = true;  // looks the same at every rotation
+    bool white_ = true;  // see TextureLook
+    bool round_ = true;
     // Sprites by tint (coloured textures only), device diameter and rotation step, made on
     // first use: alpha only for white textures, tinted colour for the others.
-    mutable std::unordered_map<uint64_t, Surface> sprites_;
+    mutable std::unordered_map<uint64_t, Sprite> sprites_;
     mutable size_t sprite_bytes_ = 0;
     // Coloured textures under a coloured tint: copies tinted to 32 levels per channel.
     mutable std::unordered_map<uint32_t, Pattern> tinted_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "emitter_params.hpp"
 #include "engine/json.hpp"
@@ -36,16 +37,57 @@ std::vector<size_t> fair_shares(const std::vector<size_t>& wanted, size_t budget
     return shares;
 }
 
+// Textures kept for the process once read, so that a scene entering again neither reads nor
+// looks over them anew: small ones only, and not too many.
+constexpr int max_kept_side = 256;
+constexpr size_t max_kept_textures = 64;
+
+// What is known of one texture file.
+struct KnownTexture {
+    std::shared_ptr<const Raster> raster;  // kept while small enough
+    TextureLook look;
+    std::weak_ptr<const ParticleTexture> shared;  // the one live emitters draw through
+};
+
 }  // namespace
 
 struct Particles::Impl {
     Random& random;
     Assets& assets;
     std::vector<Handle<Emitter>> emitters;
+    std::unordered_map<std::string, KnownTexture> textures;
+
+    // The texture every emitter from `path` shares; null when it cannot be read.
+    std::shared_ptr<const ParticleTexture> texture(const std::string& path);
 };
 
+std::shared_ptr<const ParticleTexture> Particles::Impl::texture(const std::string& path) {
+    const auto known = textures.find(path);
+    if (known != textures.end()) {
+        if (auto live = known->second.shared.lock())
+            return live;
+        if (known->second.raster) {
+            auto made =
+                std::make_shared<const ParticleTexture>(known->second.raster, known->second.look);
+            known->second.shared = made;
+            return made;
+        }
+    }
+    std::shared_ptr<const Raster> raster = assets.load_raster(path);
+    if (!raster || raster->width() <= 0 || raster->height() <= 0)
+        return nullptr;
+    auto made = std::make_shared<const ParticleTexture>(raster);
+    const bool small = raster->width() <= max_kept_side && raster->height() <= max_kept_side;
+    KnownTexture entry{small ? raster : nullptr, made->look(), made};
+    if (known != textures.end())
+        known->second = std::move(entry);
+    else if (textures.size() < max_kept_textures)
+        textures.emplace(path, std::move(entry));
+    return made;
+}
+
 Particles::Particles(Random& random, Assets& assets)
-    : impl_(std::make_unique<Impl>(Impl{random, assets, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{random, assets, {}, {}})) {}
 
 Particles::~Particles() = default;
 
@@ -65,8 +107,8 @@ std::unique_ptr<Emitter> Particles::create(const nlohmann::json& params,
     }
     const std::string path =
         texture_dir.empty() ? parsed.texture_file : texture_dir + "/" + parsed.texture_file;
-    std::shared_ptr<const Raster> texture = impl_->assets.load_raster(path);
-    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+    std::shared_ptr<const ParticleTexture> texture = impl_->texture(path);
+    if (!texture) {
         if (on_log)
             on_log("Unable to load particle texture: " + path);
         return nullptr;

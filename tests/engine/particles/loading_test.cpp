@@ -74,6 +74,35 @@ TEST_F(ParticlesTest, AnyJsonTextIsReadSafely) {
     EXPECT_GT(files, 100u);
 }
 
+TEST_F(ParticlesTest, EmittersOfOnePictureShareOneTextureReadOnce) {
+    auto first = make(still_table(10, 1));
+    auto second = make(still_table(10, 1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(&impl(*first).texture(), &impl(*second).texture());
+    const engine::Raster* picture = impl(*first).texture().raster().get();
+    first.reset();
+    second.reset();
+    // A small picture is kept once read: gone from the disk, it still makes the same texture.
+    std::filesystem::remove(root / "particle_effects" / "white.png");
+    auto again = make(still_table(10, 1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(impl(*again).texture().raster().get(), picture);
+    EXPECT_TRUE(impl(*again).texture().look().white);
+    // A large one goes with the last emitter drawing it, and is read anew.
+    test_particles::write_square_png((root / "particle_effects" / "large.png").string(), 300, 1, 1,
+                                     1);
+    auto large_table = still_table(10, 1);
+    large_table["textureFileName"] = "large.png";
+    auto large = make(large_table);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(&impl(*make(large_table)).texture(), &impl(*large).texture());
+    large.reset();
+    std::filesystem::remove(root / "particle_effects" / "large.png");
+    log.clear();
+    EXPECT_FALSE(make(large_table));
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(ParticlesTest, UpdateAdvancesLiveEmittersAndForgetsDeadOnes) {
     auto kept = make(still_table(60, 10));
     auto dropped = make(still_table(60, 10));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/support/test_game.hpp"
 
 using makeover::testing::TestGame;
@@ -30,6 +32,22 @@ TEST(Emitters, FromTheirParameterFiles) {
     shown->fade_in(1200);
     game.engine->advance(1300);
     EXPECT_DOUBLE_EQ(shown->alpha(), 1);
+}
+
+// A scene entering again makes its emitters from the parameters read the first time.
+TEST(Emitters, ParameterFilesAreReadOnce) {
+    TestGame game;
+    game.resources.write("particle_effects/sky_stars.json", stars);
+    game.resources.write_png("particle_effects/star.png", 8, 8);
+    ASSERT_TRUE(game.app->particle_effects().new_emitter("sky_stars.json"));
+    std::filesystem::remove(game.resources.path() / "particle_effects/sky_stars.json");
+    auto again = game.app->particle_effects().new_emitter("sky_stars.json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pool_size(), 20u);
+    // A file that made no emitter is read again when asked again.
+    EXPECT_FALSE(game.app->particle_effects().new_emitter("late.json"));
+    game.resources.write("particle_effects/late.json", stars);
+    EXPECT_TRUE(game.app->particle_effects().new_emitter("late.json"));
 }
 
 TEST(Emitters, BadFilesGiveNoEmitter) {
